@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds both programs and runs every test: once as a release build, then again with
+# AddressSanitizer and UndefinedBehaviorSanitizer, whose run must be clean too.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+jobs=$(nproc 2>/dev/null || echo 2)
+for kind in release sanitize; do
+  dir=build-test-$kind
+  opts=(-DCMAKE_BUILD_TYPE=Release)
+  [ $kind = sanitize ] && opts=(-DCMAKE_BUILD_TYPE=Debug -DVOLE_SANITIZE=ON)
+  echo "== $kind build"
+  cmake -S . -B "$dir" -G Ninja "${opts[@]}" >/dev/null
+  ninja -C "$dir"
+  echo "== $kind tests"
+  (cd "$dir" && ctest -j"$jobs" --output-on-failure)
+done
+echo "all tests passed"

@@ -1,0 +1,33 @@
+// The seams between start-up and the subsystems; see run.h.
+#include "main/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "main/startup.h"
+#include "main/variables.h"
+
+void startup_before_options() { init_builtin_cells(); }
+
+bool command_line_assign(char*) { return false; }
+
+void set_field_separator_option(char*) {}
+
+void set_sprintf_buffer_size(std::size_t) {}
+
+void build_argv(int, char**) {}
+
+void translate_and_run(char*) { exit_program(0); }
+
+void close_down() { std::fflush(stdout); }
+
+void set_binmode(int flags) {
+    Cell* ors = &builtin_cells[BV_ORS];
+    cell_release(ors);
+    ors->kind = Cell::String;
+    ors->str = new_string(flags & 2 ? "\r\n" : "\n");
+    Cell* bm = &builtin_cells[BV_BINMODE];
+    cell_release(bm);
+    bm->kind = Cell::Number;
+    bm->number = flags;
+}

@@ -1,0 +1,136 @@
+// Start-up order, the command line, the version report and the end of the run; see startup.h.
+#include "main/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "main/limits.h"
+#include "main/run.h"
+#include "main/variables.h"
+#include "values/diagnostics.h"
+
+bool execution_started = false;
+bool dump_requested = false;
+bool strict_blanks = false;
+const char** program_files = nullptr;
+std::size_t program_file_count = 0;
+
+namespace {
+
+std::vector<const char*> program_file_list;
+
+[[noreturn]] void usage_error(const char* fmt, const char* arg) {
+    report_message(0, fmt, arg);
+    exit_program(1);
+}
+
+// The number after the first "=" of a -W value, read as atoi does; no "=" gives 0.
+long number_after_equals(const char* value) {
+    const char* eq = std::strchr(value, '=');
+    return eq ? std::strtol(eq + 1, nullptr, 10) : 0;
+}
+
+int clamp_to_int(long n) { return n < -32768 ? -32768 : n > 32767 ? 32767 : static_cast<int>(n); }
+
+void act_on_w_option(char* value) {
+    if (value[0] >= 'a' && value[0] <= 'z') value[0] = static_cast<char>(value[0] - 'a' + 'A');
+    switch (value[0]) {
+        case 'V': print_version();
+        case 'D':
+            if (limits::has_code_listing)
+                dump_requested = true;
+            else
+                report_message(0, "-W dump option unavailable in small model");
+            break;
+        case 'S': {
+            long n = number_after_equals(value);
+            if (n > static_cast<long>(limits::sprintf_buffer)) set_sprintf_buffer_size(static_cast<std::size_t>(n));
+            break;
+        }
+        case 'B': set_binmode(clamp_to_int(number_after_equals(value))); break;
+        case 'P': strict_blanks = true; break;
+        default: report_message(0, "vacuous option: -W %s", value); break;
+    }
+}
+
+}  // namespace
+
+void print_version() {
+    std::printf("vole 1.1%s%s Feb 1992, %s\n\n", ".1", limits::build_tag,
+                "a pattern-scanning language interpreter");
+    std::fflush(stdout);
+    std::fprintf(stderr, "compiled limits:\n");
+    std::fprintf(stderr, "%-14s%10u\n", "largest field", static_cast<unsigned>(limits::largest_field));
+    std::fprintf(stderr, "%-14s%10u\n", "sprintf buffer", static_cast<unsigned>(limits::sprintf_buffer));
+    std::exit(0);
+}
+
+void exit_program(int status) {
+    close_down();
+    std::exit(status);
+}
+
+int vole_main(int argc, char** argv) {
+    program_name = "vole";
+    startup_before_options();
+    if (const char* bm = std::getenv("VOLEBINMODE")) set_binmode(clamp_to_int(std::strtol(bm, nullptr, 10)));
+
+    int i = 1;
+    while (i < argc && argv[i][0] == '-') {
+        char* arg = argv[i];
+        if (arg[1] == 0) {
+            if (program_file_list.empty()) usage_error("%s", "no program");
+            break;
+        }
+        char letter = arg[1];
+        char* value;
+        int next;
+        if (arg[2] != 0) {
+            value = arg + 2;
+            next = i + 1;
+        } else if (letter == '-') {
+            value = nullptr;
+            next = i + 1;
+        } else if (i + 1 < argc) {
+            value = argv[i + 1];
+            next = i + 2;
+        } else {
+            if (std::strchr("WFvf", letter)) usage_error("option %s lacks argument", arg);
+            usage_error("not an option: %s", arg);
+        }
+        if (letter == '-') {
+            if (arg[2] != 0) usage_error("not an option: %s", arg);
+            i = i + 1;
+            break;
+        }
+        switch (letter) {
+            case 'f': program_file_list.push_back(value); break;
+            case 'v':
+                if (!command_line_assign(value)) usage_error("improper assignment: -v %s", value);
+                break;
+            case 'F': set_field_separator_option(value); break;
+            case 'W': act_on_w_option(value); break;
+            default: usage_error("not an option: %s", arg);
+        }
+        i = next;
+    }
+
+    char* program_text = nullptr;
+    int first_operand;
+    if (!program_file_list.empty()) {
+        first_operand = i;
+    } else {
+        if (i >= argc) usage_error("%s", "no program");
+        program_text = argv[i];
+        for (char* p = program_text; *p; ++p)
+            if (*p == '\'') *p = '"';
+        first_operand = i + 1;
+    }
+    program_files = program_file_list.data();
+    program_file_count = program_file_list.size();
+    build_argv(argc - first_operand, argv + first_operand);
+    translate_and_run(program_text);
+    return 0;
+}

@@ -1,0 +1,329 @@
+// Cell conversions, truth and comparison; see cell.h.
+#include "values/cell.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "translate/char_class.h"
+#include "values/checked.h"
+#include "values/diagnostics.h"
+
+Cell* convfmt_cell = nullptr;
+
+namespace {
+
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Where a decimal number that starts at `p` ends (p itself when there is none).
+const char* scan_decimal(const char* p) {
+    const char* q = p;
+    if (*q == '+' || *q == '-') ++q;
+    const char* digits = q;
+    while (is_digit(*q)) ++q;
+    bool any = q != digits;
+    if (*q == '.') {
+        ++q;
+        const char* frac = q;
+        while (is_digit(*q)) ++q;
+        any = any || q != frac;
+    }
+    if (!any) return p;
+    if (*q == 'e' || *q == 'E') {
+        const char* e = q + 1;
+        if (*e == '+' || *e == '-') ++e;
+        if (is_digit(*e)) {
+            while (is_digit(*e)) ++e;
+            q = e;
+        }
+    }
+    return q;
+}
+
+}  // namespace
+
+double text_to_number(const char* text, const char** end, bool* overflow) {
+    *overflow = false;
+    const char* p = text;
+    // strtod's white space: blank, tab, newline, vertical tab, form feed, carriage return.
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    const char* stop = scan_decimal(p);
+    if (stop == p) {
+        *end = text;
+        return 0.0;
+    }
+    *end = stop;
+    // Fast path: up to 15 plain digits convert exactly without strtod.
+    const char* q = p;
+    bool neg = false;
+    if (*q == '+' || *q == '-') neg = *q++ == '-';
+    if (stop - q <= 15) {
+        double v = 0;
+        const char* r = q;
+        while (r < stop && is_digit(*r)) v = v * 10 + (*r++ - '0');
+        if (r == stop) return neg ? -v : v;
+    }
+    // Only the decimal prefix is converted: strtod alone would also read "0x1A" as hexadecimal.
+    // That happens only when the prefix is a lone 0 followed by x, which reads as 0.
+    if ((stop[0] == 'x' || stop[0] == 'X') && stop - q == 1 && *q == '0') return neg ? -0.0 : 0.0;
+    errno = 0;
+    char* e = nullptr;
+    double v = std::strtod(p, &e);
+    if (errno == ERANGE && v != 0.0 && std::isinf(v)) *overflow = true;
+    return v;
+}
+
+SharedString* format_number(const char* fmt, double d) {
+    // Find the first conversion and check what it takes; copy "%%" as it is.
+    const char* p = fmt;
+    const char* conv = nullptr;
+    char type = 0;
+    while (*p) {
+        if (*p != '%') {
+            ++p;
+            continue;
+        }
+        if (p[1] == '%') {
+            p += 2;
+            continue;
+        }
+        const char* q = p + 1;
+        while (*q && std::strchr("-+ #0", *q)) ++q;
+        while (is_digit(*q)) ++q;
+        if (*q == '.') {
+            ++q;
+            while (is_digit(*q)) ++q;
+        }
+        while (*q == 'h' || *q == 'l' || *q == 'L' || *q == 'q' || *q == 'j' || *q == 'z') ++q;
+        if (*q && std::strchr("eEfFgGaAdiouxXc", *q)) {
+            conv = p;
+            type = *q;
+            p = q + 1;
+            break;
+        }
+        // Not a conversion this routine can hand a number to: it is written as text.
+        p = q;
+    }
+    // Rebuild a format with exactly one safe conversion; every other '%' becomes "%%".
+    std::size_t n = std::strlen(fmt);
+    char small[256];
+    char* spec = n * 2 + 8 <= sizeof small ? small : static_cast<char*>(std::malloc(n * 2 + 8));
+    char* w = spec;
+    for (const char* s = fmt; *s;) {
+        if (conv && s == conv) {
+            *w++ = '%';
+            ++s;
+            while (*s && std::strchr("-+ #0", *s)) *w++ = *s++;
+            while (is_digit(*s)) *w++ = *s++;
+            if (*s == '.') {
+                *w++ = *s++;
+                while (is_digit(*s)) *w++ = *s++;
+            }
+            while (*s == 'h' || *s == 'l' || *s == 'L' || *s == 'q' || *s == 'j' || *s == 'z') ++s;
+            if (std::strchr("diouxXc", type)) *w++ = 'l';
+            *w++ = *s++;
+            continue;
+        }
+        if (*s == '%') {
+            if (s[1] == '%') {
+                *w++ = *s++;
+                *w++ = *s++;
+                continue;
+            }
+            *w++ = '%';
+        }
+        *w++ = *s++;
+    }
+    *w = 0;
+    char buf[512];
+    int len;
+    switch (type) {
+        case 'd': case 'i': len = std::snprintf(buf, sizeof buf, spec, static_cast<long>(d_to_i32(d))); break;
+        case 'o': case 'u': case 'x': case 'X': case 'c':
+            len = std::snprintf(buf, sizeof buf, spec, static_cast<unsigned long>(static_cast<uint32_t>(d_to_i32(d))));
+            break;
+        case 0: len = std::snprintf(buf, sizeof buf, spec, 0); break;
+        default: len = std::snprintf(buf, sizeof buf, spec, d); break;
+    }
+    SharedString* out;
+    if (len < 0) {
+        out = empty_string();
+    } else if (static_cast<std::size_t>(len) < sizeof buf) {
+        out = new_string_from(buf, static_cast<std::size_t>(len));
+    } else {
+        out = new_string_of_length(static_cast<std::size_t>(len));
+        std::size_t cap = static_cast<std::size_t>(len) + 1;
+        switch (type) {
+            case 'd': case 'i': std::snprintf(out->chars(), cap, spec, static_cast<long>(d_to_i32(d))); break;
+            case 'o': case 'u': case 'x': case 'X': case 'c':
+                std::snprintf(out->chars(), cap, spec, static_cast<unsigned long>(static_cast<uint32_t>(d_to_i32(d))));
+                break;
+            case 0: std::snprintf(out->chars(), cap, spec, 0); break;
+            default: std::snprintf(out->chars(), cap, spec, d); break;
+        }
+    }
+    if (spec != small) std::free(spec);
+    return out;
+}
+
+SharedString* number_to_string(double d, const char* fmt) {
+    if (d_is_i16(d)) {
+        char buf[8];
+        int n = std::snprintf(buf, sizeof buf, "%d", static_cast<int>(d));
+        return new_string_from(buf, static_cast<std::size_t>(n));
+    }
+    if (fmt[0] == '%' && fmt[1] == '.' && fmt[2] == '6' && fmt[3] == 'g' && fmt[4] == 0) {
+        char buf[32];
+        int n = std::snprintf(buf, sizeof buf, "%.6g", d);
+        return new_string_from(buf, static_cast<std::size_t>(n));
+    }
+    return format_number(fmt, d);
+}
+
+Cell* cell_copy_slow(Cell* dst, const Cell* src) {
+    switch (src->kind) {
+        case Cell::SpaceSplit:
+        case Cell::NullSplit: dst->kind = src->kind; return dst;
+        case Cell::Repl:
+            dst->kind = Cell::Repl;
+            dst->str = string_ref(src->str);
+            return dst;
+        case Cell::Regex:
+            dst->kind = Cell::Regex;
+            dst->ptr = src->ptr;
+            return dst;
+        case Cell::ReplVector: {
+            dst->kind = Cell::ReplVector;
+            dst->piece_count = src->piece_count;
+            auto** from = static_cast<SharedString**>(src->ptr);
+            auto** to = static_cast<SharedString**>(
+                block_alloc(bytes_to_units(sizeof(SharedString*) * src->piece_count)));
+            for (unsigned i = 0; i < src->piece_count; ++i)
+                to[i] = from[i] ? string_ref(from[i]) : nullptr;
+            dst->ptr = to;
+            return dst;
+        }
+        default: report_internal_error("bad cell passed to cellcpy()");
+    }
+}
+
+void cell_to_number_slow(Cell* c) {
+    switch (c->kind) {
+        case Cell::Uninit: c->number = 0; break;
+        case Cell::Number: return;
+        case Cell::String:
+        case Cell::MaybeStrNum: {
+            const char* end;
+            bool overflow;
+            double v = text_to_number(c->str->chars(), &end, &overflow);
+            if (overflow) report_runtime_error("overflow converting %s to double", c->str->chars());
+            string_release(c->str);
+            c->number = v;
+            break;
+        }
+        case Cell::StrNum: string_release(c->str); break;
+        default: report_internal_error("cast on bad type");
+    }
+    c->kind = Cell::Number;
+}
+
+void cell_to_string_slow(Cell* c) {
+    switch (c->kind) {
+        case Cell::Uninit: c->str = empty_string(); break;
+        case Cell::Number:
+            c->str = number_to_string(c->number, convfmt_cell ? convfmt_cell->str->chars() : "%.6g");
+            break;
+        case Cell::String: return;
+        case Cell::StrNum:
+        case Cell::MaybeStrNum: break;
+        default: report_internal_error("bad type on cast");
+    }
+    c->kind = Cell::String;
+}
+
+void cell_check_strnum(Cell* c) {
+    c->kind = Cell::String;
+    const char* s = c->str->chars();
+    const char* e = s + c->str->len;
+    while (s < e && is_blank(static_cast<unsigned char>(*s))) ++s;
+    if (s == e) return;
+    while (is_blank(static_cast<unsigned char>(e[-1]))) --e;
+    char last = e[-1];
+    if (!is_digit(last) && last != '.') return;
+    char first = *s;
+    if (!is_digit(first) && first != '+' && first != '-' && first != '.') return;
+    const char* stop;
+    bool overflow;
+    double v = text_to_number(s, &stop, &overflow);
+    if (overflow) report_runtime_error("overflow converting %s to double", s);
+    c->number = v;
+    if (stop >= e) c->kind = Cell::StrNum;
+}
+
+bool cell_test(Cell* c) {
+    switch (c->kind) {
+        case Cell::Uninit: return false;
+        case Cell::Number:
+        case Cell::StrNum: return c->number != 0.0;
+        case Cell::String: return c->str->len != 0;
+        case Cell::MaybeStrNum:
+            cell_check_strnum(c);
+            return cell_test(c);
+        default: report_internal_error("bad cell type in call to test");
+    }
+}
+
+namespace {
+
+inline int compare_numbers(double a, double b) { return a > b ? 1 : a < b ? -1 : 0; }
+
+constexpr unsigned code(unsigned kind) { return 1u << kind; }
+constexpr unsigned U = code(Cell::Uninit), N = code(Cell::Number), S = code(Cell::String),
+                   SN = code(Cell::StrNum), M = code(Cell::MaybeStrNum);
+
+}  // namespace
+
+int cell_compare(Cell* pair) {
+    Cell* a = pair;
+    Cell* b = pair + 1;
+    for (;;) {
+        if (a->kind > Cell::MaybeStrNum || b->kind > Cell::MaybeStrNum)
+            report_internal_error("bad cell type passed to compare");
+        if (a->kind == Cell::MaybeStrNum || b->kind == Cell::MaybeStrNum) {
+            if (a->kind == Cell::MaybeStrNum) cell_check_strnum(a);
+            if (b->kind == Cell::MaybeStrNum) cell_check_strnum(b);
+            continue;
+        }
+        unsigned sum = code(a->kind) + code(b->kind);
+        switch (sum) {
+            case U + U: return 0;
+            case N + N: return compare_numbers(a->number, b->number);
+            case U + SN:
+            case N + SN:
+            case SN + SN:
+            case U + N:
+                cell_pair_to_number(pair);
+                return compare_numbers(a->number, b->number);
+            case S + S: {
+                int r = std::strcmp(a->str->chars(), b->str->chars());
+                string_release(a->str);
+                string_release(b->str);
+                a->kind = b->kind = Cell::Uninit;
+                return r;
+            }
+            case S + U:
+            case S + N:
+            case S + SN: {
+                Cell* s = a->kind == Cell::String ? a : b;
+                Cell* other = s == a ? b : a;
+                cell_check_strnum(s);
+                if (s->kind != Cell::StrNum) cell_to_string(other);
+                continue;
+            }
+            default: report_internal_error("bad cell type passed to compare");
+        }
+    }
+    (void)M;
+}

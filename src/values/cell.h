@@ -1,0 +1,119 @@
+// The value cell and its conversions.
+//
+// Every value vole handles is a Cell: variables, fields, array elements, constants and the
+// entries of the evaluation stack. Text lives in SharedStrings, so copying a cell never copies
+// text. Kinds Uninit..MaybeStrNum are value kinds; the others only appear in constant cells,
+// the field-separator cell and as arguments of split, sub, gsub and match.
+// Covered by tests/unit/cell_test.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "values/memory.h"
+
+struct ReMachine;
+
+struct Cell {
+    // The numbering is part of the design: kinds >= String (and <= MaybeStrNum) hold a string.
+    enum Kind : uint16_t {
+        Uninit = 0,       // never assigned: reads as "" and 0
+        Number = 1,       // number
+        String = 2,       // str
+        StrNum = 3,       // str (text from input) and number (its value)
+        MaybeStrNum = 4,  // str from outside the program, not yet examined for numeric look
+        Regex = 5,        // ptr: a ReMachine owned by the regex cache
+        SpaceSplit = 6,   // split on runs of blanks
+        NullSplit = 7,    // the empty separator
+        Repl = 8,         // str: replacement text without "&"
+        ReplVector = 9,   // ptr: piece_count SharedString pointers, null for the matched text
+    };
+
+    uint16_t kind;
+    uint16_t piece_count;
+    union {
+        SharedString* str;
+        void* ptr;
+        Cell* cell;
+    };
+    double number;
+};
+
+inline bool cell_has_string(const Cell* c) {
+    return c->kind >= Cell::String && c->kind <= Cell::MaybeStrNum;
+}
+
+// The CONVFMT cell (kept a String by the field table); number-to-text conversion reads it.
+extern Cell* convfmt_cell;
+
+// Makes `dst` a copy of `src`; the previous content of `dst` is not released.
+Cell* cell_copy_slow(Cell* dst, const Cell* src);
+inline Cell* cell_copy(Cell* dst, const Cell* src) {
+    switch (src->kind) {
+        case Cell::Uninit: dst->kind = Cell::Uninit; return dst;
+        case Cell::Number:
+            dst->kind = Cell::Number;
+            dst->number = src->number;
+            return dst;
+        case Cell::String:
+        case Cell::MaybeStrNum:
+            dst->kind = src->kind;
+            dst->str = string_ref(src->str);
+            return dst;
+        case Cell::StrNum:
+            dst->kind = Cell::StrNum;
+            dst->str = string_ref(src->str);
+            dst->number = src->number;
+            return dst;
+        default: return cell_copy_slow(dst, src);
+    }
+}
+
+// Drops what a value cell holds; the kind is left as it was.
+inline void cell_release(Cell* c) {
+    if (cell_has_string(c)) string_release(c->str);
+}
+
+void cell_to_number_slow(Cell* c);
+inline void cell_to_number(Cell* c) {
+    if (c->kind != Cell::Number) cell_to_number_slow(c);
+}
+inline void cell_pair_to_number(Cell* pair) {
+    cell_to_number(pair);
+    cell_to_number(pair + 1);
+}
+
+void cell_to_string_slow(Cell* c);
+inline void cell_to_string(Cell* c) {
+    if (c->kind != Cell::String) cell_to_string_slow(c);
+}
+inline void cell_pair_to_string(Cell* pair) {
+    cell_to_string(pair);
+    cell_to_string(pair + 1);
+}
+
+// MaybeStrNum -> String or StrNum.
+void cell_check_strnum(Cell* c);
+
+// Truth value of a value cell.
+bool cell_test(Cell* c);
+
+// Orders pair[0] against pair[1]. Afterwards neither cell holds a string reference.
+int cell_compare(Cell* pair);
+
+// Conversions to matching forms; the objects they produce belong to the regex caches.
+void cell_to_regex(Cell* c);
+void cell_to_separator(Cell* c);
+void cell_to_replacement(Cell* c);
+
+// Text to number as AWK reads it: optional blanks, sign, digits with an optional point, optional
+// exponent. No hexadecimal, "inf" or "nan". `end` receives where reading stopped (the start when
+// there is no number). `overflow` is set when the value is out of range and not an underflow.
+double text_to_number(const char* text, const char** end, bool* overflow);
+
+// Formats a number with a user format (CONVFMT, OFMT) as printf would, safely: the first
+// conversion takes the number (converted to an integer for integer conversions); a format
+// without a usable conversion is copied as text. Returns a new string.
+SharedString* format_number(const char* fmt, double d);
+
+// Number to text with the 16-bit integer rule; `fmt` is used for every other number.
+SharedString* number_to_string(double d, const char* fmt);

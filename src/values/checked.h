@@ -1,0 +1,47 @@
+// Checked conversions from doubles to integers.
+//
+// Converting a double that is out of range (or NaN) straight to an integer type is undefined
+// behaviour in C++, so every such conversion in vole goes through one of these helpers.
+// Covered by tests/unit/values_test.cpp.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// Truncates toward zero and keeps the low 16 bits, as a 16-bit machine would: 65537 gives 1,
+// -70000.5 gives -4464. NaN and the infinities give 0.
+inline int16_t d_to_i16(double d) {
+    if (!std::isfinite(d)) return 0;
+    double t = std::trunc(d);
+    if (t >= -32768.0 && t <= 32767.0) return static_cast<int16_t>(t);
+    // fmod of an integral value by 65536 is exact; the result lies in (-65536, 65536).
+    double m = std::fmod(t, 65536.0);
+    if (m < 0) m += 65536.0;
+    auto u = static_cast<uint32_t>(m);
+    return static_cast<int16_t>(static_cast<uint16_t>(u));
+}
+
+// The 32-bit sibling: truncate toward zero, keep the low 32 bits.
+inline int32_t d_to_i32(double d) {
+    if (!std::isfinite(d)) return 0;
+    double t = std::trunc(d);
+    if (t >= -2147483648.0 && t <= 2147483647.0) return static_cast<int32_t>(t);
+    double m = std::fmod(t, 4294967296.0);
+    if (m < 0) m += 4294967296.0;
+    auto u = static_cast<uint32_t>(m);
+    return static_cast<int32_t>(u);
+}
+
+// Truncates toward zero and clamps into [lo, hi]; NaN gives lo. For sizes and counts that must
+// stay in range rather than wrap.
+inline long d_to_clamped(double d, long lo, long hi) {
+    if (std::isnan(d)) return lo;
+    if (d <= static_cast<double>(lo)) return lo;
+    if (d >= static_cast<double>(hi)) return hi;
+    return static_cast<long>(d);
+}
+
+// True when d is integral and lies in the 16-bit signed range.
+inline bool d_is_i16(double d) {
+    return d >= -32768.0 && d <= 32767.0 && static_cast<double>(static_cast<int16_t>(d)) == d;
+}

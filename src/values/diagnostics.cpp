@@ -1,0 +1,94 @@
+// Report routines; see diagnostics.h.
+#include "values/diagnostics.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "main/limits.h"
+#include "main/startup.h"
+#include "main/variables.h"
+#include "values/cell.h"
+
+const char* program_name = "vole";
+unsigned compile_error_count = 0;
+bool record_counters_used = false;
+unsigned token_line = 0;
+const char* program_file_name = nullptr;
+
+namespace {
+
+void vreport(int errnum, const char* fmt, va_list ap) {
+    std::fprintf(stderr, "%s: ", program_name);
+    std::vfprintf(stderr, fmt, ap);
+    // strerror knows every error number the host can produce; negative and zero mean none.
+    if (errnum > 0 && errnum < 4096) std::fprintf(stderr, " (%s)", std::strerror(errnum));
+    std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+void report_message(int errnum, const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    vreport(errnum, fmt, ap);
+    va_end(ap);
+}
+
+void count_compile_error() {
+    if (++compile_error_count >= static_cast<unsigned>(limits::compile_error_limit))
+        exit_program(1);
+}
+
+void report_compile_error(const char* fmt, ...) {
+    const char* file = program_file_name ? program_file_name : "";
+    const char* sep = program_file_name ? ": " : "";
+    std::fprintf(stderr, "%s: %s%sline %u: ", program_name, file, sep, token_line);
+    va_list ap;
+    va_start(ap, fmt);
+    std::vfprintf(stderr, fmt, ap);
+    va_end(ap);
+    std::fputc('\n', stderr);
+    count_compile_error();
+}
+
+void print_input_position() {
+    Cell* filename = &builtin_cells[BV_FILENAME];
+    if (filename->kind != Cell::String) cell_to_string(filename);
+    std::fprintf(stderr, "\tFILENAME=\"%s\"", filename->str->chars());
+    if (record_counters_used) {
+        Cell* nr = &builtin_cells[BV_NR];
+        Cell* fnr = &builtin_cells[BV_FNR];
+        if (nr->kind != Cell::Number || fnr->kind != Cell::Number) cell_pair_to_number(nr);
+        std::fprintf(stderr, " FNR=%g NR=%g", fnr->number, nr->number);
+    }
+    std::fputc('\n', stderr);
+}
+
+void report_runtime_error(const char* fmt, ...) {
+    std::fprintf(stderr, "%s: run time error: ", program_name);
+    va_list ap;
+    va_start(ap, fmt);
+    std::vfprintf(stderr, fmt, ap);
+    va_end(ap);
+    std::fputc('\n', stderr);
+    print_input_position();
+    exit_program(1);
+}
+
+void report_limit_exceeded(const char* name, unsigned size) {
+    report_message(0, "program limit exceeded: %s size=%u", name, size);
+    exit_program(1);
+}
+
+void report_runtime_limit_exceeded(const char* name, unsigned size) {
+    report_message(0, "program limit exceeded: %s size=%u", name, size);
+    print_input_position();
+    exit_program(1);
+}
+
+void report_internal_error(const char* text) {
+    report_message(0, "bozo: %s", text);
+    exit_program(1);
+}

@@ -1,0 +1,31 @@
+// Every message vole addresses to its user, and the exit statuses.
+//
+// All reports go to standard error and begin with "vole: ". Compile errors are counted and the
+// fifth ends the run; every other report except report_message ends the run at once through
+// exit_program. Nothing here returns an error to its caller.
+// The syntax-error report, which needs the parser's tokens, lives with the translator.
+// Covered by tests/unit/diagnostics_test.cpp and the e2e cases errors-*.t.
+#pragma once
+
+#include <cstdint>
+
+extern const char* program_name;
+extern unsigned compile_error_count;
+extern bool record_counters_used;
+
+// The translator's position, written by the scanner and read for messages.
+extern unsigned token_line;
+extern const char* program_file_name;  // null for a command-line program
+
+void report_message(int errnum, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void report_compile_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void report_runtime_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void report_limit_exceeded(const char* name, unsigned size);
+[[noreturn]] void report_runtime_limit_exceeded(const char* name, unsigned size);
+[[noreturn]] void report_internal_error(const char* text);
+
+// Counts one compile error reported by other means; ends the run at the limit.
+void count_compile_error();
+
+// The trailer of run-time errors: FILENAME, and FNR and NR when the program mentions them.
+void print_input_position();

@@ -1,0 +1,46 @@
+// The block allocator and the creation of shared strings.
+//
+// Storage is counted in 8-byte units. Blocks of 1 to 16 units come from per-size free lists
+// (last in, first out) or are carved from 2048-byte chunks; larger blocks go to the system
+// allocator. The owner of a block gives its unit count back on release, so blocks carry no
+// header. After translation, areas the translator no longer needs become extra chunks.
+// Covered by tests/unit/memory_test.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Immutable, reference-counted text. Lengths and counts are 32-bit, so neither wraps in practice.
+struct SharedString {
+    uint32_t len;
+    uint32_t ref_count;
+    char* chars() { return reinterpret_cast<char*>(this + 1); }
+    const char* chars() const { return reinterpret_cast<const char*>(this + 1); }
+};
+static_assert(sizeof(SharedString) == 8, "string header is one unit");
+
+inline constexpr std::size_t bytes_to_units(std::size_t n) { return (n + 7) / 8; }
+inline constexpr std::size_t string_units(std::size_t len) { return (len + 16) / 8; }
+
+void* system_alloc(std::size_t bytes);
+void* block_alloc(std::size_t units);
+void block_free(void* block, std::size_t units);
+void* block_realloc(void* block, std::size_t old_bytes, std::size_t new_bytes);
+
+// Hands the translator's scratch areas to the allocator; called once, when the parser returns.
+void block_reserve_advance();
+
+// The shared empty string: never freed, its count starts at 1.
+SharedString* empty_string();
+
+SharedString* new_string(const char* text);
+SharedString* new_string_from(const char* text, std::size_t len);
+SharedString* new_string_of_length(std::size_t len);
+
+inline SharedString* string_ref(SharedString* s) {
+    ++s->ref_count;
+    return s;
+}
+inline void string_release(SharedString* s) {
+    if (--s->ref_count == 0) block_free(s, string_units(s->len));
+}

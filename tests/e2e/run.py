@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Runs end-to-end case files against one vole program.
+
+    run.py --build full|small PATH/TO/vole CASEFILE...
+
+A case file holds one or more cases. Each case starts with a line "### NAME" and has sections,
+each introduced by a line "=== SECTION"; a section's content is the lines up to the next header.
+
+    === args          the command line after the program name, split as a POSIX shell would
+    === stdin         text fed to standard input (default: nothing)
+    === env           NAME=VALUE lines added to the environment
+    === file NAME     a file created in the case's working directory before the run
+    === stdout        expected standard output, exactly
+    === stderr        expected standard error, exactly
+    === stderr-has    each line must occur somewhere in standard error
+    === status        expected exit status (default 0)
+    === only full     (or "only small") the case runs against that build only
+
+A section name followed by ".small" or ".full" (for example "=== stdout.small") replaces the plain
+section for that build. A header ending in " -n" drops the final newline of its content, for
+texts that do not end in one. Blank lines just before a "### " line separate cases and
+belong to no section; a case whose output ends in blank lines puts another section after it.
+In contents, a line "\\=== x" stands for "=== x".
+Output after the files are written is compared as bytes; each case runs in a fresh directory
+with a timeout, so a hang is a failure.
+"""
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+
+TIMEOUT = 20
+
+
+def parse(path):
+    cases = []
+    case = None
+    section = None
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\n")
+    if lines and lines[-1] == b"":
+        lines.pop()
+    for raw in lines:
+        if raw.startswith(b"### "):
+            # Blank lines that separate cases belong to no section.
+            while section is not None and section[1] and section[1][-1] == b"":
+                section[1].pop()
+            case = {"name": raw[4:].decode().strip(), "sections": {}}
+            cases.append(case)
+            section = None
+            continue
+        if raw.startswith(b"=== "):
+            if case is None:
+                raise SystemExit(f"{path}: section before the first case")
+            header = raw[4:].decode().strip()
+            strip_nl = header.endswith(" -n")
+            if strip_nl:
+                header = header[:-3].strip()
+            section = [header, [], strip_nl]
+            case["sections"].setdefault(header, section)
+            case["sections"][header] = section
+            continue
+        if section is None:
+            continue  # commentary between cases
+        if raw.startswith(b"\\=== "):
+            raw = raw[1:]
+        section[1].append(raw)
+    while section is not None and section[1] and section[1][-1] == b"":
+        section[1].pop()
+    for case in cases:
+        secs = {}
+        for header, (name, body, strip_nl) in case["sections"].items():
+            text = b"\n".join(body) + (b"" if strip_nl or not body else b"\n")
+            secs[header] = text
+        case["sections"] = secs
+    return cases
+
+
+def pick(secs, name, build):
+    return secs.get(f"{name}.{build}", secs.get(name))
+
+
+def run_case(vole, build, case):
+    secs = case["sections"]
+    if "only full" in secs and build != "full":
+        return None
+    if "only small" in secs and build != "small":
+        return None
+    args = shlex.split(pick(secs, "args", build).decode()) if pick(secs, "args", build) is not None else []
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
+    # A sanitizer report must never pass for an expected status of 1.
+    env["ASAN_OPTIONS"] = "exitcode=86:detect_leaks=0"
+    env["UBSAN_OPTIONS"] = "halt_on_error=1:exitcode=87:print_stacktrace=1"
+    envsec = pick(secs, "env", build)
+    if envsec:
+        for line in envsec.decode().splitlines():
+            if "=" in line:
+                k, v = line.split("=", 1)
+                env[k] = v
+    with tempfile.TemporaryDirectory() as tmp:
+        for header, body in secs.items():
+            if header.startswith("file "):
+                name = header[5:].strip()
+                full = os.path.join(tmp, name)
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, "wb") as f:
+                    f.write(body)
+        stdin = pick(secs, "stdin", build) or b""
+        try:
+            p = subprocess.run([vole] + args, input=stdin, capture_output=True, cwd=tmp,
+                               env=env, timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            return ["timed out"]
+        problems = []
+        want_status = int((pick(secs, "status", build) or b"0").decode().strip())
+        if p.returncode != want_status:
+            problems.append(f"status {p.returncode}, want {want_status}")
+        want_out = pick(secs, "stdout", build)
+        if want_out is None:
+            want_out = b""
+        if p.stdout != want_out:
+            problems.append(f"stdout:\n  got  {p.stdout!r}\n  want {want_out!r}")
+        want_err = pick(secs, "stderr", build)
+        has = pick(secs, "stderr-has", build)
+        if want_err is not None and p.stderr != want_err:
+            problems.append(f"stderr:\n  got  {p.stderr!r}\n  want {want_err!r}")
+        if has is not None:
+            for line in has.split(b"\n"):
+                if line and line not in p.stderr:
+                    problems.append(f"stderr lacks {line!r}; got {p.stderr!r}")
+        if b"Sanitizer" in p.stderr or b"runtime error:" in p.stderr:
+            problems.append(f"sanitizer report: {p.stderr!r}")
+        return problems
+
+
+def main():
+    argv = sys.argv[1:]
+    if len(argv) < 3 or argv[0] != "--build":
+        raise SystemExit(__doc__)
+    build, vole, files = argv[1], argv[2], argv[3:]
+    failed = 0
+    ran = 0
+    for path in files:
+        for case in parse(path):
+            problems = run_case(vole, build, case)
+            if problems is None:
+                continue
+            ran += 1
+            if problems:
+                failed += 1
+                print(f"FAIL {os.path.basename(path)}: {case['name']}")
+                for pr in problems:
+                    print("   ", pr)
+    print(f"{ran - failed} of {ran} cases passed ({build} build)")
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()

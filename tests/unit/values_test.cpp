@@ -1,0 +1,203 @@
+// Cells: conversions, the numeric-look test, truth and comparison; the checked integer helpers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "translate/char_class.h"
+#include "values/cell.h"
+#include "values/checked.h"
+
+namespace {
+
+Cell num(double d) {
+    Cell c{};
+    c.kind = Cell::Number;
+    c.number = d;
+    return c;
+}
+
+Cell text(const char* s, uint16_t kind = Cell::String) {
+    Cell c{};
+    c.kind = kind;
+    c.str = new_string(s);
+    return c;
+}
+
+std::string as_text(Cell c) {
+    cell_to_string(&c);
+    std::string s = c.str->chars();
+    cell_release(&c);
+    return s;
+}
+
+struct RuntimeBlanks : ::testing::Test {
+    void SetUp() override { char_class_for_runtime(true); }
+};
+
+}  // namespace
+
+TEST(Checked, SixteenBitTruncation) {
+    struct {
+        double in;
+        int16_t out;
+    } cases[] = {{0, 0},       {-0.0, 0},         {32767, 32767},  {32768, -32768},
+                 {65537, 1},   {-70000.5, -4464}, {1e300, 0},      {-1.9, -1},
+                 {2.9, 2},     {-32768, -32768},  {-32769, 32767}, {std::nan(""), 0},
+                 {INFINITY, 0}, {-INFINITY, 0}};
+    for (auto& c : cases) EXPECT_EQ(d_to_i16(c.in), c.out) << c.in;
+}
+
+TEST(Checked, ThirtyTwoBitTruncation) {
+    EXPECT_EQ(d_to_i32(70000), 70000);
+    EXPECT_EQ(d_to_i32(4294967297.0), 1);
+    EXPECT_EQ(d_to_i32(-2147483649.0), 2147483647);
+    EXPECT_EQ(d_to_i32(std::nan("")), 0);
+}
+
+TEST(NumberToText, SixteenBitRuleAndConvfmt) {
+    struct {
+        double in;
+        const char* out;
+    } cases[] = {{0, "0"},           {-0.0, "0"},          {-32768, "-32768"},
+                 {32767, "32767"},   {32768, "32768"},     {1e6, "1e+06"},
+                 {3.0, "3"},         {0.5, "0.5"},         {123456789, "1.23457e+08"},
+                 {0.1 + 0.2, "0.3"}, {-70000, "-70000"}};
+    for (auto& c : cases) EXPECT_EQ(as_text(num(c.in)), c.out) << c.in;
+}
+
+TEST(NumberToText, UserFormat) {
+    Cell fmt = text("%.2f");
+    convfmt_cell = &fmt;
+    EXPECT_EQ(as_text(num(2.5)), "2.50");
+    EXPECT_EQ(as_text(num(2)), "2");
+    convfmt_cell = nullptr;
+}
+
+TEST(NumberToText, FormatsThatDoNotTakeADoubleAreSafe) {
+    struct {
+        const char* fmt;
+        double in;
+        const char* out;
+    } cases[] = {{"%d", 70000.7, "70000"}, {"%s", 1.5, "%s"},        {"x%%%.1f", 1.25, "x%1.2"},
+                 {"%x", 255.5, "ff"},      {"%5.1e|%g", 12345, "1.2e+04|%g"}, {"", 7.5, ""}};
+    for (auto& c : cases) {
+        SharedString* s = format_number(c.fmt, c.in);
+        EXPECT_STREQ(s->chars(), c.out) << c.fmt;
+        string_release(s);
+    }
+    std::string wide = "%400.1f";
+    SharedString* s = format_number(wide.c_str(), 1.5);
+    EXPECT_EQ(s->len, 400u);
+    string_release(s);
+}
+
+TEST(TextToNumber, DecimalFormOnly) {
+    struct {
+        const char* in;
+        double out;
+    } cases[] = {{"12abc", 12},  {"abc", 0},   {" 1e3 ", 1000}, {"0x1A", 0},   {"inf", 0},
+                 {"nan", 0},     {"-3.5", -3.5}, {"+.5e3", 500}, {"1e", 1},    {".", 0},
+                 {"1e-400", 0},  {"  -0x10", 0}, {"123456789012345678", 123456789012345678.0}};
+    for (auto& c : cases) {
+        Cell x = text(c.in);
+        cell_to_number(&x);
+        EXPECT_EQ(x.kind, Cell::Number);
+        EXPECT_DOUBLE_EQ(x.number, c.out) << c.in;
+    }
+}
+
+TEST_F(RuntimeBlanks, NumericLook) {
+    struct {
+        const char* in;
+        bool strnum;
+    } cases[] = {{" 12 ", true},  {"-3.5", true},  {"+.5e3", true}, {"1.", true},
+                 {"12\n", true},  {" +.5 ", true}, {"", false},     {"  ", false},
+                 {"12\r", false}, {"0x1A", false}, {".", false},    {"+", false},
+                 {"1e", false},   {"1e5x", false}, {"12 34", false}, {"abc", false}};
+    for (auto& c : cases) {
+        Cell x = text(c.in, Cell::MaybeStrNum);
+        cell_check_strnum(&x);
+        EXPECT_EQ(x.kind, c.strnum ? Cell::StrNum : Cell::String) << '"' << c.in << '"';
+        EXPECT_STREQ(x.str->chars(), c.in);
+        cell_release(&x);
+    }
+}
+
+TEST(NumericLook, NewlineIsNoBlankUnderStrictBlanks) {
+    char_class_for_runtime(false);
+    Cell x = text("12\n", Cell::MaybeStrNum);
+    cell_check_strnum(&x);
+    EXPECT_EQ(x.kind, Cell::String);
+    cell_release(&x);
+    char_class_for_runtime(true);
+}
+
+TEST_F(RuntimeBlanks, StrNumKeepsItsText) {
+    Cell x = text(" 1e3 ", Cell::MaybeStrNum);
+    cell_check_strnum(&x);
+    ASSERT_EQ(x.kind, Cell::StrNum);
+    EXPECT_EQ(x.number, 1000);
+    EXPECT_EQ(as_text(x), " 1e3 ");
+}
+
+TEST_F(RuntimeBlanks, Truth) {
+    struct {
+        Cell c;
+        bool truth;
+    } cases[] = {{Cell{}, false},
+                 {num(0), false},
+                 {num(-0.5), true},
+                 {text("0"), true},
+                 {text(""), false},
+                 {text("0", Cell::MaybeStrNum), false},
+                 {text(" 0.0 ", Cell::MaybeStrNum), false},
+                 {text("a", Cell::MaybeStrNum), true},
+                 {text("", Cell::MaybeStrNum), false}};
+    for (auto& c : cases) EXPECT_EQ(cell_test(&c.c), c.truth);
+}
+
+// The sign of a comparison for every pair of value kinds.
+TEST_F(RuntimeBlanks, Comparison) {
+    auto cmp = [](Cell a, Cell b) {
+        Cell pair[2] = {a, b};
+        int r = cell_compare(pair);
+        EXPECT_FALSE(cell_has_string(&pair[0]) || cell_has_string(&pair[1]));
+        return r > 0 ? 1 : r < 0 ? -1 : 0;
+    };
+    auto input = [](const char* s) { return text(s, Cell::MaybeStrNum); };
+    auto strnum = [](const char* s) {
+        Cell c = text(s, Cell::MaybeStrNum);
+        cell_check_strnum(&c);
+        return c;
+    };
+    EXPECT_EQ(cmp(Cell{}, Cell{}), 0);
+    EXPECT_EQ(cmp(Cell{}, text("")), 0);
+    EXPECT_EQ(cmp(Cell{}, num(0)), 0);
+    EXPECT_EQ(cmp(num(0), Cell{}), 0);
+    EXPECT_EQ(cmp(num(2), num(10)), -1);
+    EXPECT_EQ(cmp(text("10"), num(9)), 1);     // numeric-looking constant vs number: numbers
+    EXPECT_EQ(cmp(num(10), text("9.0")), 1);
+    EXPECT_EQ(cmp(text("10"), text("9")), -1);  // two constants: texts
+    EXPECT_EQ(cmp(text("abc"), num(10)), 1);    // "abc" vs "10"
+    EXPECT_EQ(cmp(input(" 1e3 "), num(1000)), 0);
+    EXPECT_EQ(cmp(input("10"), input("9")), 1);
+    EXPECT_EQ(cmp(input("10"), text("9")), 1);  // the constant "9" looks numeric: numbers
+    EXPECT_EQ(cmp(strnum("10"), text("abc")), -1);  // StrNum vs text: by text "10" < "abc"
+    EXPECT_EQ(cmp(strnum("2"), strnum("10")), -1);
+    EXPECT_EQ(cmp(strnum("2"), Cell{}), 1);
+    EXPECT_EQ(cmp(input("abc"), Cell{}), 1);
+    EXPECT_EQ(cmp(input("0"), Cell{}), 0);
+}
+
+TEST(CellCopy, SharesTheString) {
+    Cell a = text("shared");
+    Cell b;
+    cell_copy(&b, &a);
+    EXPECT_EQ(a.str, b.str);
+    EXPECT_EQ(a.str->ref_count, 2u);
+    cell_release(&b);
+    EXPECT_EQ(a.str->ref_count, 1u);
+    cell_release(&a);
+}
