@@ -1,0 +1,70 @@
+// Report routines: message formats, the position trailer and the statuses that end the run.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "main/variables.h"
+#include "values/diagnostics.h"
+
+namespace {
+
+std::string captured(void (*report)()) {
+    testing::internal::CaptureStderr();
+    report();
+    return testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+
+TEST(Diagnostics, MessageWithAndWithoutSystemReason) {
+    EXPECT_EQ(captured([] { report_message(0, "cannot open %s", "x"); }), "vole: cannot open x\n");
+    EXPECT_EQ(captured([] { report_message(ENOENT, "cannot open %s", "x"); }),
+              "vole: cannot open x (No such file or directory)\n");
+    EXPECT_EQ(captured([] { report_message(-3, "plain"); }), "vole: plain\n");
+}
+
+TEST(Diagnostics, CompileErrorNamesTheProgramFile) {
+    unsigned before = compile_error_count;
+    token_line = 7;
+    program_file_name = nullptr;
+    EXPECT_EQ(captured([] { report_compile_error("bad %d", 1); }), "vole: line 7: bad 1\n");
+    program_file_name = "prog.awk";
+    EXPECT_EQ(captured([] { report_compile_error("bad"); }), "vole: prog.awk: line 7: bad\n");
+    program_file_name = nullptr;
+    EXPECT_EQ(compile_error_count, before + 2);
+    compile_error_count = before;
+}
+
+TEST(DiagnosticsDeath, FifthCompileErrorEndsTheRun) {
+    EXPECT_EXIT(
+        {
+            compile_error_count = 0;
+            for (int i = 0; i < 5; ++i) report_compile_error("e%d", i);
+        },
+        testing::ExitedWithCode(1), "e3\n.*e4\n");
+}
+
+TEST(DiagnosticsDeath, RuntimeErrorPrintsTheTrailer) {
+    EXPECT_EXIT(
+        {
+            init_builtin_cells();
+            record_counters_used = false;
+            report_runtime_error("division by zero");
+        },
+        testing::ExitedWithCode(1), "vole: run time error: division by zero\n\tFILENAME=\"\"\n");
+    EXPECT_EXIT(
+        {
+            init_builtin_cells();
+            record_counters_used = true;
+            builtin_cells[BV_NR].number = 12;
+            builtin_cells[BV_FNR].number = 3;
+            report_runtime_error("x");
+        },
+        testing::ExitedWithCode(1), "\tFILENAME=\"\" FNR=3 NR=12\n");
+}
+
+TEST(DiagnosticsDeath, LimitsAndInternalErrors) {
+    EXPECT_EXIT(report_limit_exceeded("MAIN code", 4096), testing::ExitedWithCode(1),
+                "vole: program limit exceeded: MAIN code size=4096\n");
+    EXPECT_EXIT(report_internal_error("bad opcode"), testing::ExitedWithCode(1), "vole: bozo: bad opcode\n");
+}
