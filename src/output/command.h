@@ -1,0 +1,46 @@
+// Running commands, and the two command pipes carried out with temporary files.
+//
+// Commands run synchronously through the shell named by VOLESHELL: its first word is the program
+// (started by path), the following blank-separated words are its options, and the command text
+// is passed whole as one more argument, so VOLESHELL="/bin/sh -c" runs sh -c "command".
+// Output sent to a command is collected in a temporary file and handed to the command as its
+// standard input when the pipe is closed (or at the end of the run); a command read by getline
+// is run at once with its output sent to a temporary file, which is then read. Temporary files
+// are named from VOLETMPDIR (a plain prefix) and a 16-bit counter: VOLE0000.TMP, VOLE0001.TMP...
+// Covered by tests/unit/command_test.cpp and the e2e cases command-*.t.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct InputFile;
+
+// Runs `command` through the shell and waits for it, after flushing standard error, then
+// standard output. Returns the command's exit status, 256 plus the signal number when a signal
+// ended it, or -1 when the shell cannot be started. VOLESHELL is read on the first call; when
+// it is not set the process ends at once with status 1 (no close-down).
+int run_command(const char* command);
+
+// The temporary file name for `number`: the VOLETMPDIR prefix, then "VOLE%04X.TMP".
+std::string temp_name(uint16_t number);
+
+// Opens the stream of a command pipe; `kind` is the file table's OutPipe (-3) or InPipe (-4).
+// OutPipe: returns a std::FILE* writing a new temporary file; the command runs later, through
+// finish_output_pipe. InPipe: runs `command` now with its output in a new temporary file and
+// returns an InputFile* reading it. The temporary number is stored in `*number`. Returns null
+// when the stream cannot be opened (for OutPipe errno tells why; for InPipe "cannot open %s" has
+// been written). Every call uses up at least one counter value, successful or not.
+void* open_pipe(const char* command, int kind, uint16_t* number);
+std::FILE* open_output_pipe(uint16_t* number);
+InputFile* open_input_pipe(const char* command, uint16_t* number);
+
+// Called once the output pipe's stream is closed: runs `command` with the temporary file as its
+// standard input, removes the file, and returns the command's status as run_command does.
+int finish_output_pipe(const char* command, uint16_t number);
+
+// Removes the temporary file of `number` (an input pipe being closed).
+void remove_temp_file(uint16_t number);
+
+// Forgets the shell, the prefix and the counter, as at start-up; for tests.
+void reset_command_state();
