@@ -1,0 +1,125 @@
+// Code blocks and the single point through which translation writes code.
+//
+// The program becomes Instruction words in four kinds of block: one for all BEGIN actions, one
+// for the main rules, one for all END actions, and one per user function (held by its
+// FunctionInfo). Forward jumps are resolved in one pass through three stacks: unresolved jumps,
+// pending break/continue jumps per loop, and pieces of code moved to a later place (loop
+// conditions and for steps). The interpreter reads the blocks' start addresses and
+// main_loop_read once translation is finished.
+// Covered by tests/unit/code_test.cpp and the e2e cases translate-*.t.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "execute/instruction.h"
+
+struct FunctionInfo;
+
+// A growable buffer of code words. `start` is null when the block does not exist (or has been
+// released). While a block is not the active one, `position` is its next free word. `capacity`
+// is the number of words allocated: once translation is finished it is exactly the size the
+// owner gives back on release (release_code_block).
+struct CodeBlock {
+    Instruction* start;
+    Instruction* position;
+    std::size_t capacity;
+};
+
+extern CodeBlock begin_block;
+extern CodeBlock main_block;
+extern CodeBlock end_block;
+
+// The address of the ol_gl / ol_gl_nr word that ends the main code: the target of `next`.
+extern Instruction* main_loop_read;
+
+// Where translation currently writes. Only the emit routines below advance it directly; the
+// code-shape routines may set it back to overwrite code they have just moved away.
+extern Instruction* emit_point;
+extern Instruction* saved_main_point;
+
+enum TranslationScope : uint8_t { SCOPE_MAIN, SCOPE_BEGIN, SCOPE_END, SCOPE_FUNCTION };
+extern TranslationScope translation_scope;
+
+// The function whose body is being translated, or null.
+extern FunctionInfo* function_being_defined;
+
+// Reports the size limit of the active block; called when a word would not fit.
+[[noreturn]] void code_block_full();
+
+// The end of the active block's capacity: emit_point never passes it.
+extern Instruction* emit_end;
+
+inline void emit_op(Opcode op) {
+    if (emit_point == emit_end) code_block_full();
+    (emit_point++)->op = op;
+}
+inline void emit_int(intptr_t value) {
+    if (emit_point == emit_end) code_block_full();
+    (emit_point++)->ival = value;
+}
+inline void emit_ptr(void* ptr) {
+    if (emit_point == emit_end) code_block_full();
+    (emit_point++)->ptr = ptr;
+}
+inline void emit_routine(BuiltinRoutine routine) {
+    if (emit_point == emit_end) code_block_full();
+    (emit_point++)->routine = routine;
+}
+// An opcode and its one operand word.
+inline void emit_op_ptr(Opcode op, void* ptr) {
+    emit_op(op);
+    emit_ptr(ptr);
+}
+inline void emit_op_int(Opcode op, intptr_t value) {
+    emit_op(op);
+    emit_int(value);
+}
+
+// Start-up: the main block with `omain` as its first word, made active.
+void create_main_block();
+
+// Opens begin_block or end_block for writing (appending to what earlier sections wrote) and
+// closes it again, shrinking it to its contents plus the two words finish_blocks appends.
+void section_open(CodeBlock* block);
+void section_close(CodeBlock* block);
+
+// Starts a function body: a fresh buffer becomes the function's code and the active block.
+void open_function_code(FunctionInfo* function);
+// Ends a function body at `point` (the emit_point): ret0 (and halt when listing), the size
+// limit, shrinking; writing returns to the main block.
+void close_function_code(FunctionInfo* function, Instruction* point);
+
+// The start of the block being written (by translation_scope).
+Instruction* active_block_start();
+// Distance in words from the start of the active block to emit_point.
+int emit_offset();
+
+// Jumps. With a target, the operand is the distance from the operand word to it; without, the
+// operand word is pushed on the jump stack for resolve_jump. Nothing is written or recorded
+// while a compile error has been counted.
+void emit_jump(Opcode op, Instruction* target = nullptr);
+void resolve_jump(Instruction* target);
+// Writes into the operand word `operand` the distance to `target`.
+inline void set_jump(Instruction* operand, Instruction* target) {
+    operand->ival = target - operand;
+}
+
+enum LoopExitKind : uint8_t { EXIT_BREAK, EXIT_CONTINUE };
+void loop_open();
+// Records a break or continue at the jmp the caller writes next (reports it when no loop
+// encloses it).
+void loop_add_exit(LoopExitKind kind);
+void loop_close(Instruction* break_target, Instruction* continue_target);
+
+// Moves code: save_code copies `count` words from `start`; restore_code writes the most recent
+// copy at `at` and returns its length (the caller advances emit_point by it).
+void save_code(Instruction* start, int count);
+int restore_code(Instruction* at);
+
+// After a successful parse: the main-loop and end words, shrinking, the listing when asked
+// for, and the end of the run when there is nothing to execute.
+void finish_blocks();
+
+// Gives a finished BEGIN or main block back to the allocator and marks it gone.
+void release_code_block(CodeBlock* block);
