@@ -1,0 +1,95 @@
+// The current record, its fields and the variables that behave like fields.
+//
+// $0, fields 1 .. bank-1 and the cells of NF, RS, FS, CONVFMT and OFMT are one array, so that
+// one address test tells whether an assignment target needs the field rules. Higher fields live
+// in banks allocated on first use. Fields are split from $0 lazily: field_count < 0 means $0
+// changed and has not been split yet. Assigning a field or NF rebuilds $0 at once.
+// Covered by tests/unit/field_test.cpp and the e2e cases records-*.t.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "main/limits.h"
+#include "values/cell.h"
+
+struct ReMachine;
+
+// The variables kept after the fields of bank 0, in this order.
+enum FieldVariable { FV_NF, FV_RS, FV_FS, FV_CONVFMT, FV_OFMT, FV_COUNT };
+
+inline constexpr int fixed_field_cells = limits::field_bank_size;  // $0 and fields 1 .. size-1
+
+extern Cell field_table[fixed_field_cells + FV_COUNT];
+
+inline constexpr Cell* record_cell = &field_table[0];
+inline constexpr Cell* nf_cell = &field_table[fixed_field_cells + FV_NF];
+inline constexpr Cell* rs_cell = &field_table[fixed_field_cells + FV_RS];
+inline constexpr Cell* fs_cell = &field_table[fixed_field_cells + FV_FS];
+inline constexpr Cell* convfmt_field_cell = &field_table[fixed_field_cells + FV_CONVFMT];
+inline constexpr Cell* ofmt_cell = &field_table[fixed_field_cells + FV_OFMT];
+
+// Number of fields of the current record; -1 while $0 waits to be split.
+extern int field_count;
+
+// The field separator in split form: SpaceSplit, NullSplit or Regex.
+extern Cell fs_shadow;
+
+// The record separator in the form the reader uses.
+enum RsType : uint8_t { RsChar = 1, RsString = 2, RsRegex = 3, RsParagraph = 4 };
+struct RsShadow {
+    uint8_t type;
+    uint8_t character;  // RsChar
+    union {
+        SharedString* str;  // RsString, owned by the shadow
+        ReMachine* re;      // RsRegex, RsParagraph, owned by the regex cache
+    };
+};
+extern RsShadow rs_shadow;
+
+// Start-up: initial values of the field table, and NF, RS, FS, OFMT, CONVFMT entered as field
+// symbols. Sets convfmt_cell.
+void init_fields();
+
+// True for $0, the fixed fields and the five variables.
+inline bool in_field_table(const Cell* c) {
+    return c >= field_table && c < field_table + fixed_field_cells + FV_COUNT;
+}
+
+// Field i (0 <= i <= largest field), allocating banks as needed; above the largest field
+// "maximum number of fields" ends the run.
+Cell* field_cell_slow(int i);
+inline Cell* field_cell(int i) {
+    return i < fixed_field_cells ? &field_table[i] : field_cell_slow(i);
+}
+
+// The field number of a field cell (one of field_table's first cells or a bank cell).
+int field_index_of(const Cell* c);
+
+// A new record from the input: copied into $0 as MaybeStrNum (empty: the shared "").
+void set_record(const char* text, std::size_t len);
+
+// Splits $0 by fs_shadow into the fields; sets field_count and NF.
+void split_record();
+inline void split_if_needed() {
+    if (field_count < 0) split_record();
+}
+
+// Assignment to $0, a field or one of the five variables, with all its side effects. `value`
+// is copied; the caller keeps its own reference.
+void assign_field(Cell* target, const Cell* value);
+
+// assign_field for field-table and bank cells, a plain copy into any other cell.
+void assign_maybe_field(Cell* target, const Cell* value);
+
+// $0 from fields 1 .. field_count joined by OFS.
+void rebuild_record();
+
+// Derives rs_shadow from RS (and keeps newline's blank class in step).
+void set_rs_shadow();
+
+// BINMODE as an integer: bit 0 binary input, bit 1 binary output.
+int binmode_value();
+
+// The -F option: escape processing, FS as a String, fs_shadow derived from it.
+void set_field_separator_option(char* value);

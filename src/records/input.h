@@ -1,0 +1,49 @@
+// Buffered reading of records, and the main input stream.
+//
+// An InputFile reads a file, a pipe or a terminal in big blocks and hands out one record at a
+// time, cut in place at the record separator (rs_shadow). The main input walks ARGV, performs
+// the command-line assignments found there and keeps FILENAME and FNR in step.
+// Covered by tests/unit/input_test.cpp and the e2e cases input-*.t.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+enum InputFlags : unsigned {
+    InputMain = 1,     // at its end the main input moves on to the next file
+    InputAtEnd = 2,    // the end of the file was seen; nothing more will be read
+    InputAtStart = 4,  // nothing read yet
+};
+
+struct InputFile {
+    int descriptor;          // 0 is standard input
+    std::FILE* line_stream;  // terminals only: records are read line by line
+    char* buffer;            // capacity + 1 bytes; the unread text always ends with a zero byte
+    char* position;          // first unread character
+    char* end;               // end of the buffered text (the zero byte)
+    std::size_t capacity;    // bytes of text the buffer holds (a multiple of the page size)
+    unsigned flags;
+};
+
+inline constexpr std::size_t input_page = 4096;
+
+// Opens a file ("-" is standard input) for reading records. On failure writes "cannot open %s"
+// with the reason and returns null.
+InputFile* input_open(const char* name, bool main);
+InputFile* input_open_descriptor(int fd, bool main);
+
+// The next record, zero-terminated in the buffer and valid until the next call on the same
+// file, or null at the end of input. A main file moves on through ARGV by itself.
+char* input_next_record(InputFile* f, std::size_t* len);
+
+// Frees the buffer and the record and closes the descriptor (never descriptor 0).
+void input_close(InputFile* f);
+
+// The main input: null until first needed.
+extern InputFile* main_input;
+InputFile* open_main_input();
+InputFile* next_main_input(bool first);
+
+// Performs an ARGV element or -v value of the form name=value; false when it is not one.
+bool command_line_assign(char* text);

@@ -1,0 +1,35 @@
+// Splitting a text into pieces: on runs of blanks, at the matches of a regular expression, or
+// not at all. The splitters only produce pieces (new strings); the caller takes them from the
+// piece table and, beyond its size, from the overflow list, and decides where they go.
+// Covered by tests/unit/split_test.cpp and the e2e cases records-*.t.
+#pragma once
+
+#include <cstddef>
+
+#include "main/limits.h"
+#include "values/cell.h"
+
+struct ReMachine;
+
+// Pieces 1 .. split_pieces of the last split (entry k holds piece k + 1). Valid until the
+// caller has taken them; each entry holds one reference that passes to the taker.
+extern SharedString* split_piece_table[limits::split_pieces];
+
+// Pieces beyond the table, in order. The consumer takes the list (sets the head to null) and
+// frees each node with split_node_free after taking its piece.
+struct SplitNode {
+    SplitNode* next;
+    SharedString* piece;
+};
+extern SplitNode* split_overflow;
+void split_node_free(SplitNode* node);
+
+// Both splitters need a non-empty text; they return the total number of pieces.
+int space_split(const char* text, std::size_t len);
+int regex_split(const char* text, std::size_t len, ReMachine* re);
+
+// The first match of positive length at or after `pos` (text ends at `end`, where a zero byte
+// is), or null; `*len` receives its length.
+const char* first_nonempty_match(const char* pos, const char* end, ReMachine* re, std::size_t* len);
+
+// bi_split is declared in builtins/builtins.h.
