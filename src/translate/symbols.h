@@ -70,6 +70,16 @@ void enter_builtins();
 void settle_as_variable(Symbol* symbol);
 void settle_as_array(Symbol* symbol);
 
+// The word for a kind in messages: "variable", "array", "function", "local variable",
+// "local array"; any other kind is an internal error.
+const char* type_to_str(int kind);
+// Compile error "illegal reference to KIND NAME".
+void report_illegal_reference(int kind, const char* name);
+
+// The built-in function table, in its fixed order.
+extern const BuiltinEntry builtin_table[];
+extern const int builtin_count;
+
 // The hash of a name (also the seed of srand for a string).
 inline uint16_t symbol_hash(const char* s) {
     uint16_t h = 0;

@@ -1,0 +1,51 @@
+// The scanner: program text to tokens, one token per call.
+//
+// The program comes from the command-line text or from the -f files, read in blocks, one file
+// after the other (line numbers restart with each file). Besides cutting tokens, the scanner
+// keeps the little context AWK's lexical ambiguities need: whether "/" starts a regular
+// expression, whether ">" and "|" are output redirections (print_context, outside
+// parentheses), whether "<" reads a file (getline_context), and where a statement ends right
+// before a "}" without a terminator (the implicit ";").
+// Covered by tests/unit/scanner_test.cpp and the e2e cases scanner-*.t.
+#pragma once
+
+#include "values/diagnostics.h"  // token_line, program_file_name
+
+// The token returned last (-1 at start). After an implicit ";" before a "}" it holds
+// T_IMPLICIT_SEMI although T_SEMICOLON was returned.
+extern int last_token;
+// The line being read; token_line (diagnostics.h) is its value when the current token began.
+extern unsigned line_number;
+// The text of the last name, number, string or regular expression, or of the operators "++",
+// "--", "~", "!~" and the redirections ">", ">>", "|". NUL-terminated; grows as needed.
+extern char* token_text;
+// The character of the last T_UNEXPECTED token (0 to 255).
+extern int unexpected_char;
+// Open "{" and "(" (never negative). Cleared after a missing ")" or "}" has been reported.
+extern int brace_depth;
+extern int paren_depth;
+// Set by the parser after print/printf and getline; cleared by the scanner when it uses them
+// and by the parser at the end of each statement.
+extern bool print_context;
+extern bool getline_context;
+
+// The values of the constants 0 and 1: every T_NUMBER of that value points at one of these.
+extern double shared_zero;
+extern double shared_one;
+
+// Starts on the command-line program `text`, or, when `text` is null, on the program files
+// (program_files in startup.h). An empty program reports "no program" and ends the run.
+void scanner_start(const char* text);
+
+// The next token code; its value goes into yylval. Sets last_token and token_line.
+int next_token();
+
+// Skips blanks, line feeds (counting them) and comments: a line break may follow the ")" of if,
+// while and for, the words else and do, and a function's parameter list.
+void scanner_skip_layout();
+
+// After translation: releases the program text and sets the character classes for run time.
+void scanner_close();
+
+// Rewrites escape sequences of a NUL-terminated text in place and returns it.
+char* process_escapes(char* text);
