@@ -1,0 +1,83 @@
+// Associative arrays: every AWK array (globals, function locals, ARGV, ENVIRON, split targets).
+//
+// The visible structure is a table of 37 buckets, each with a list of its elements ("string
+// list"): a new element goes to the head of its bucket's list, a deleted element stays in the
+// list as a hole that the next new element of the same bucket takes over. That structure alone
+// decides the order in which for (k in A) visits the keys, so it is kept exactly.
+//
+// Lookups do not walk those lists: each array also keeps a hash index from key text to node and
+// a direct table for the integer subscripts 0 to 32767, so finding an element costs the same in
+// an array of ten elements or of a million. Holes are found through a per-bucket heap ordered by
+// list position, so the hole nearest the head is taken without a walk.
+//
+// Subscripts: a Number that is an integer from 0 to 32767 is found through the direct table;
+// other integers in the 16-bit range by their "%d" text; every other number by its text under
+// CONVFMT. Strings (also StrNum and MaybeStrNum) are looked up by their text as it stands, so
+// the field "01" and the number 1 are different subscripts; Uninit is the empty key.
+// Covered by tests/unit/array_test.cpp and the e2e cases arrays-*.t.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "values/cell.h"
+
+struct ArrayNode;
+struct AssocArray;
+
+// The state of one for (k in A) loop, made once per loop by the translator
+// (array_loop_state_new) and referenced by the loop's `aloop` instruction. The interpreter
+// keeps a separate state for each active run of the loop, so a recursive call that runs the
+// same loop does not disturb the outer run.
+struct ArrayLoopState {
+    Cell* variable;     // the loop variable's cell
+    AssocArray* array;  // the array being walked
+    int16_t bucket;     // -1 before the first key, else the bucket of `node`
+    ArrayNode* node;    // the current node
+    uint64_t owner;     // the interpreter activation that runs this state (0: none yet)
+};
+
+// Lookup modes of array_find.
+enum ArrayFindMode : int {
+    ARRAY_LOOK = 0,    // only look: a missing element gives null
+    ARRAY_CREATE = 1,  // create a missing element (Uninit)
+};
+
+// A new, empty array.
+AssocArray* array_new();
+
+// The value cell of the element with subscript `key` (not changed or released), or null when
+// it is missing and `mode` is ARRAY_LOOK. The address stays valid while the array lives.
+Cell* array_find(AssocArray* array, const Cell* key, int mode);
+
+// The same by a key text (the array takes its own reference when it creates the element).
+Cell* array_find_text(AssocArray* array, const char* text, std::size_t len, int mode);
+
+// Removes the element with subscript `key`, if it exists.
+void array_delete(AssocArray* array, const Cell* key);
+
+// Replaces the top n (>= 1) value cells by one String: their texts joined with SUBSEP.
+// Returns the new top.
+Cell* array_join(Cell* sp, int n);
+
+// Stores the pieces of the last split as elements 1 to n (MaybeStrNum), taking the pieces'
+// references; other elements keep their values.
+void array_load_split(AssocArray* array, int n);
+
+// Assigns the next key (as a String) to the loop variable and returns true, or returns false
+// when the walk is over. Elements deleted during the walk are skipped; elements created
+// during it are visited only if they land after the current position.
+bool array_next_key(ArrayLoopState* state);
+
+// Releases every element and the array itself.
+void array_free(AssocArray* array);
+
+// A new loop state for the translator (zeroed).
+ArrayLoopState* array_loop_state_new();
+
+// The number of live elements.
+std::size_t array_size(const AssocArray* array);
+
+// The bucket of a key text: h = 2h + byte (mod 65536) over the bytes up to the first NUL,
+// then h mod 37. Exposed for tests of the visiting order.
+unsigned array_bucket_of(const char* text, std::size_t len);

@@ -1,0 +1,33 @@
+// print, printf and sprintf.
+//
+// The three statements are routines called by the interpreter with their arguments on the
+// evaluation stack (see execute/interp.h): the arguments in source order, a raw integer count,
+// and for a redirected print or printf two more entries on top: the file name and the
+// redirection kind as a raw negative integer (-1 ">", -2 ">>", -3 "|").
+//   bi_print, bi_printf (declared in builtins/builtins.h) remove all of their entries;
+//   bi_sprintf leaves the result String where the format was.
+// Covered by tests/unit/printf_test.cpp and the e2e cases print-*.t.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "builtins/builtins.h"
+#include "values/cell.h"
+
+// Writes one value: nothing for Uninit; a number with "%d" when it is an integer from -32768
+// to 32767, otherwise with OFMT; a string's bytes, embedded NULs included.
+void print_cell(const Cell* c, FILE* stream);
+
+// Interprets `format` against `argc` arguments starting at `args`. With a stream, writes to it
+// and returns null; with a null stream, collects into the sprintf buffer and returns a new
+// string. Errors name the statement: "printf" with a stream, "sprintf" without. Arguments
+// are converted in place (their strings stay theirs to release).
+SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args);
+
+// The size of the sprintf buffer in use (the default, or a larger -W sprintf size).
+std::size_t sprintf_buffer_size();
+
+// -W sprintf=N: use a buffer of N bytes when N is larger than the default (declared in
+// main/run.h; defined in print.cpp).
+void set_sprintf_buffer_size(std::size_t bytes);
