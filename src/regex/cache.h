@@ -1,0 +1,40 @@
+// The regex cache and the replacement texts of sub and gsub.
+//
+// Every distinct expression text is compiled once and its machine lives until the end of the
+// run; every distinct replacement text is built once into a prototype Repl or ReplVector cell
+// that callers copy (cell_copy) and then fill and release. Both caches are found through a
+// hash index on the text, so a program that compiles a new dynamic text per record stays fast.
+// The cell conversions cell_to_regex, cell_to_separator and cell_to_replacement (values/cell.h)
+// are defined here on top of the caches.
+// Covered by tests/unit/regex_cache_test.cpp.
+#pragma once
+
+#include "regex/regex.h"
+#include "values/cell.h"
+
+// The machine for `text`. A text that does not compile is a run-time error once execution has
+// started; during translation it is a compile error and the result is null.
+ReMachine* compile_regex(SharedString* text);
+
+// The text a cached machine was compiled from, or null.
+SharedString* regex_source(const ReMachine* machine);
+
+// The cached prototype cell (Repl or ReplVector) for a replacement text; it belongs to the
+// cache: copy it, never change or release it.
+const Cell* compile_replacement(SharedString* text);
+
+// Cuts a replacement text at its "&" markers into a new block-allocated cell.
+Cell* build_replacement(SharedString* text);
+
+// The text a replacement cell (a prototype or a copy of one) was built from, or null.
+SharedString* replacement_source(const Cell* replacement);
+
+// Drops what a Repl or ReplVector cell holds.
+void release_replacement(Cell* replacement);
+
+// `target` becomes a ReplVector with its own vector of the same pieces, each referenced again.
+void copy_replacement_vector(Cell* target, const Cell* source);
+
+// Replaces every "&" piece of a ReplVector with `matched` and joins the pieces: the cell
+// becomes a Repl holding the new text. `matched` keeps its caller's reference.
+Cell* fill_replacement(Cell* replacement, SharedString* matched);

@@ -1,0 +1,89 @@
+// The layout of a compiled expression and the pieces the compiler builds it from.
+//
+// A machine is an array of fixed-size instructions ending with ReAccept; jumps are relative
+// (counted in instructions from the jumping one), so pieces are copied and joined without
+// relocation. Internal to src/regex and its tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum ReOpcode : uint8_t {
+    ReString = 0,        // the literal at the position
+    ReClass = 1,         // one byte of the class set
+    ReAny = 2,           // any one byte (not the end)
+    ReStart = 3,         // nothing, at the start of the subject only
+    ReEnd = 4,           // nothing, at the end of the subject only
+    ReAnyRun = 5,        // any run of bytes: the compiled ".*"
+    ReJump = 6,          // go to the offset's target
+    ReBranchNext = 7,    // go on with the next; the target is the alternative
+    ReBranchTarget = 8,  // go to the target; the next is the alternative
+    ReAccept = 9,        // a match
+};
+
+// Added to the opcode. ReAtEnd is stored (the item must also end at the end of the subject);
+// ReSearch only exists while matching (the item may be found anywhere from the position on).
+inline constexpr int ReSearch = 10;
+inline constexpr int ReAtEnd = 20;
+
+// A class: the 256-bit set, plus two byte tables the matchers scan with. `member` never holds
+// the zero byte; `stop` is `member` plus the zero byte, so a scan needs no separate end test.
+struct ReClassSet {
+    uint8_t bits[32];  // bit b is bits[b / 8] >> (b % 8)
+    uint8_t member[256];
+    uint8_t stop[256];
+};
+
+struct ReInstr {
+    uint8_t opcode;   // ReOpcode, possibly + ReAtEnd
+    uint8_t guarded;  // a loop's ReBranchTarget whose body can match the empty string
+    // Literal length of a ReString: wider than a byte, so long literal runs match in full.
+    uint32_t length;
+    union {
+        const char* literal;    // ReString: zero-terminated, `length` bytes
+        const ReClassSet* set;  // ReClass: shared with every equal class
+        int32_t offset;         // ReJump, ReBranchNext, ReBranchTarget
+    };
+};
+
+struct ReMachine {
+    ReInstr* code;  // the first instruction
+    uint32_t size;  // instructions, the final ReAccept included
+};
+
+// A machine under construction: `count` instructions, the last one ReAccept. `nullable` says
+// whether it can match without consuming a byte (anchors, ".*" and optional parts do), which
+// decides whether a loop around it needs the empty-iteration guard.
+struct ReFragment {
+    ReInstr* code;
+    uint32_t count;
+    bool nullable;
+};
+
+// Operand builders: two-instruction fragments [item, ReAccept].
+ReFragment re_string_machine(char* literal, uint32_t length);
+ReFragment re_class_machine(const ReClassSet* set);
+ReFragment re_any_machine();
+ReFragment re_start_machine();
+ReFragment re_end_machine();
+ReFragment re_anyrun_machine();
+
+// Combinators: the result replaces the first argument; the second one's array is consumed.
+void re_concatenate(ReFragment* m, ReFragment* n);
+void re_alternate(ReFragment* m, ReFragment* n);
+void re_closure(ReFragment* m);
+void re_positive_closure(ReFragment* m);
+void re_optional(ReFragment* m);
+
+// Takes a newly built set (from the system allocator); returns the stored equal set.
+const ReClassSet* class_set_store(ReClassSet* set);
+
+// Wraps a finished fragment into a machine.
+ReMachine* re_finish(ReFragment m);
+
+// Storage for the compiler: a refusal raises regex error 5.
+void* re_alloc(std::size_t bytes);
+void* re_realloc(void* p, std::size_t bytes);
+
+// Leaves the current compile with `code` (REcompile then returns null).
+[[noreturn]] void regex_error(int code);
