@@ -1,0 +1,62 @@
+// The file table: every redirection the program names, open under its name until closed.
+//
+// A name is opened on first use with a kind (">", ">>", "|" to a command, a command into
+// getline, getline from a file) and reused afterwards; ">" and ">>" on one name share the
+// stream first opened, any other mix of kinds is a run-time error. The list is kept most
+// recently used first. Standard error is the first entry, under "/dev/stderr".
+// Covered by tests/unit/files_test.cpp and the e2e cases redirect-*.t.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+struct SharedString;
+struct InputFile;
+
+// Redirection kinds as they travel on the evaluation stack (raw negative integers).
+enum FileKind : int16_t {
+    OutWrite = -1,   // print > name
+    OutAppend = -2,  // print >> name
+    OutPipe = -3,    // print | command
+    InPipe = -4,     // command | getline
+    InFile = -5,     // getline < name
+};
+
+struct FileEntry {
+    FileEntry* next;
+    SharedString* name;    // the entry holds one reference
+    int16_t kind;          // a FileKind
+    uint16_t temp_number;  // OutPipe, InPipe: the number of the temporary file
+    void* stream;          // std::FILE* for the output kinds, InputFile* for the input kinds
+};
+
+// The list, most recently used first.
+extern FileEntry* file_table;
+
+// Start-up: enters standard error under "/dev/stderr" as the first entry (kind OutWrite). The
+// table also enters it by itself on first use, so calling this is optional but harmless.
+void file_table_init();
+
+// The stream for `name` used as `kind`, opened on first use. Output kinds return a std::FILE*
+// or end the run ("cannot open \"%s\" for output"); input kinds return an InputFile* or null
+// when the file or command cannot be opened. Inconsistent use of a name ends the run.
+void* file_find(SharedString* name, int kind);
+inline std::FILE* file_find_output(SharedString* name, int kind) {
+    return static_cast<std::FILE*>(file_find(name, kind));
+}
+inline InputFile* file_find_input(SharedString* name, int kind) {
+    return static_cast<InputFile*>(file_find(name, kind));
+}
+
+// Closes the entry of `name`: 0 for files and input pipes, the command's exit status for an
+// output pipe, -1 when the name is not open.
+int file_close(SharedString* name);
+
+// The end of the run: input pipes closed and their temporary files removed, then the commands
+// of output pipes run, then output files and standard output flushed. A write that failed is
+// reported ("vole: " and the system's reason) and the process then ends with status 1, whatever
+// status exit_program was given. Called by exit_program before it ends the process.
+void close_down();
+
+// Forgets every entry without closing anything and enters standard error again; for tests.
+void file_table_reset();
