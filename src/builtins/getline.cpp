@@ -1,0 +1,110 @@
+// getline in its forms, close and system.
+//
+// getline's forms arrive as a raw integer on top of the stack: 0 for the main input, InFile for
+// "getline < file", InPipe for "command | getline". Below it lie the target's address and, for
+// the redirected forms, the file name or command (the command below the target, the file name
+// above it). The result replaces the lowest of these cells.
+// Covered by tests/unit/getline_test.cpp and the e2e cases getline-*.t, command-*.t, system-*.t.
+#include <cstddef>
+
+#include "builtins/builtins.h"
+#include "execute/interp.h"
+#include "main/variables.h"
+#include "output/command.h"
+#include "output/files.h"
+#include "records/field.h"
+#include "records/input.h"
+#include "values/cell.h"
+#include "values/diagnostics.h"
+
+namespace {
+
+// Stores a record read by getline: text from outside the program, so a MaybeStrNum.
+void store_record(Cell* target, const char* text, std::size_t len) {
+    Cell value;
+    if (len > 0) {
+        value.kind = Cell::MaybeStrNum;
+        value.str = new_string_from(text, len);
+    } else {
+        value.kind = Cell::String;
+        value.str = string_ref(empty_string());
+    }
+    assign_maybe_field(target, &value);
+    string_release(value.str);
+}
+
+// The next record of a redirected getline's stream into `target`: 1, 0 at its end, -1 when the
+// file or command could not be opened.
+double read_redirected(SharedString* name, int kind, Cell* target) {
+    InputFile* in = file_find_input(name, kind);
+    string_release(name);
+    if (!in) return -1;
+    std::size_t len;
+    char* text = input_next_record(in, &len);
+    if (!text) return 0;
+    store_record(target, text, len);
+    return 1;
+}
+
+SharedString* string_of(Cell* c) {
+    if (c->kind < Cell::String) cell_to_string(c);
+    return c->str;
+}
+
+}  // namespace
+
+Cell* bi_getline(Cell* sp) {
+    switch (entry_int(sp)) {
+        case 0: {
+            Cell* target = sp[-1].cell;
+            Cell* result = sp - 1;
+            if (!main_input) open_main_input();
+            std::size_t len;
+            char* text = input_next_record(main_input, &len);
+            if (text) {
+                Cell* nr = &builtin_cells[BV_NR];
+                Cell* fnr = &builtin_cells[BV_FNR];
+                if (nr->kind != Cell::Number || fnr->kind != Cell::Number) cell_pair_to_number(nr);
+                nr->number += 1;
+                fnr->number += 1;
+                store_record(target, text, len);
+            }
+            result->kind = Cell::Number;
+            result->number = text ? 1 : 0;
+            return result;
+        }
+        case InFile: {
+            Cell* target = sp[-2].cell;
+            Cell* result = sp - 2;
+            result->number = read_redirected(string_of(sp - 1), InFile, target);
+            result->kind = Cell::Number;
+            return result;
+        }
+        case InPipe: {
+            Cell* target = sp[-1].cell;
+            Cell* result = sp - 2;
+            result->number = read_redirected(string_of(sp - 2), InPipe, target);
+            result->kind = Cell::Number;
+            return result;
+        }
+        default: report_internal_error("type in bi_getline");
+    }
+}
+
+Cell* bi_close(Cell* sp) {
+    SharedString* name = string_of(sp);
+    int status = file_close(name);
+    string_release(name);
+    sp->kind = Cell::Number;
+    sp->number = status;
+    return sp;
+}
+
+Cell* bi_system(Cell* sp) {
+    SharedString* command = string_of(sp);
+    int status = run_command(command->chars());
+    string_release(command);
+    sp->kind = Cell::Number;
+    sp->number = status;
+    return sp;
+}
