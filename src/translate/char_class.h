@@ -46,8 +46,12 @@ enum CharClass : uint8_t {
 
 extern uint8_t char_class[256];
 
-inline bool is_blank(unsigned char c) { return char_class[c] == CC_BLANK; }
+inline bool is_blank(unsigned char c) {
+    return char_class[c] == CC_BLANK;
+}
 
 // Sets the table for run time: newline becomes blank unless strict blanks are asked for;
 // vertical tab, form feed and carriage return become other.
 void char_class_for_runtime(bool newline_is_blank);
+// Sets the table back to the classes of program text (the state at start-up).
+void char_class_for_translation();

@@ -40,7 +40,7 @@ struct BuiltinEntry {
 // A user-defined function.
 struct FunctionInfo {
     const char* name;
-    Instruction* code;     // null until the function is defined
+    Instruction* code;  // null until the function is defined
     uint16_t param_count;
     uint8_t* param_kinds;  // SK_LOCAL_NONE / SK_LOCAL_VARIABLE / SK_LOCAL_ARRAY per parameter
 };
@@ -50,11 +50,11 @@ struct Symbol {
     uint8_t kind;
     uint8_t param_index;  // for the local kinds
     union {
-        Cell* cell;               // SK_VARIABLE, SK_FIELD, SK_RECORD_COUNTER
-        AssocArray* array;        // SK_ARRAY
-        int token;                // SK_KEYWORD
+        Cell* cell;                   // SK_VARIABLE, SK_FIELD, SK_RECORD_COUNTER
+        AssocArray* array;            // SK_ARRAY
+        int token;                    // SK_KEYWORD
         const BuiltinEntry* builtin;  // SK_BUILTIN
-        FunctionInfo* function;   // SK_FUNCTION
+        FunctionInfo* function;       // SK_FUNCTION
         void* ptr;
     } value;
 };

@@ -1,0 +1,713 @@
+// The scanner; see scanner.h.
+#include "translate/scanner.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "execute/array.h"
+#include "grammar.tab.h"
+#include "main/limits.h"
+#include "main/startup.h"
+#include "main/variables.h"
+#include "records/field.h"
+#include "regex/cache.h"
+#include "translate/char_class.h"
+#include "translate/functions.h"
+#include "translate/symbols.h"
+#include "values/checked.h"
+#include "values/memory.h"
+
+int last_token = -1;
+unsigned line_number = 1;
+int unexpected_char;
+int brace_depth;
+int paren_depth;
+bool print_context;
+bool getline_context;
+double shared_zero = 0.0;
+double shared_one = 1.0;
+
+namespace {
+
+char no_text[1];
+
+}  // namespace
+
+char* token_text = no_text;
+
+namespace {
+
+// ---- Token text: grows as needed, so a long token is kept whole.
+
+std::size_t text_capacity;  // bytes allocated for token_text (0: the static empty text)
+std::size_t text_length;
+
+void text_reset() {
+    if (text_capacity == 0) {
+        text_capacity = limits::sprintf_buffer;
+        token_text = static_cast<char*>(block_alloc(bytes_to_units(text_capacity)));
+    }
+    text_length = 0;
+    token_text[0] = 0;
+}
+
+[[gnu::noinline]] void text_grow() {
+    std::size_t bigger = text_capacity * 2;
+    token_text = static_cast<char*>(block_realloc(token_text, text_capacity, bigger));
+    text_capacity = bigger;
+}
+
+inline void text_add(int c) {
+    if (text_length + 1 >= text_capacity) text_grow();
+    token_text[text_length++] = static_cast<char>(c);
+    token_text[text_length] = 0;
+}
+
+void text_set(const char* s) {
+    text_reset();
+    while (*s) text_add(*s++);
+}
+
+// ---- Reading characters.
+
+// read_char gives the end marker 0 at the end of the program text, and this value for a NUL
+// byte inside a program file, which is then an unexpected character rather than an early end.
+constexpr int embedded_nul = 256;
+constexpr int block_size = limits::program_read_block;
+
+SharedString* program_string;  // a command-line program, with its added line feed
+char* file_buffer;             // block_size bytes, an added line feed and a NUL
+int program_fd = -1;
+bool file_at_end;
+bool file_had_bytes;
+char file_last_byte;
+std::size_t next_file;  // index in program_files of the file to open next
+
+const unsigned char* read_pos;
+const unsigned char* read_end;
+int pushed_back = -1;
+
+inline int class_of(int c) {
+    return c < 256 ? char_class[c] : static_cast<int>(CC_OTHER);
+}
+
+[[noreturn]] void read_failed() {
+    report_message(errno, "read error");
+    std::exit(1);
+}
+
+// Reads up to `count` bytes, calling the system's read until they are in or the file ends.
+std::size_t read_fully(int fd, char* buf, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+        ssize_t n = ::read(fd, buf + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            read_failed();
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+void open_program_file(const char* name) {
+    if (std::strcmp(name, "-") == 0) {
+        program_fd = 0;
+    } else {
+        program_fd = ::open(name, O_RDONLY);
+        if (program_fd < 0) {
+            report_message(errno, "cannot open %s", name);
+            exit_program(1);
+        }
+    }
+    program_file_name = name;
+    line_number = 1;
+    token_line = 1;
+    file_at_end = false;
+    file_had_bytes = false;
+    file_last_byte = 0;
+}
+
+void close_program_file() {
+    if (program_fd > 0) ::close(program_fd);
+    program_fd = -1;
+}
+
+// Fills the buffer with the next block of the current file. A file whose last line lacks a line
+// feed gets one, also when its size is a multiple of the block size.
+bool fill_block() {
+    std::size_t n = read_fully(program_fd, file_buffer, block_size);
+    if (n < static_cast<std::size_t>(block_size)) file_at_end = true;
+    if (n > 0) {
+        file_had_bytes = true;
+        file_last_byte = file_buffer[n - 1];
+    }
+    if (file_at_end && file_had_bytes && file_last_byte != '\n') {
+        file_buffer[n++] = '\n';
+        file_last_byte = '\n';
+    }
+    file_buffer[n] = 0;
+    read_pos = reinterpret_cast<unsigned char*>(file_buffer);
+    read_end = read_pos + n;
+    return n > 0;
+}
+
+[[gnu::noinline]] int read_more() {
+    while (file_buffer) {
+        if (program_fd >= 0 && !file_at_end) {
+            if (fill_block()) return *read_pos++ ? read_pos[-1] : embedded_nul;
+            continue;
+        }
+        close_program_file();
+        if (next_file >= program_file_count) break;
+        open_program_file(program_files[next_file++]);
+    }
+    return 0;
+}
+
+inline int read_char() {
+    if (pushed_back >= 0) {
+        int c = pushed_back;
+        pushed_back = -1;
+        return c;
+    }
+    if (read_pos < read_end) {
+        int c = *read_pos++;
+        return c ? c : embedded_nul;
+    }
+    return read_more();
+}
+
+inline void unread(int c) {
+    pushed_back = c;
+}
+
+void skip_blanks() {
+    int c;
+    while (class_of(c = read_char()) == CC_BLANK) {
+    }
+    unread(c);
+}
+
+// Up to the line feed that ends a comment, which is left to be read.
+void skip_comment() {
+    int c;
+    while ((c = read_char()) != '\n' && c != 0) {
+    }
+    unread(c);
+}
+
+// Skips ";" after the "}" that closes a top-level action, with the blanks before it.
+void skip_semicolon_after_brace() {
+    skip_blanks();
+    int c = read_char();
+    if (c != ';') unread(c);
+}
+
+// ---- Tokens.
+
+[[noreturn]] void runaway(const char* what) {
+    report_compile_error("runaway %s%.10s ...", what, token_text);
+    exit_program(1);
+}
+
+double* number_value(double d) {
+    if (d == 0.0) return &shared_zero;
+    if (d == 1.0) return &shared_one;
+    auto* p = static_cast<double*>(block_alloc(1));
+    *p = d;
+    return p;
+}
+
+// A decimal constant starting with `c` (a digit or "."). Gives T_NUMBER with the value in
+// *value, T_BAD_NUMBER or T_UNEXPECTED.
+int scan_number(int c, double* value) {
+    text_reset();
+    if (c == '.') {
+        int d = read_char();
+        if (class_of(d) != CC_DIGIT) {
+            // The character after the "." goes with it, unless it ends the line or the text:
+            // the line count and the end stay intact.
+            if (d == '\n' || d == 0) unread(d);
+            unexpected_char = '.';
+            yylval.ival = '.';
+            return T_UNEXPECTED;
+        }
+        text_add('.');
+        c = d;
+        while (class_of(c) == CC_DIGIT) text_add(c), c = read_char();
+    } else {
+        while (class_of(c) == CC_DIGIT) text_add(c), c = read_char();
+        if (c == '.') {
+            text_add(c);
+            c = read_char();
+            while (class_of(c) == CC_DIGIT) text_add(c), c = read_char();
+        }
+    }
+    if (c == 'e' || c == 'E') {
+        text_add(c);
+        c = read_char();
+        if (class_of(c) == CC_DIGIT || c == '+' || c == '-') {
+            text_add(c);
+            c = read_char();
+            while (class_of(c) == CC_DIGIT) text_add(c), c = read_char();
+        } else {
+            if (c == '\n' || c == 0)
+                unread(c);
+            else
+                text_add(c);
+            return T_BAD_NUMBER;
+        }
+    }
+    unread(c);
+    errno = 0;
+    char* end;
+    double d = std::strtod(token_text, &end);
+    if (errno == ERANGE)
+        report_compile_error("%s : decimal %sflow", token_text, std::isinf(d) ? "over" : "under");
+    if (*end) return T_BAD_NUMBER;
+    *value = d;
+    return T_NUMBER;
+}
+
+int scan_field() {
+    skip_blanks();
+    int c = read_char();
+    if (class_of(c) != CC_DIGIT && c != '.') {
+        unread(c);
+        return T_DOLLAR;
+    }
+    double d;
+    int token = scan_number(c, &d);
+    if (token != T_NUMBER) return token;
+    long n;
+    if (d > limits::largest_field) {
+        report_compile_error("$%g exceeds maximum field(%d)", d, limits::largest_field);
+        n = limits::largest_field;
+    } else {
+        n = d_to_clamped(d, 0, limits::largest_field);
+    }
+    yylval.cell = field_cell(static_cast<int>(n));
+    return T_FIELD;
+}
+
+int scan_string() {
+    text_reset();
+    bool escaped = false;
+    for (;;) {
+        int c = read_char();
+        if (c == '"') break;
+        if (c == '\n' || c == 0) runaway("string constant \"");
+        if (c == '\\') {
+            int d = read_char();
+            if (d == '\n') {
+                ++line_number;
+                continue;
+            }
+            if (d == 0) {
+                unread(d);
+                continue;
+            }
+            text_add('\\');
+            c = d;
+            escaped = true;
+        }
+        text_add(c);
+    }
+    if (escaped) process_escapes(token_text);
+    yylval.string = new_string(token_text);
+    return T_STRING;
+}
+
+int scan_regex() {
+    text_reset();
+    for (;;) {
+        int c = read_char();
+        if (c == '/') break;
+        if (c == '\n' || c == 0) runaway("regular expression /");
+        if (c == '\\') {
+            int d = read_char();
+            if (d == '\n') {
+                ++line_number;
+                continue;
+            }
+            if (d == 0) {
+                unread(d);
+                continue;
+            }
+            if (d != '/') text_add('\\');
+            c = d;
+        }
+        text_add(c);
+    }
+    SharedString* source = new_string(token_text);
+    yylval.regex = compile_regex(source);
+    string_release(source);
+    return T_REGEX;
+}
+
+int scan_name(int c) {
+    text_reset();
+    do {
+        text_add(c);
+        c = read_char();
+    } while (class_of(c) == CC_LETTER || class_of(c) == CC_DIGIT);
+    unread(c);
+    Symbol* s = find_symbol(token_text);
+    switch (s->kind) {
+        case SK_NONE:
+            if (c == '(') {
+                s->kind = SK_FUNCTION;
+                s->value.function = new_function_info(s->name);
+                yylval.function = s->value.function;
+                return T_FUNC_NAME;
+            }
+            break;
+        case SK_KEYWORD: return s->value.token;
+        case SK_BUILTIN: yylval.builtin = s->value.builtin; return T_BUILTIN;
+        case SK_FIELD: yylval.cell = s->value.cell; return T_FIELD;
+        case SK_FUNCTION: yylval.function = s->value.function; return T_FUNC_NAME;
+        case SK_RECORD_COUNTER:
+            record_counters_used = true;
+            s->kind = SK_VARIABLE;
+            break;
+        case SK_ENVIRONMENT:
+            s->kind = SK_ARRAY;
+            s->value.array = array_new();
+            fill_environ_array(s->value.array);
+            break;
+        case SK_VARIABLE:
+        case SK_ARRAY:
+        case SK_LOCAL_NONE:
+        case SK_LOCAL_VARIABLE:
+        case SK_LOCAL_ARRAY: break;
+        default: report_internal_error("find returned bad st type");
+    }
+    yylval.symbol = s;
+    return last_token == T_DOLLAR ? T_DOLLAR_NAME : T_NAME;
+}
+
+// The character after an operator's first: true (and consumed) when it is `c`.
+inline bool next_is(int c) {
+    int d = read_char();
+    if (d == c) return true;
+    unread(d);
+    return false;
+}
+
+bool divides_after(int token) {
+    switch (token) {
+        case T_NUMBER:
+        case T_STRING:
+        case T_RPAREN:
+        case T_NAME:
+        case T_DOLLAR_NAME:
+        case T_REGEX:
+        case T_RBRACKET:
+        case T_FIELD:
+        case T_GETLINE: return true;
+        default: return false;
+    }
+}
+
+bool implicit_semicolon;
+
+int scan() {
+    for (;;) {
+        token_line = line_number;
+        int c = read_char();
+        switch (class_of(c)) {
+            case CC_END: return T_EOF;
+            case CC_BLANK: continue;
+            case CC_NEWLINE:
+                ++line_number;
+                scanner_skip_layout();
+                return T_NEWLINE;
+            case CC_HASH: skip_comment(); continue;
+            case CC_BACKSLASH: {
+                skip_blanks();
+                int d = read_char();
+                if (d == '\n') {
+                    ++line_number;
+                    continue;
+                }
+                if (d == 0) return T_EOF;
+                unread(d);
+                unexpected_char = '\\';
+                yylval.ival = '\\';
+                return T_UNEXPECTED;
+            }
+            case CC_SEMICOLON: scanner_skip_layout(); return T_SEMICOLON;
+            case CC_LBRACE:
+                scanner_skip_layout();
+                ++brace_depth;
+                return T_LBRACE;
+            case CC_RBRACE:
+                if (brace_depth == 0) {
+                    report_compile_error("extra '}'");
+                    skip_semicolon_after_brace();
+                    continue;
+                }
+                if (last_token == T_NEWLINE || last_token == T_SEMICOLON ||
+                    last_token == T_IMPLICIT_SEMI || last_token == T_RBRACE) {
+                    if (--brace_depth == 0) skip_semicolon_after_brace();
+                    scanner_skip_layout();
+                    return T_RBRACE;
+                }
+                // A statement ends right before the "}": supply its ";" and read the "}" again.
+                unread(c);
+                implicit_semicolon = true;
+                return T_SEMICOLON;
+            case CC_LPAREN: ++paren_depth; return T_LPAREN;
+            case CC_RPAREN:
+                if (paren_depth == 0) {
+                    report_compile_error("extra ')'");
+                    continue;
+                }
+                --paren_depth;
+                return T_RPAREN;
+            case CC_LBRACKET: return T_LBRACKET;
+            case CC_RBRACKET: return T_RBRACKET;
+            case CC_QUESTION: return T_QUESTION;
+            case CC_COLON: return T_COLON;
+            case CC_COMMA: scanner_skip_layout(); return T_COMMA;
+            case CC_BAR:
+                if (next_is('|')) {
+                    scanner_skip_layout();
+                    return T_OR;
+                }
+                if (print_context && paren_depth == 0) {
+                    print_context = false;
+                    text_set("|");
+                    yylval.ival = -3;
+                    return T_OUTPUT_REDIR;
+                }
+                return T_PIPE;
+            case CC_AMP:
+                if (next_is('&')) {
+                    scanner_skip_layout();
+                    return T_AND;
+                }
+                unexpected_char = '&';
+                yylval.ival = '&';
+                return T_UNEXPECTED;
+            case CC_PLUS:
+                if (next_is('+')) {
+                    text_set("++");
+                    yylval.ival = '+';
+                    return T_INCDEC;
+                }
+                return next_is('=') ? T_ADD_ASSIGN : T_PLUS;
+            case CC_MINUS:
+                if (next_is('-')) {
+                    text_set("--");
+                    yylval.ival = '-';
+                    return T_INCDEC;
+                }
+                return next_is('=') ? T_SUB_ASSIGN : T_MINUS;
+            case CC_STAR: return next_is('=') ? T_MUL_ASSIGN : T_STAR;
+            case CC_PERCENT: return next_is('=') ? T_MOD_ASSIGN : T_PERCENT;
+            case CC_CARET: return next_is('=') ? T_POW_ASSIGN : T_CARET;
+            case CC_SLASH:
+                if (divides_after(last_token)) return next_is('=') ? T_DIV_ASSIGN : T_SLASH;
+                if (last_token == T_INCDEC) {
+                    // i++ / 2 divides; after ++ or --, "/=" still starts a regular expression.
+                    int d = read_char();
+                    unread(d);
+                    if (d != '=') return T_SLASH;
+                }
+                return scan_regex();
+            case CC_EQUAL: return next_is('=') ? T_EQ : T_ASSIGN;
+            case CC_BANG:
+                if (next_is('~')) {
+                    text_set("!~");
+                    yylval.ival = 0;
+                    return T_MATCH_OP;
+                }
+                return next_is('=') ? T_NE : T_NOT;
+            case CC_TILDE:
+                text_set("~");
+                yylval.ival = 1;
+                return T_MATCH_OP;
+            case CC_LT:
+                if (next_is('=')) return T_LE;
+                if (getline_context) {
+                    getline_context = false;
+                    return T_INPUT_REDIR;
+                }
+                return T_LT;
+            case CC_GT:
+                if (print_context && paren_depth == 0) {
+                    print_context = false;
+                    if (next_is('>')) {
+                        text_set(">>");
+                        yylval.ival = -2;
+                    } else {
+                        text_set(">");
+                        yylval.ival = -1;
+                    }
+                    return T_OUTPUT_REDIR;
+                }
+                return next_is('=') ? T_GE : T_GT;
+            case CC_DQUOTE: return scan_string();
+            case CC_DIGIT:
+            case CC_DOT: {
+                double d;
+                int token = scan_number(c, &d);
+                if (token == T_NUMBER) yylval.number = number_value(d);
+                return token;
+            }
+            case CC_DOLLAR: return scan_field();
+            case CC_LETTER: return scan_name(c);
+            default:
+                unexpected_char = c & 0xff;
+                yylval.ival = unexpected_char;
+                return T_UNEXPECTED;
+        }
+    }
+}
+
+}  // namespace
+
+void scanner_skip_layout() {
+    for (;;) {
+        int c = read_char();
+        switch (class_of(c)) {
+            case CC_BLANK: continue;
+            case CC_NEWLINE: ++line_number; continue;
+            case CC_HASH: skip_comment(); continue;
+            default: unread(c); return;
+        }
+    }
+}
+
+void scanner_start(const char* text) {
+    last_token = -1;
+    line_number = 1;
+    pushed_back = -1;
+    if (text) {
+        std::size_t len = std::strlen(text);
+        program_string = new_string_of_length(len + 1);
+        char* p = program_string->chars();
+        std::memcpy(p, text, len);
+        p[len] = '\n';
+        read_pos = reinterpret_cast<unsigned char*>(p);
+        read_end = read_pos + len + 1;
+        program_file_name = nullptr;
+    } else {
+        file_buffer = static_cast<char*>(block_alloc(bytes_to_units(block_size + 2)));
+        read_pos = read_end = reinterpret_cast<unsigned char*>(file_buffer);
+        next_file = 0;
+        if (program_file_count > 0) open_program_file(program_files[next_file++]);
+    }
+    token_line = line_number;
+    scanner_skip_layout();
+    int c = read_char();
+    if (c == 0) {
+        report_message(0, "no program");
+        exit_program(1);
+    }
+    unread(c);
+}
+
+int next_token() {
+    implicit_semicolon = false;
+    int token = scan();
+    last_token = implicit_semicolon ? T_IMPLICIT_SEMI : token;
+    return token;
+}
+
+void scanner_close() {
+    if (program_string) {
+        string_release(program_string);
+        program_string = nullptr;
+    }
+    if (file_buffer) {
+        block_free(file_buffer, bytes_to_units(block_size + 2));
+        file_buffer = nullptr;
+    }
+    close_program_file();
+    read_pos = read_end = nullptr;
+    pushed_back = -1;
+    bool paragraph_mode = cell_has_string(rs_cell) && rs_cell->str->len == 0;
+    char_class_for_runtime(!strict_blanks || paragraph_mode);
+}
+
+char* process_escapes(char* text) {
+    char* out = text;
+    const char* in = text;
+    while (*in) {
+        if (*in != '\\') {
+            *out++ = *in++;
+            continue;
+        }
+        char c = in[1];
+        int value;
+        switch (c) {
+            case 'n': value = '\n'; break;
+            case 't': value = '\t'; break;
+            case 'f': value = '\f'; break;
+            case 'b': value = '\b'; break;
+            case 'r': value = '\r'; break;
+            case 'a': value = '\a'; break;
+            case 'v': value = '\v'; break;
+            case '\\': value = '\\'; break;
+            case '"': value = '"'; break;
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7': {
+                value = 0;
+                int i = 1;
+                for (; i <= 3 && in[i] >= '0' && in[i] <= '7'; ++i)
+                    value = value * 8 + (in[i] - '0');
+                *out++ = static_cast<char>(value & 0xff);
+                in += i;
+                continue;
+            }
+            case 'x': {
+                value = 0;
+                int i = 2;
+                for (; i <= 3; ++i) {
+                    int h = in[i];
+                    if (h >= '0' && h <= '9')
+                        h -= '0';
+                    else if (h >= 'a' && h <= 'f')
+                        h -= 'a' - 10;
+                    else if (h >= 'A' && h <= 'F')
+                        h -= 'A' - 10;
+                    else
+                        break;
+                    value = value * 16 + h;
+                }
+                if (i == 2) {  // no hexadecimal digit: both characters stay
+                    *out++ = *in++;
+                    *out++ = *in++;
+                    continue;
+                }
+                *out++ = static_cast<char>(value);
+                in += i;
+                continue;
+            }
+            case 0: *out++ = *in++; continue;  // a backslash that ends the text stays
+            default:
+                *out++ = *in++;
+                *out++ = *in++;
+                continue;
+        }
+        *out++ = static_cast<char>(value);
+        in += 2;
+    }
+    *out = 0;
+    return text;
+}

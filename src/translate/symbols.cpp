@@ -1,0 +1,236 @@
+// The symbol table, the keyword table and the built-in function table; see symbols.h.
+#include "translate/symbols.h"
+
+#include <cstring>
+
+#include "builtins/builtins.h"
+#include "builtins/math.h"
+#include "execute/array.h"
+#include "grammar.tab.h"
+#include "main/limits.h"
+#include "translate/code.h"
+#include "values/cell.h"
+#include "values/diagnostics.h"
+#include "values/memory.h"
+
+namespace {
+
+// A chain entry. Entries taken out by hide_symbol are linked through the same field on the
+// save list.
+struct SymbolEntry {
+    SymbolEntry* link;
+    Symbol symbol;
+};
+constexpr std::size_t entry_units = bytes_to_units(sizeof(SymbolEntry));
+
+SymbolEntry* chains[limits::symbol_chains];
+SymbolEntry* save_list;
+
+SymbolEntry** chain_of(const char* name) {
+    return &chains[symbol_hash(name) % limits::symbol_chains];
+}
+
+SymbolEntry* new_entry(const char* name, SymbolEntry** chain) {
+    auto* e = static_cast<SymbolEntry*>(block_alloc(entry_units));
+    e->symbol.name = name;
+    e->symbol.kind = SK_NONE;
+    e->symbol.param_index = 0;
+    e->symbol.value.ptr = nullptr;
+    e->link = *chain;
+    *chain = e;
+    return e;
+}
+
+// Unlinks the first entry named `name` from `chain` and returns it (null when there is none).
+SymbolEntry* unlink_entry(SymbolEntry** chain, const char* name) {
+    for (SymbolEntry** p = chain; *p; p = &(*p)->link) {
+        SymbolEntry* e = *p;
+        if (std::strcmp(e->symbol.name, name) == 0) {
+            *p = e->link;
+            return e;
+        }
+    }
+    return nullptr;
+}
+
+struct KeywordRow {
+    const char* text;
+    int token;
+};
+
+const KeywordRow keyword_table[] = {
+    {"print", T_PRINT},
+    {"printf", T_PRINTF},
+    {"do", T_DO},
+    {"while", T_WHILE},
+    {"for", T_FOR},
+    {"break", T_BREAK},
+    {"continue", T_CONTINUE},
+    {"if", T_IF},
+    {"else", T_ELSE},
+    {"in", T_IN},
+    {"delete", T_DELETE},
+    {"split", T_SPLIT},
+    {"match", T_MATCH},
+    {"BEGIN", T_BEGIN},
+    {"END", T_END},
+    {"exit", T_EXIT},
+    {"next", T_NEXT},
+    {"return", T_RETURN},
+    {"getline", T_GETLINE},
+    {"sub", T_SUB},
+    {"gsub", T_GSUB},
+    {"function", T_FUNCTION},
+};
+
+Cell* new_uninit_cell() {
+    auto* c = static_cast<Cell*>(block_alloc(bytes_to_units(sizeof(Cell))));
+    c->kind = Cell::Uninit;
+    c->piece_count = 0;
+    c->ptr = nullptr;
+    c->number = 0;
+    return c;
+}
+
+void set_param_kind(const Symbol* symbol, uint8_t kind) {
+    FunctionInfo* f = function_being_defined;
+    if (f && f->param_kinds && symbol->param_index < f->param_count)
+        f->param_kinds[symbol->param_index] = kind;
+}
+
+}  // namespace
+
+const BuiltinEntry builtin_table[] = {
+    {"index", bi_index, 2, 2},       {"substr", bi_substr, 2, 3},   {"length", bi_length, 0, 1},
+    {"sprintf", bi_sprintf, 1, 255}, {"sin", bi_sin, 1, 1},         {"cos", bi_cos, 1, 1},
+    {"atan2", bi_atan2, 2, 2},       {"exp", bi_exp, 1, 1},         {"log", bi_log, 1, 1},
+    {"int", bi_int, 1, 1},           {"sqrt", bi_sqrt, 1, 1},       {"rand", bi_rand, 0, 0},
+    {"srand", bi_srand, 0, 1},       {"close", bi_close, 1, 1},     {"system", bi_system, 1, 1},
+    {"toupper", bi_toupper, 1, 1},   {"tolower", bi_tolower, 1, 1},
+};
+const int builtin_count = sizeof builtin_table / sizeof builtin_table[0];
+
+Symbol* insert_symbol(const char* name) {
+    return &new_entry(name, chain_of(name))->symbol;
+}
+
+Symbol* find_symbol(const char* name) {
+    SymbolEntry** chain = chain_of(name);
+    SymbolEntry* head = *chain;
+    if (head && std::strcmp(head->symbol.name, name) == 0) return &head->symbol;
+    if (head) {
+        for (SymbolEntry* prev = head; prev->link; prev = prev->link) {
+            SymbolEntry* e = prev->link;
+            if (std::strcmp(e->symbol.name, name) == 0) {
+                // Move to the front: names used again are then found at the first comparison.
+                prev->link = e->link;
+                e->link = *chain;
+                *chain = e;
+                return &e->symbol;
+            }
+        }
+    }
+    std::size_t len = std::strlen(name);
+    auto* copy = static_cast<char*>(block_alloc(bytes_to_units(len + 1)));
+    std::memcpy(copy, name, len + 1);
+    return &new_entry(copy, chain)->symbol;
+}
+
+Symbol* hide_symbol(const char* name) {
+    SymbolEntry** chain = chain_of(name);
+    SymbolEntry* old = unlink_entry(chain, name);
+    if (!old) report_internal_error("hide_symbol");
+    old->link = save_list;
+    save_list = old;
+    return &new_entry(old->symbol.name, chain)->symbol;
+}
+
+void restore_symbols() {
+    while (SymbolEntry* saved = save_list) {
+        save_list = saved->link;
+        SymbolEntry** chain = chain_of(saved->symbol.name);
+        // The name text belongs to the saved entry; only the shadowing entry goes.
+        if (SymbolEntry* shadow = unlink_entry(chain, saved->symbol.name))
+            block_free(shadow, entry_units);
+        saved->link = *chain;
+        *chain = saved;
+    }
+}
+
+const char* symbol_name_for(int kind, const void* value) {
+    if (kind != SK_VARIABLE && kind != SK_FIELD && kind != SK_ARRAY) return "unknown";
+    for (SymbolEntry* head : chains)
+        for (SymbolEntry* e = head; e; e = e->link)
+            if (e->symbol.kind == kind && e->symbol.value.ptr == value) return e->symbol.name;
+    return "unknown";
+}
+
+const char* keyword_text(int token) {
+    for (const KeywordRow& k : keyword_table)
+        if (k.token == token) return k.text;
+    return nullptr;
+}
+
+void enter_keywords() {
+    for (const KeywordRow& k : keyword_table) {
+        Symbol* s = insert_symbol(k.text);
+        s->kind = SK_KEYWORD;
+        s->value.token = k.token;
+    }
+}
+
+void enter_builtins() {
+    for (const BuiltinEntry& b : builtin_table) {
+        Symbol* s = insert_symbol(b.name);
+        s->kind = SK_BUILTIN;
+        s->value.builtin = &b;
+    }
+    seed_random_from_clock();
+}
+
+const char* type_to_str(int kind) {
+    switch (kind) {
+        case SK_VARIABLE: return "variable";
+        case SK_ARRAY: return "array";
+        case SK_FUNCTION: return "function";
+        case SK_LOCAL_VARIABLE: return "local variable";
+        case SK_LOCAL_ARRAY: return "local array";
+        default: report_internal_error("type_to_str");
+    }
+}
+
+void report_illegal_reference(int kind, const char* name) {
+    report_compile_error("illegal reference to %s %s", type_to_str(kind), name);
+}
+
+void settle_as_variable(Symbol* symbol) {
+    switch (symbol->kind) {
+        case SK_NONE:
+            symbol->kind = SK_VARIABLE;
+            symbol->value.cell = new_uninit_cell();
+            return;
+        case SK_LOCAL_NONE:
+            symbol->kind = SK_LOCAL_VARIABLE;
+            set_param_kind(symbol, SK_LOCAL_VARIABLE);
+            return;
+        case SK_VARIABLE:
+        case SK_LOCAL_VARIABLE: return;
+        default: report_illegal_reference(symbol->kind, symbol->name);
+    }
+}
+
+void settle_as_array(Symbol* symbol) {
+    switch (symbol->kind) {
+        case SK_NONE:
+            symbol->kind = SK_ARRAY;
+            symbol->value.array = array_new();
+            return;
+        case SK_LOCAL_NONE:
+            symbol->kind = SK_LOCAL_ARRAY;
+            set_param_kind(symbol, SK_LOCAL_ARRAY);
+            return;
+        case SK_ARRAY:
+        case SK_LOCAL_ARRAY: return;
+        default: report_illegal_reference(symbol->kind, symbol->name);
+    }
+}
