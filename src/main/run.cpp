@@ -6,14 +6,10 @@
 
 #include "main/startup.h"
 #include "main/variables.h"
+#include "records/field.h"
 
 void startup_before_options() { init_builtin_cells(); }
 
-bool command_line_assign(char*) { return false; }
-
-void set_field_separator_option(char*) {}
-
-void set_sprintf_buffer_size(std::size_t) {}
 
 void build_argv(int, char**) {}
 
@@ -22,6 +18,12 @@ void translate_and_run(char*) { exit_program(0); }
 void close_down() { std::fflush(stdout); }
 
 void set_binmode(int flags) {
+    // Through the field rules, so that the record separator is derived again.
+    Cell rs;
+    rs.kind = Cell::String;
+    rs.str = new_string(flags & 1 ? "\r\n" : "\n");
+    assign_field(rs_cell, &rs);
+    string_release(rs.str);
     Cell* ors = &builtin_cells[BV_ORS];
     cell_release(ors);
     ors->kind = Cell::String;

@@ -1,0 +1,462 @@
+// Associative arrays; see array.h.
+#include "execute/array.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "main/limits.h"
+#include "main/variables.h"
+#include "records/split.h"
+#include "values/checked.h"
+#include "values/diagnostics.h"
+
+namespace {
+
+constexpr unsigned kBuckets = limits::array_buckets;
+constexpr int kIntKeys = 32768;  // subscripts 0 .. 32767 may use the direct table
+
+}  // namespace
+
+struct ArrayNode {
+    ArrayNode* next;    // the bucket's string list
+    SharedString* key;  // null for a hole
+    uint32_t hash;      // index hash of the key
+    int32_t ikey;       // the integer subscript this node is cached under, or -1
+    uint32_t seq;       // creation order: a larger number lies nearer the head of the list
+    uint32_t bucket;    // the bucket whose list holds the node
+    Cell value;
+};
+
+namespace {
+
+constexpr std::size_t kNodeUnits = bytes_to_units(sizeof(ArrayNode));
+
+// The holes of one bucket, a max-heap on `seq`: the top is the hole nearest the list head.
+struct HoleHeap {
+    ArrayNode** nodes;
+    uint32_t count;
+    uint32_t cap;
+};
+
+}  // namespace
+
+struct AssocArray {
+    ArrayNode* heads[kBuckets];
+    ArrayNode** index;    // open addressing with linear probing; null slots are empty
+    uint32_t index_mask;  // capacity - 1, or 0 without an index
+    uint32_t live;        // elements with a key
+    uint32_t next_seq;
+    uint32_t int_size;  // entries of `ints`
+    ArrayNode** ints;   // node of integer subscript i, or null when not known yet
+    HoleHeap* holes;    // kBuckets heaps, made at the first delete
+};
+
+namespace {
+
+constexpr std::size_t kArrayUnits = bytes_to_units(sizeof(AssocArray));
+
+inline uint64_t load64(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+inline uint32_t key_hash(const char* p, std::size_t len) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ (len * 0xff51afd7ed558ccdull);
+    while (len >= 8) {
+        h = (h ^ load64(p)) * 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 31;
+        p += 8;
+        len -= 8;
+    }
+    if (len) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, len);
+        h = (h ^ w) * 0x94d049bb133111ebull;
+    }
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
+}
+
+// Only the last 16 bytes before the first NUL reach the 16-bit sum: every earlier byte is
+// shifted out of it.
+unsigned bucket_of(const char* p, std::size_t len) {
+    if (const void* nul = std::memchr(p, 0, len)) len = static_cast<const char*>(nul) - p;
+    std::size_t from = len > 16 ? len - 16 : 0;
+    unsigned h = 0;
+    for (std::size_t i = from; i < len; ++i)
+        h = (h * 2 + static_cast<unsigned char>(p[i])) & 0xffff;
+    return h % kBuckets;
+}
+
+// ---- the hash index ----
+
+inline bool node_has_key(const ArrayNode* n, uint32_t h, const char* p, std::size_t len) {
+    return n->hash == h && n->key->len == len && std::memcmp(n->key->chars(), p, len) == 0;
+}
+
+ArrayNode* index_find(const AssocArray* a, uint32_t h, const char* p, std::size_t len) {
+    if (!a->index) return nullptr;
+    uint32_t mask = a->index_mask;
+    for (uint32_t i = h & mask;; i = (i + 1) & mask) {
+        ArrayNode* n = a->index[i];
+        if (!n) return nullptr;
+        if (node_has_key(n, h, p, len)) return n;
+    }
+}
+
+void index_place(ArrayNode** slots, uint32_t mask, ArrayNode* n) {
+    uint32_t i = n->hash & mask;
+    while (slots[i]) i = (i + 1) & mask;
+    slots[i] = n;
+}
+
+void index_grow(AssocArray* a) {
+    uint32_t old_cap = a->index ? a->index_mask + 1 : 0;
+    uint32_t cap = old_cap ? old_cap * 2 : 8;
+    auto** slots = static_cast<ArrayNode**>(block_alloc(cap));
+    std::memset(slots, 0, cap * sizeof(ArrayNode*));
+    for (uint32_t i = 0; i < old_cap; ++i)
+        if (a->index[i]) index_place(slots, cap - 1, a->index[i]);
+    if (a->index) block_free(a->index, old_cap);
+    a->index = slots;
+    a->index_mask = cap - 1;
+}
+
+inline void index_insert(AssocArray* a, ArrayNode* n) {
+    // Keep the load at or below one half.
+    if (!a->index || (a->live + 1) * 2 > a->index_mask + 1) index_grow(a);
+    index_place(a->index, a->index_mask, n);
+}
+
+void index_remove(AssocArray* a, ArrayNode* n) {
+    uint32_t mask = a->index_mask;
+    uint32_t i = n->hash & mask;
+    while (a->index[i] != n) i = (i + 1) & mask;
+    // Backward-shift deletion: pull later entries of the probe run into the gap.
+    for (uint32_t j = i;;) {
+        j = (j + 1) & mask;
+        ArrayNode* m = a->index[j];
+        if (!m) break;
+        uint32_t home = m->hash & mask;
+        // m may fill the gap at i unless its home lies cyclically in (i, j].
+        bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (!stays) {
+            a->index[i] = m;
+            i = j;
+        }
+    }
+    a->index[i] = nullptr;
+}
+
+// ---- holes ----
+
+void hole_push(AssocArray* a, ArrayNode* n) {
+    if (!a->holes) {
+        a->holes = static_cast<HoleHeap*>(block_alloc(bytes_to_units(sizeof(HoleHeap) * kBuckets)));
+        std::memset(a->holes, 0, sizeof(HoleHeap) * kBuckets);
+    }
+    HoleHeap& h = a->holes[n->bucket];
+    if (h.count == h.cap) {
+        uint32_t cap = h.cap ? h.cap * 2 : 4;
+        auto** nodes = static_cast<ArrayNode**>(block_alloc(cap));
+        if (h.count) std::memcpy(nodes, h.nodes, h.count * sizeof(ArrayNode*));
+        if (h.nodes) block_free(h.nodes, h.cap);
+        h.nodes = nodes;
+        h.cap = cap;
+    }
+    uint32_t i = h.count++;
+    while (i > 0) {
+        uint32_t parent = (i - 1) / 2;
+        if (h.nodes[parent]->seq >= n->seq) break;
+        h.nodes[i] = h.nodes[parent];
+        i = parent;
+    }
+    h.nodes[i] = n;
+}
+
+// The hole of bucket b nearest the head of its list, taken out of the heap; null if none.
+ArrayNode* hole_pop(AssocArray* a, unsigned b) {
+    if (!a->holes) return nullptr;
+    HoleHeap& h = a->holes[b];
+    if (h.count == 0) return nullptr;
+    ArrayNode* top = h.nodes[0];
+    ArrayNode* last = h.nodes[--h.count];
+    uint32_t i = 0;
+    for (;;) {
+        uint32_t c = 2 * i + 1;
+        if (c >= h.count) break;
+        if (c + 1 < h.count && h.nodes[c + 1]->seq > h.nodes[c]->seq) ++c;
+        if (h.nodes[c]->seq <= last->seq) break;
+        h.nodes[i] = h.nodes[c];
+        i = c;
+    }
+    if (h.count) h.nodes[i] = last;
+    return top;
+}
+
+// ---- lookups ----
+
+// Finds the node of a key text; with a create mode, makes it. `have`, when not null, is a
+// string holding exactly this text that the new element may share.
+ArrayNode* find_text(AssocArray* a, const char* p, std::size_t len, int mode, SharedString* have) {
+    uint32_t h = key_hash(p, len);
+    if (ArrayNode* n = index_find(a, h, p, len)) return n;
+    if (mode == ARRAY_LOOK) return nullptr;
+    unsigned b = bucket_of(p, len);
+    ArrayNode* n = hole_pop(a, b);
+    if (n) {
+        // A stale element address may have been written through after the delete.
+        cell_release(&n->value);
+    } else {
+        n = static_cast<ArrayNode*>(block_alloc(kNodeUnits));
+        n->seq = a->next_seq++;
+        n->bucket = b;
+        n->next = a->heads[b];
+        a->heads[b] = n;
+    }
+    n->key = have ? string_ref(have) : new_string_from(p, len);
+    n->hash = h;
+    n->ikey = -1;
+    n->value.kind = Cell::Uninit;
+    index_insert(a, n);
+    ++a->live;
+    return n;
+}
+
+inline int format_int(char* buf, int i) {
+    // i is in the 16-bit range.
+    char tmp[8];
+    int n = 0;
+    unsigned u = i < 0 ? static_cast<unsigned>(-i) : static_cast<unsigned>(i);
+    do {
+        tmp[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    int len = 0;
+    if (i < 0) buf[len++] = '-';
+    while (n) buf[len++] = tmp[--n];
+    buf[len] = 0;
+    return len;
+}
+
+void ints_grow(AssocArray* a, uint32_t want) {
+    uint32_t size = a->int_size ? a->int_size : 64;
+    while (size < want) size *= 2;
+    if (size > kIntKeys) size = kIntKeys;
+    auto** t = static_cast<ArrayNode**>(block_alloc(size));
+    std::memset(t, 0, size * sizeof(ArrayNode*));
+    if (a->ints) {
+        std::memcpy(t, a->ints, a->int_size * sizeof(ArrayNode*));
+        block_free(a->ints, a->int_size);
+    }
+    a->ints = t;
+    a->int_size = size;
+}
+
+ArrayNode* find_int(AssocArray* a, int i, int mode) {
+    auto u = static_cast<uint32_t>(i);
+    if (u < a->int_size && a->ints[u]) return a->ints[u];
+    char buf[16];
+    int len = format_int(buf, i);
+    ArrayNode* n = find_text(a, buf, static_cast<std::size_t>(len), mode, nullptr);
+    if (!n) return nullptr;
+    // The direct table grows with the array: it covers small subscripts at once and larger
+    // ones while it stays within a few words per element.
+    if (u >= a->int_size && (u < 1024 || u / 8 < a->live)) ints_grow(a, u + 1);
+    if (u < a->int_size) {
+        a->ints[u] = n;
+        n->ikey = i;
+    }
+    return n;
+}
+
+bool default_convfmt() {
+    const char* f = convfmt_cell ? convfmt_cell->str->chars() : "%.6g";
+    return f[0] == '%' && f[1] == '.' && f[2] == '6' && f[3] == 'g' && f[4] == 0;
+}
+
+ArrayNode* find_number(AssocArray* a, double d, int mode) {
+    if (d_is_i16(d)) {
+        int i = static_cast<int>(d);
+        if (i >= 0) return find_int(a, i, mode);
+        char buf[16];
+        int len = format_int(buf, i);
+        return find_text(a, buf, static_cast<std::size_t>(len), mode, nullptr);
+    }
+    if (default_convfmt()) {
+        char buf[40];
+        int len = std::snprintf(buf, sizeof buf, "%.6g", d);
+        return find_text(a, buf, static_cast<std::size_t>(len), mode, nullptr);
+    }
+    SharedString* s = number_to_string(d, convfmt_cell->str->chars());
+    ArrayNode* n = find_text(a, s->chars(), s->len, mode, s);
+    string_release(s);
+    return n;
+}
+
+ArrayNode* find_node(AssocArray* a, const Cell* key, int mode) {
+    switch (key->kind) {
+        case Cell::Uninit: return find_text(a, "", 0, mode, nullptr);
+        case Cell::Number: return find_number(a, key->number, mode);
+        case Cell::String:
+        case Cell::StrNum:
+        case Cell::MaybeStrNum:
+            return find_text(a, key->str->chars(), key->str->len, mode, key->str);
+        default: report_internal_error("bad cell passed to array_find");
+    }
+}
+
+}  // namespace
+
+AssocArray* array_new() {
+    auto* a = static_cast<AssocArray*>(block_alloc(kArrayUnits));
+    std::memset(a, 0, sizeof *a);
+    return a;
+}
+
+Cell* array_find(AssocArray* array, const Cell* key, int mode) {
+    ArrayNode* n = find_node(array, key, mode);
+    return n ? &n->value : nullptr;
+}
+
+Cell* array_find_text(AssocArray* array, const char* text, std::size_t len, int mode) {
+    ArrayNode* n = find_text(array, text, len, mode, nullptr);
+    return n ? &n->value : nullptr;
+}
+
+void array_delete(AssocArray* array, const Cell* key) {
+    ArrayNode* n = find_node(array, key, ARRAY_LOOK);
+    if (!n) return;
+    if (n->ikey >= 0) array->ints[n->ikey] = nullptr;
+    index_remove(array, n);
+    string_release(n->key);
+    n->key = nullptr;
+    cell_release(&n->value);
+    n->value.kind = Cell::Uninit;
+    --array->live;
+    hole_push(array, n);
+}
+
+Cell* array_join(Cell* sp, int n) {
+    Cell* first = sp - (n - 1);
+    Cell sep;
+    cell_copy(&sep, &builtin_cells[BV_SUBSEP]);
+    if (sep.kind < Cell::String) cell_to_string(&sep);
+    std::size_t total = static_cast<std::size_t>(n - 1) * sep.str->len;
+    for (Cell* c = first; c <= sp; ++c) {
+        if (c->kind < Cell::String) cell_to_string(c);
+        total += c->str->len;
+    }
+    SharedString* s = new_string_of_length(total);
+    char* w = s->chars();
+    for (Cell* c = first; c <= sp; ++c) {
+        if (c != first) {
+            std::memcpy(w, sep.str->chars(), sep.str->len);
+            w += sep.str->len;
+        }
+        std::memcpy(w, c->str->chars(), c->str->len);
+        w += c->str->len;
+        string_release(c->str);
+    }
+    string_release(sep.str);
+    first->kind = Cell::String;
+    first->str = s;
+    return first;
+}
+
+namespace {
+
+// Element i of a split becomes a MaybeStrNum holding `piece` (whose reference it takes).
+void store_piece(AssocArray* a, int i, SharedString* piece) {
+    ArrayNode* n = i < kIntKeys ? find_int(a, i, ARRAY_CREATE) : nullptr;
+    if (!n) {
+        char buf[16];
+        int len = std::snprintf(buf, sizeof buf, "%d", i);
+        n = find_text(a, buf, static_cast<std::size_t>(len), ARRAY_CREATE, nullptr);
+    }
+    cell_release(&n->value);
+    n->value.kind = Cell::MaybeStrNum;
+    n->value.str = piece;
+}
+
+}  // namespace
+
+void array_load_split(AssocArray* array, int n) {
+    constexpr int table = limits::split_pieces;
+    if (n > table) {
+        int i = table + 1;
+        SplitNode* node = split_overflow;
+        split_overflow = nullptr;
+        while (node) {
+            SplitNode* next = node->next;
+            store_piece(array, i++, node->piece);
+            split_node_free(node);
+            node = next;
+        }
+        n = table;
+    }
+    for (int i = n; i >= 1; --i) store_piece(array, i, split_piece_table[i - 1]);
+}
+
+bool array_next_key(ArrayLoopState* state) {
+    AssocArray* a = state->array;
+    int b = state->bucket;
+    ArrayNode* n;
+    if (b < 0) {
+        b = 0;
+        n = a->heads[0];
+    } else {
+        n = state->node->next;
+    }
+    for (;;) {
+        while (n && !n->key) n = n->next;
+        if (n) {
+            Cell* v = state->variable;
+            cell_release(v);
+            v->kind = Cell::String;
+            v->str = string_ref(n->key);
+            state->bucket = static_cast<int16_t>(b);
+            state->node = n;
+            return true;
+        }
+        if (b == static_cast<int>(kBuckets) - 1) return false;
+        n = a->heads[++b];
+    }
+}
+
+void array_free(AssocArray* array) {
+    for (unsigned b = 0; b < kBuckets; ++b) {
+        for (ArrayNode* n = array->heads[b]; n;) {
+            ArrayNode* next = n->next;
+            if (n->key) string_release(n->key);
+            cell_release(&n->value);
+            block_free(n, kNodeUnits);
+            n = next;
+        }
+    }
+    if (array->index) block_free(array->index, array->index_mask + 1);
+    if (array->ints) block_free(array->ints, array->int_size);
+    if (array->holes) {
+        for (unsigned b = 0; b < kBuckets; ++b)
+            if (array->holes[b].nodes) block_free(array->holes[b].nodes, array->holes[b].cap);
+        block_free(array->holes, bytes_to_units(sizeof(HoleHeap) * kBuckets));
+    }
+    block_free(array, kArrayUnits);
+}
+
+ArrayLoopState* array_loop_state_new() {
+    auto* s = static_cast<ArrayLoopState*>(block_alloc(bytes_to_units(sizeof(ArrayLoopState))));
+    std::memset(s, 0, sizeof *s);
+    return s;
+}
+
+std::size_t array_size(const AssocArray* array) {
+    return array->live;
+}
+
+unsigned array_bucket_of(const char* text, std::size_t len) {
+    return bucket_of(text, len);
+}
