@@ -47,3 +47,10 @@ InputFile* next_main_input(bool first);
 
 // Performs an ARGV element or -v value of the form name=value; false when it is not one.
 bool command_line_assign(char* text);
+
+// Frees the buffer and closes the descriptor but keeps the record, which from then on gives the
+// end of input; input_close afterwards frees the record. Used by getline from a file at its end.
+void input_release(InputFile* f);
+
+// The buffer size of a new reader (a page; tests lower it to force every boundary case).
+extern std::size_t input_initial_capacity;

@@ -1,0 +1,373 @@
+// The field table, lazy splitting and the record-separator shadows; see field.h.
+#include "records/field.h"
+
+#include <cstring>
+#include <vector>
+
+#include "main/startup.h"
+#include "main/variables.h"
+#include "records/split.h"
+#include "regex/cache.h"
+#include "regex/regex.h"
+#include "translate/char_class.h"
+#include "translate/scanner.h"
+#include "translate/symbols.h"
+#include "values/checked.h"
+#include "values/diagnostics.h"
+
+Cell field_table[fixed_field_cells + FV_COUNT];
+int field_count = 0;
+Cell fs_shadow = {Cell::SpaceSplit, 0, {nullptr}, 0.0};
+RsShadow rs_shadow = {RsChar, '\n', {nullptr}};
+
+namespace {
+
+constexpr int bank_size = limits::field_bank_size;
+
+// Bank k holds fields k * bank_size .. k * bank_size + bank_size - 1; bank 0 is the fixed array.
+Cell* banks[limits::field_bank_count] = {field_table};
+int bank_count = 1;
+
+inline void set_string(Cell* c, Cell::Kind kind, SharedString* s) {
+    c->kind = kind;
+    c->str = s;
+}
+
+// Copies `value` into `target`, then drops what the target held (in that order, so that a
+// value sharing the target's string survives).
+inline void replace_value(Cell* target, const Cell* value) {
+    Cell v;
+    cell_copy(&v, value);
+    cell_release(target);
+    target->kind = v.kind;
+    target->piece_count = v.piece_count;
+    target->ptr = v.ptr;
+    target->number = v.number;
+}
+
+// Sets fields from+1 .. to to the empty string.
+void clear_fields(int from, int to) {
+    for (int i = from + 1; i <= to; ++i) {
+        Cell* c = field_cell(i);
+        cell_release(c);
+        set_string(c, Cell::String, empty_string());
+    }
+}
+
+inline void set_nf(int n) {
+    cell_release(nf_cell);
+    nf_cell->kind = Cell::Number;
+    nf_cell->number = n;
+}
+
+bool in_allocated_bank(const Cell* c) {
+    for (int k = 1; k < bank_count; ++k)
+        if (c >= banks[k] && c < banks[k] + bank_size) return true;
+    return false;
+}
+
+// The format cells always own a string: the format in effect. A value without one leaves
+// "%.6g" in effect while the variable still reads as what was assigned.
+void assign_format(Cell* target, const Cell* value) {
+    SharedString* old = target->str;
+    cell_copy(target, value);
+    if (!cell_has_string(target)) target->str = new_string("%.6g");
+    string_release(old);
+    if (target == convfmt_field_cell && cell_has_string(value)) {
+        // Number-to-text conversion formats into a buffer whose byte 256 must stay untouched.
+        SharedString* probe = format_number(target->str->chars(), 3.1459);
+        bool unusable = probe->len > 256;
+        string_release(probe);
+        if (unusable) report_runtime_error("CONVFMT assigned unusable value");
+    }
+}
+
+// The fields' texts while $0 is rebuilt; kept between calls so that rebuilding allocates
+// nothing but the new record.
+std::vector<SharedString*> join_parts;
+
+inline SharedString* text_of_field(const Cell* c) {
+    switch (c->kind) {
+        case Cell::String:
+        case Cell::StrNum:
+        case Cell::MaybeStrNum: return c->str;
+        case Cell::Number: return number_to_string(c->number, convfmt_cell->str->chars());
+        default: return empty_string();
+    }
+}
+
+}  // namespace
+
+void init_fields() {
+    set_string(record_cell, Cell::String, empty_string());
+    nf_cell->kind = Cell::Number;
+    nf_cell->number = 0;
+    set_string(rs_cell, Cell::String, new_string("\n"));
+    set_string(fs_cell, Cell::String, new_string(" "));
+    set_string(ofmt_cell, Cell::String, new_string("%.6g"));
+    set_string(convfmt_field_cell, Cell::String, string_ref(ofmt_cell->str));
+    convfmt_cell = convfmt_field_cell;
+    field_count = 0;
+    fs_shadow.kind = Cell::SpaceSplit;
+    rs_shadow.type = RsChar;
+    rs_shadow.character = '\n';
+    rs_shadow.str = nullptr;
+
+    static const struct {
+        const char* name;
+        Cell* cell;
+    } names[] = {{"NF", nf_cell},
+                 {"RS", rs_cell},
+                 {"FS", fs_cell},
+                 {"OFMT", ofmt_cell},
+                 {"CONVFMT", convfmt_field_cell}};
+    for (const auto& n : names) {
+        Symbol* s = insert_symbol(n.name);
+        s->kind = SK_FIELD;
+        s->value.cell = n.cell;
+    }
+}
+
+Cell* field_cell_slow(int i) {
+    if (i < 0) report_internal_error("negative field index");
+    if (i > limits::largest_field)
+        report_runtime_limit_exceeded("maximum number of fields", limits::largest_field);
+    while (bank_count * bank_size <= i) {
+        auto* bank = static_cast<Cell*>(block_alloc(bytes_to_units(sizeof(Cell) * bank_size)));
+        std::memset(static_cast<void*>(bank), 0, sizeof(Cell) * bank_size);
+        banks[bank_count++] = bank;
+    }
+    return &banks[i / bank_size][i % bank_size];
+}
+
+int field_index_of(const Cell* c) {
+    if (c >= field_table && c < field_table + fixed_field_cells)
+        return static_cast<int>(c - field_table);
+    for (int k = 1; k < bank_count; ++k)
+        if (c >= banks[k] && c < banks[k] + bank_size)
+            return k * bank_size + static_cast<int>(c - banks[k]);
+    report_internal_error("cell is not a field");
+}
+
+void set_record(const char* text, std::size_t len) {
+    cell_release(record_cell);
+    field_count = -1;
+    if (len > 0)
+        set_string(record_cell, Cell::MaybeStrNum, new_string_from(text, len));
+    else
+        set_string(record_cell, Cell::String, empty_string());
+}
+
+void split_record() {
+    Cell copy;
+    SharedString* s;
+    bool own_copy = !cell_has_string(record_cell);
+    if (own_copy) {
+        cell_copy(&copy, record_cell);
+        cell_to_string(&copy);
+        s = copy.str;
+    } else {
+        s = record_cell->str;
+    }
+    int count = 0;
+    if (s->len != 0) {
+        switch (fs_shadow.kind) {
+            case Cell::SpaceSplit: count = space_split(s->chars(), s->len); break;
+            case Cell::Regex:
+                count = regex_split(s->chars(), s->len, static_cast<ReMachine*>(fs_shadow.ptr));
+                break;
+            case Cell::NullSplit: {
+                // The whole record is field 1, sharing $0's text.
+                field_count = 1;
+                set_nf(1);
+                Cell* f1 = &field_table[1];
+                cell_release(f1);
+                set_string(f1, Cell::MaybeStrNum, own_copy ? s : string_ref(s));
+                return;
+            }
+            default: report_internal_error("bad field separator cell");
+        }
+    }
+    field_count = count;
+    set_nf(count);
+    int in_table = count;
+    if (count > limits::split_pieces) {
+        field_cell(count);  // banks first: the limit is checked before any field changes
+        SplitNode* node = split_overflow;
+        split_overflow = nullptr;
+        for (int i = limits::split_pieces + 1; node; ++i) {
+            Cell* c = field_cell(i);
+            cell_release(c);
+            set_string(c, Cell::MaybeStrNum, node->piece);
+            SplitNode* next = node->next;
+            split_node_free(node);
+            node = next;
+        }
+        in_table = limits::split_pieces;
+    }
+    Cell* f = field_table;
+    for (int i = in_table; i >= 1; --i) {
+        cell_release(&f[i]);
+        set_string(&f[i], Cell::MaybeStrNum, split_piece_table[i - 1]);
+    }
+    if (own_copy) string_release(s);
+}
+
+void assign_field(Cell* target, const Cell* value) {
+    if (target == record_cell) {
+        replace_value(record_cell, value);
+        field_count = -1;
+        return;
+    }
+    if (field_count < 0) split_record();
+    if (target >= nf_cell && target <= ofmt_cell) {
+        switch (target - nf_cell) {
+            case FV_NF: {
+                replace_value(nf_cell, value);
+                Cell t;
+                cell_copy(&t, value);
+                cell_to_number(&t);
+                if (t.number <= -1) report_runtime_error("negative value assigned to NF");
+                // Beyond the largest field, field_cell reports the limit (no silent wrap).
+                int count = static_cast<int>(d_to_clamped(t.number, 0, limits::largest_field + 1L));
+                if (count > field_count) clear_fields(field_count, count);
+                field_count = count;
+                rebuild_record();
+                return;
+            }
+            case FV_RS:
+                replace_value(rs_cell, value);
+                set_rs_shadow();
+                return;
+            case FV_FS: {
+                replace_value(fs_cell, value);
+                Cell t;
+                cell_copy(&t, value);
+                cell_to_separator(&t);
+                fs_shadow = t;
+                return;
+            }
+            default: assign_format(target, value); return;
+        }
+    }
+    replace_value(target, value);
+    int i = target < field_table + fixed_field_cells ? static_cast<int>(target - field_table)
+                                                     : field_index_of(target);
+    if (i > field_count) {
+        clear_fields(field_count, i - 1);
+        field_count = i;
+        set_nf(i);
+    }
+    rebuild_record();
+}
+
+void assign_maybe_field(Cell* target, const Cell* value) {
+    if (in_field_table(target) || in_allocated_bank(target))
+        assign_field(target, value);
+    else
+        replace_value(target, value);
+}
+
+void rebuild_record() {
+    int n = field_count;
+    if (n <= 1) {
+        if (n == 1)
+            replace_value(record_cell, &field_table[1]);
+        else {
+            cell_release(record_cell);
+            set_string(record_cell, Cell::String, empty_string());
+        }
+        return;
+    }
+    Cell ofs;
+    cell_copy(&ofs, &builtin_cells[BV_OFS]);
+    cell_to_string(&ofs);
+    const std::size_t sep_len = ofs.str->len;
+    if (join_parts.size() < static_cast<std::size_t>(n) + 1)
+        join_parts.resize(static_cast<std::size_t>(n) + 1);
+    std::size_t total = sep_len * static_cast<std::size_t>(n - 1);
+    for (int i = 1; i <= n; ++i) {
+        SharedString* t = text_of_field(field_cell(i));
+        join_parts[static_cast<std::size_t>(i)] = t;
+        total += t->len;
+    }
+    SharedString* r = new_string_of_length(total);
+    char* w = r->chars();
+    const char* sep = ofs.str->chars();
+    for (int i = 1; i <= n; ++i) {
+        Cell* c = field_cell(i);
+        SharedString* t = join_parts[static_cast<std::size_t>(i)];
+        if (i > 1) {
+            if (sep_len == 1)
+                *w++ = *sep;
+            else {
+                std::memcpy(w, sep, sep_len);
+                w += sep_len;
+            }
+        }
+        std::memcpy(w, t->chars(), t->len);
+        w += t->len;
+        if (!cell_has_string(c)) string_release(t);
+    }
+    string_release(ofs.str);
+    cell_release(record_cell);
+    set_string(record_cell, Cell::String, r);
+}
+
+void set_rs_shadow() {
+    if (strict_blanks && execution_started) char_class[static_cast<unsigned char>('\n')] = CC_OTHER;
+    if (rs_shadow.type == RsString) string_release(rs_shadow.str);
+    Cell t;
+    cell_copy(&t, rs_cell);
+    cell_to_separator(&t);
+    switch (t.kind) {
+        case Cell::Regex: {
+            auto* re = static_cast<ReMachine*>(t.ptr);
+            const char* text;
+            std::size_t len;
+            if (plain_string_of(re, &text, &len)) {
+                if (len == 1) {
+                    rs_shadow.type = RsChar;
+                    rs_shadow.character = static_cast<uint8_t>(text[0]);
+                } else {
+                    rs_shadow.type = RsString;
+                    rs_shadow.str = new_string_from(text, len);
+                }
+            } else {
+                rs_shadow.type = RsRegex;
+                rs_shadow.re = re;
+            }
+            break;
+        }
+        case Cell::SpaceSplit:
+            rs_shadow.type = RsChar;
+            rs_shadow.character = ' ';
+            break;
+        case Cell::NullSplit: {
+            if (execution_started) char_class[static_cast<unsigned char>('\n')] = CC_BLANK;
+            SharedString* text = new_string("\n\n+");
+            rs_shadow.type = RsParagraph;
+            rs_shadow.re = compile_regex(text);
+            string_release(text);
+            break;
+        }
+        default: report_internal_error("bad cell in set_rs_shadow");
+    }
+}
+
+int binmode_value() {
+    Cell t;
+    cell_copy(&t, &builtin_cells[BV_BINMODE]);
+    cell_to_number(&t);
+    return d_to_i16(t.number);
+}
+
+void set_field_separator_option(char* value) {
+    process_escapes(value);
+    cell_release(fs_cell);
+    set_string(fs_cell, Cell::String, new_string(value));
+    Cell t;
+    cell_copy(&t, fs_cell);
+    cell_to_separator(&t);
+    fs_shadow = t;
+}

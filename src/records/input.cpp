@@ -1,0 +1,362 @@
+// Buffered record reading and the main input stream; see input.h.
+#include "records/input.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "execute/array.h"
+#include "main/startup.h"
+#include "main/variables.h"
+#include "records/field.h"
+#include "records/split.h"
+#include "translate/char_class.h"
+#include "translate/scanner.h"
+#include "translate/symbols.h"
+#include "values/diagnostics.h"
+
+InputFile* main_input = nullptr;
+std::size_t input_initial_capacity = input_page;
+
+namespace {
+
+// The text of a released or exhausted reader: always empty.
+char empty_text[1] = {0};
+
+// The exhausted main input: every read gives the end of input. Never closed.
+InputFile exhausted_input = {-1, nullptr, empty_text, empty_text, empty_text, 0, InputAtEnd};
+
+double argv_index = 1;
+
+[[noreturn]] void read_failed() {
+    report_message(errno, "read error");
+    std::exit(1);
+}
+
+// Reads into [at, at + want) until it is full or the file ends; sets InputAtEnd on a short
+// count. Returns the number of bytes read.
+std::size_t fill(InputFile* f, char* at, std::size_t want) {
+    std::size_t got = 0;
+    while (got < want) {
+        ssize_t n = ::read(f->descriptor, at + got, want - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            read_failed();
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got < want) f->flags |= InputAtEnd;
+    return got;
+}
+
+// Line mode: one line of at most a page from the line stream, returned at once.
+char* read_line(InputFile* f, std::size_t* len) {
+    std::FILE* s = f->line_stream;
+    char* b = f->buffer;
+    std::size_t n = 0;
+    std::size_t limit = input_page < f->capacity ? input_page : f->capacity;
+    int c = 0;
+    while (n < limit && (c = std::getc(s)) != EOF) {
+        if (c == '\n') break;
+        b[n++] = static_cast<char>(c);
+    }
+    if (c == EOF && std::ferror(s)) read_failed();
+    if (n == 0 && c == EOF) return nullptr;
+    b[n] = 0;
+    f->position = f->end = b + n;  // nothing left unread: the next call reads again
+    *len = n;
+    return b;
+}
+
+// Makes room for more text after the unfinished record that starts at `start` and reads it.
+// Returns the record's new start.
+char* more_text(InputFile* f, char* start) {
+    std::size_t have = static_cast<std::size_t>(f->end - start);
+    if (start == f->buffer) {
+        // The whole buffer is one unfinished record: grow it. Doubling keeps the cost of a very
+        // long record linear.
+        std::size_t cap = f->capacity * 2;
+        auto* b = static_cast<char*>(std::realloc(f->buffer, cap + 1));
+        if (!b) report_runtime_error("out of memory");
+        f->buffer = b;
+        f->capacity = cap;
+    } else {
+        std::memmove(f->buffer, start, have);
+    }
+    start = f->buffer;
+    std::size_t got = fill(f, start + have, f->capacity - have);
+    f->end = start + have + got;
+    *f->end = 0;
+    f->position = start;
+    return start;
+}
+
+void set_filename(const char* text) {
+    Cell* fn = &builtin_cells[BV_FILENAME];
+    cell_release(fn);
+    fn->kind = Cell::String;
+    fn->str = new_string(text);
+}
+
+InputFile* open_standard_input() {
+    set_filename("-");
+    main_input = input_open_descriptor(0, true);
+    return main_input;
+}
+
+AssocArray* argv_array() {
+    static AssocArray* argv = nullptr;
+    if (!argv) {
+        Symbol* s = find_symbol("ARGV");
+        if (s->kind != SK_ARRAY) report_internal_error("ARGV is not an array");
+        argv = s->value.array;
+    }
+    return argv;
+}
+
+}  // namespace
+
+InputFile* input_open(const char* name, bool main) {
+    if (name[0] == '-' && name[1] == 0) return input_open_descriptor(0, main);
+    int fd;
+    do fd = ::open(name, O_RDONLY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        report_message(errno, "cannot open %s", name);
+        return nullptr;
+    }
+    return input_open_descriptor(fd, main);
+}
+
+InputFile* input_open_descriptor(int fd, bool main) {
+    auto* f = static_cast<InputFile*>(block_alloc(bytes_to_units(sizeof(InputFile))));
+    f->descriptor = fd;
+    f->line_stream = nullptr;
+    f->capacity = input_initial_capacity;
+    f->buffer = static_cast<char*>(system_alloc(f->capacity + 1));
+    f->buffer[0] = 0;
+    f->position = f->end = f->buffer;
+    f->flags = InputAtStart | (main ? InputMain : 0u);
+    if (rs_shadow.type == RsChar && rs_shadow.character == '\n' && ::isatty(fd)) {
+        f->line_stream = fd == 0 ? stdin : ::fdopen(fd, "r");
+        if (!f->line_stream) {
+            report_message(errno, "fdopen failed");
+            std::exit(1);
+        }
+    }
+    return f;
+}
+
+char* input_next_record(InputFile* f, std::size_t* len) {
+    for (;;) {
+        if (f->position == f->end) {
+            if (f->flags & InputAtEnd) {
+                if (f->flags & InputMain) {
+                    f = next_main_input(false);
+                    continue;
+                }
+                *len = 0;
+                return nullptr;
+            }
+            if (f->line_stream) {
+                if (char* r = read_line(f, len)) return r;
+                f->flags |= InputAtEnd;
+                f->buffer[0] = 0;
+                f->position = f->end = f->buffer;
+                continue;
+            }
+            std::size_t got = fill(f, f->buffer, f->capacity);
+            f->position = f->buffer;
+            f->end = f->buffer + got;
+            *f->end = 0;
+            if (got == 0) {
+                f->flags |= InputAtEnd;
+                continue;
+            }
+            if (f->flags & InputAtStart) {
+                // Paragraph mode skips the empty lines before the first paragraph, across as
+                // many blocks as they fill.
+                if (rs_shadow.type == RsParagraph) {
+                    while (f->position < f->end && *f->position == '\n') ++f->position;
+                    if (f->position == f->end) continue;
+                }
+                f->flags &= ~InputAtStart;
+            }
+        }
+
+        char* start = f->position;
+        char* searched = start;  // where a byte search may resume after more text came
+        for (;;) {
+            char* sep = nullptr;
+            std::size_t sep_len = 0;
+            switch (rs_shadow.type) {
+                case RsChar:
+                    sep = static_cast<char*>(
+                        std::memchr(searched, rs_shadow.character,
+                                    static_cast<std::size_t>(f->end - searched)));
+                    sep_len = 1;
+                    break;
+                case RsString:
+                    sep_len = rs_shadow.str->len;
+                    sep = static_cast<char*>(::memmem(searched,
+                                                      static_cast<std::size_t>(f->end - searched),
+                                                      rs_shadow.str->chars(), sep_len));
+                    break;
+                case RsRegex:
+                case RsParagraph: {
+                    const char* m = first_nonempty_match(start, f->end, rs_shadow.re, &sep_len);
+                    // A match that reaches the end of the text read so far might grow.
+                    if (m && (m + sep_len < f->end || (f->flags & InputAtEnd)))
+                        sep = const_cast<char*>(m);
+                    break;
+                }
+                default: report_internal_error("type of rs_shadow");
+            }
+            if (sep) {
+                *sep = 0;
+                f->position = sep + sep_len;
+                *len = static_cast<std::size_t>(sep - start);
+                return start;
+            }
+            if (f->flags & InputAtEnd) {
+                std::size_t n = static_cast<std::size_t>(f->end - start);
+                f->position = f->end;
+                if (rs_shadow.type == RsParagraph && n > 0 && start[n - 1] == '\n') start[--n] = 0;
+                *len = n;
+                return start;
+            }
+            std::size_t done = static_cast<std::size_t>(f->end - start);
+            if (rs_shadow.type == RsString) done = done >= sep_len ? done - sep_len + 1 : 0;
+            start = more_text(f, start);
+            searched = start + done;
+        }
+    }
+}
+
+void input_release(InputFile* f) {
+    if (f == &exhausted_input || f->buffer == empty_text) return;
+    std::free(f->buffer);
+    f->buffer = f->position = f->end = empty_text;
+    f->capacity = 0;
+    if (f->line_stream) {
+        if (f->line_stream != stdin) std::fclose(f->line_stream);
+    } else if (f->descriptor != 0) {
+        ::close(f->descriptor);
+    }
+    f->line_stream = nullptr;
+    f->flags = InputAtEnd;
+}
+
+void input_close(InputFile* f) {
+    if (f == &exhausted_input) return;
+    input_release(f);
+    block_free(f, bytes_to_units(sizeof(InputFile)));
+}
+
+InputFile* open_main_input() {
+    Cell argc;
+    cell_copy(&argc, &builtin_cells[BV_ARGC]);
+    cell_to_number(&argc);
+    if (argc.number != 1) return next_main_input(true);
+    return open_standard_input();
+}
+
+InputFile* next_main_input(bool first) {
+    if (main_input) {
+        input_close(main_input);
+        main_input = nullptr;
+    }
+    Cell* fn = &builtin_cells[BV_FILENAME];
+    cell_release(fn);
+    fn->kind = Cell::Uninit;
+    Cell* fnr = &builtin_cells[BV_FNR];
+    cell_release(fnr);
+    fnr->kind = Cell::Number;
+    fnr->number = 0;
+
+    Cell argc;
+    cell_copy(&argc, &builtin_cells[BV_ARGC]);
+    cell_to_number(&argc);
+    Cell name;
+    for (;;) {
+        if (!(argv_index < argc.number)) {
+            if (first) return open_standard_input();
+            set_filename("");
+            main_input = &exhausted_input;
+            return main_input;
+        }
+        Cell key;
+        key.kind = Cell::Number;
+        key.number = argv_index;
+        argv_index += 1;
+        Cell* element = array_find(argv_array(), &key, ARRAY_LOOK);
+        if (!element) continue;
+        cell_copy(&name, element);
+        cell_to_string(&name);
+        if (name.str->len == 0 || command_line_assign(name.str->chars())) {
+            string_release(name.str);
+            continue;
+        }
+        break;
+    }
+    main_input = input_open(name.str->chars(), true);
+    if (!main_input) exit_program(1);
+    cell_release(fn);
+    fn->kind = Cell::String;
+    fn->str = name.str;
+    return main_input;
+}
+
+bool command_line_assign(char* text) {
+    char* p = text;
+    if (char_class[static_cast<unsigned char>(*p)] != CC_LETTER) return false;
+    while (char_class[static_cast<unsigned char>(*p)] == CC_LETTER ||
+           char_class[static_cast<unsigned char>(*p)] == CC_DIGIT)
+        ++p;
+    if (*p != '=') return false;
+
+    *p = 0;
+    Symbol* s = find_symbol(text);
+    *p = '=';
+    Cell temp;
+    Cell* target;
+    switch (s->kind) {
+        case SK_NONE:
+            target = static_cast<Cell*>(block_alloc(bytes_to_units(sizeof(Cell))));
+            target->kind = Cell::Uninit;
+            s->kind = SK_VARIABLE;
+            s->value.cell = target;
+            break;
+        case SK_VARIABLE:
+        case SK_RECORD_COUNTER:
+            target = s->value.cell;
+            cell_release(target);
+            break;
+        case SK_FIELD: target = &temp; break;
+        default:
+            *p = 0;
+            report_runtime_error("cannot command line assign to %s\n\ttype clash or keyword", text);
+    }
+    // The value is copied before its escapes are processed: the text may be an ARGV element's.
+    std::size_t n = std::strlen(p + 1);
+    SharedString* value = new_string_of_length(n);
+    std::memcpy(value->chars(), p + 1, n + 1);
+    process_escapes(value->chars());
+    std::size_t processed = std::strlen(value->chars());
+    if (processed != n) {
+        SharedString* shorter = new_string_from(value->chars(), processed);
+        string_release(value);
+        value = shorter;
+    }
+    target->kind = Cell::String;
+    target->str = value;
+    cell_check_strnum(target);
+    if (target == &temp) {
+        assign_field(s->value.cell, &temp);
+        string_release(temp.str);
+    }
+    return true;
+}
