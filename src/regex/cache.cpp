@@ -1,0 +1,311 @@
+// The regex cache, the replacement cache and the cell conversions built on them.
+//
+// Each cache is a hash index on the text (compared as a zero-terminated string), with the
+// most recent hit checked first: a loop matching one dynamic text again and again costs one
+// comparison, and a program that brings a new text every record costs one hash per record,
+// never a walk over everything compiled so far. Nothing is ever removed, so machines and
+// prototype cells live until the end of the run and can be handed out freely.
+#include "regex/cache.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "main/limits.h"
+#include "main/startup.h"
+#include "values/diagnostics.h"
+
+namespace {
+
+uint64_t text_hash(const char* s, std::size_t len) {
+    uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < len; ++i)
+        h = (h ^ static_cast<unsigned char>(s[i])) * 1099511628211ull;
+    return h;
+}
+
+// An open-addressing index of nodes by text. Node needs `text`, `hash` and `len`.
+template <class Node>
+class TextIndex {
+   public:
+    Node* find(const char* s, std::size_t len, uint64_t hash) const {
+        if (!slots_) return nullptr;
+        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+            Node* n = slots_[i];
+            if (!n) return nullptr;
+            if (n->hash == hash && n->len == len && std::memcmp(n->text->chars(), s, len) == 0)
+                return n;
+        }
+    }
+    void insert(Node* node) {
+        if ((count_ + 1) * 2 > capacity_) grow();
+        std::size_t i = node->hash & mask_;
+        while (slots_[i]) i = (i + 1) & mask_;
+        slots_[i] = node;
+        ++count_;
+    }
+
+   private:
+    void grow() {
+        std::size_t capacity = capacity_ ? capacity_ * 2 : 64;
+        auto** slots = static_cast<Node**>(system_alloc(capacity * sizeof(Node*)));
+        std::memset(slots, 0, capacity * sizeof(Node*));
+        for (std::size_t i = 0; i < capacity_; ++i) {
+            if (Node* n = slots_[i]) {
+                std::size_t j = n->hash & (capacity - 1);
+                while (slots[j]) j = (j + 1) & (capacity - 1);
+                slots[j] = n;
+            }
+        }
+        std::free(slots_);
+        slots_ = slots;
+        capacity_ = capacity;
+        mask_ = capacity - 1;
+    }
+
+    Node** slots_ = nullptr;
+    std::size_t capacity_ = 0;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
+};
+
+struct RegexNode {
+    SharedString* text;
+    ReMachine* machine;
+    uint64_t hash;
+    std::size_t len;
+};
+
+struct ReplNode {
+    SharedString* text;
+    Cell* cell;
+    uint64_t hash;
+    std::size_t len;
+};
+
+TextIndex<RegexNode> regex_index;
+RegexNode* regex_last = nullptr;
+TextIndex<ReplNode> repl_index;
+ReplNode* repl_last = nullptr;
+
+// For the code listing: which text a machine or a prototype's pieces came from.
+std::unordered_map<const ReMachine*, SharedString*>& regex_sources() {
+    static auto* m = new std::unordered_map<const ReMachine*, SharedString*>();
+    return *m;
+}
+std::unordered_map<std::string, SharedString*>& repl_sources() {
+    static auto* m = new std::unordered_map<std::string, SharedString*>();
+    return *m;
+}
+
+// A Repl is known by its string, a ReplVector by its piece pointers (copies share them).
+std::string repl_key(const Cell* c) {
+    std::string key(1, static_cast<char>(c->kind));
+    if (c->kind == Cell::Repl) {
+        key.append(reinterpret_cast<const char*>(&c->str), sizeof c->str);
+    } else {
+        auto pieces = static_cast<SharedString* const*>(c->ptr);
+        key.append(reinterpret_cast<const char*>(pieces), sizeof(SharedString*) * c->piece_count);
+    }
+    return key;
+}
+
+template <class Node>
+Node* new_node(SharedString* text, std::size_t len, uint64_t hash) {
+    auto* n = static_cast<Node*>(block_alloc(bytes_to_units(sizeof(Node))));
+    n->text = string_ref(text);
+    n->hash = hash;
+    n->len = len;
+    return n;
+}
+
+inline std::size_t vector_units(unsigned pieces) {
+    return bytes_to_units(sizeof(SharedString*) * pieces);
+}
+
+}  // namespace
+
+ReMachine* compile_regex(SharedString* text) {
+    const char* s = text->chars();
+    if (regex_last && (regex_last->text == text || std::strcmp(regex_last->text->chars(), s) == 0))
+        return regex_last->machine;
+    std::size_t len = std::strlen(s);
+    uint64_t hash = text_hash(s, len);
+    if (RegexNode* n = regex_index.find(s, len, hash)) {
+        regex_last = n;
+        return n->machine;
+    }
+    ReMachine* machine = REcompile(s);
+    if (!machine) {
+        const char* why = regex_error_text(regex_error_code);
+        if (execution_started)
+            report_runtime_error("regular expression compile failed (%s)\n%s", why, s);
+        // During translation the error is counted and translation goes on; the text is not
+        // entered, so every use of it is reported.
+        report_compile_error("regular expression compile failed (%s)\n%s", why, s);
+        return nullptr;
+    }
+    RegexNode* n = new_node<RegexNode>(text, len, hash);
+    n->machine = machine;
+    regex_index.insert(n);
+    regex_sources()[machine] = n->text;
+    regex_last = n;
+    return machine;
+}
+
+SharedString* regex_source(const ReMachine* machine) {
+    auto& sources = regex_sources();
+    auto found = sources.find(machine);
+    return found == sources.end() ? nullptr : found->second;
+}
+
+const Cell* compile_replacement(SharedString* text) {
+    const char* s = text->chars();
+    if (repl_last && (repl_last->text == text || std::strcmp(repl_last->text->chars(), s) == 0))
+        return repl_last->cell;
+    std::size_t len = std::strlen(s);
+    uint64_t hash = text_hash(s, len);
+    if (ReplNode* n = repl_index.find(s, len, hash)) {
+        repl_last = n;
+        return n->cell;
+    }
+    ReplNode* n = new_node<ReplNode>(text, len, hash);
+    n->cell = build_replacement(text);
+    repl_index.insert(n);
+    repl_sources()[repl_key(n->cell)] = n->text;
+    repl_last = n;
+    return n->cell;
+}
+
+Cell* build_replacement(SharedString* text) {
+    const char* s = text->chars();
+    std::size_t len = std::strlen(s);
+    char* buf = static_cast<char*>(system_alloc(len + 1));
+    std::size_t used = 0;
+    SharedString* pieces[limits::split_pieces];
+    int count = 0;
+    auto append = [&](SharedString* piece) {
+        if (count == limits::split_pieces) {
+            if (piece) string_release(piece);
+            report_limit_exceeded("replacement pieces", limits::split_pieces);
+        }
+        pieces[count++] = piece;
+    };
+    for (std::size_t i = 0; i < len; ++i) {
+        if (s[i] == '&') {
+            if (used) append(new_string_from(buf, used));
+            used = 0;
+            append(nullptr);  // the matched text
+        } else if (s[i] == '\\' && s[i + 1] == '&') {
+            buf[used++] = '&';
+            ++i;
+        } else {
+            buf[used++] = s[i];
+        }
+    }
+    if (used || count == 0) append(new_string_from(buf, used));
+    std::free(buf);
+
+    auto* cell = static_cast<Cell*>(block_alloc(bytes_to_units(sizeof(Cell))));
+    *cell = Cell{};
+    if (count == 1 && pieces[0]) {
+        cell->kind = Cell::Repl;
+        cell->str = pieces[0];
+    } else {
+        cell->kind = Cell::ReplVector;
+        cell->piece_count = static_cast<uint16_t>(count);
+        auto** v = static_cast<SharedString**>(block_alloc(vector_units(count)));
+        std::memcpy(v, pieces, sizeof(SharedString*) * count);
+        cell->ptr = v;
+    }
+    return cell;
+}
+
+SharedString* replacement_source(const Cell* replacement) {
+    if (replacement->kind != Cell::Repl && replacement->kind != Cell::ReplVector) return nullptr;
+    auto& sources = repl_sources();
+    auto found = sources.find(repl_key(replacement));
+    return found == sources.end() ? nullptr : found->second;
+}
+
+void release_replacement(Cell* replacement) {
+    if (replacement->kind == Cell::Repl) {
+        string_release(replacement->str);
+    } else if (replacement->kind == Cell::ReplVector) {
+        auto** v = static_cast<SharedString**>(replacement->ptr);
+        for (unsigned i = 0; i < replacement->piece_count; ++i)
+            if (v[i]) string_release(v[i]);
+        block_free(v, vector_units(replacement->piece_count));
+    }
+}
+
+void copy_replacement_vector(Cell* target, const Cell* source) {
+    unsigned count = source->piece_count;
+    auto from = static_cast<SharedString* const*>(source->ptr);
+    auto** to = static_cast<SharedString**>(block_alloc(vector_units(count)));
+    for (unsigned i = 0; i < count; ++i) to[i] = from[i] ? string_ref(from[i]) : nullptr;
+    target->kind = Cell::ReplVector;
+    target->piece_count = static_cast<uint16_t>(count);
+    target->ptr = to;
+}
+
+Cell* fill_replacement(Cell* replacement, SharedString* matched) {
+    unsigned count = replacement->piece_count;
+    auto** v = static_cast<SharedString**>(replacement->ptr);
+    std::size_t total = 0;
+    for (unsigned i = 0; i < count; ++i) total += v[i] ? v[i]->len : matched->len;
+    SharedString* joined = total ? new_string_of_length(total) : empty_string();
+    char* out = joined->chars();
+    for (unsigned i = 0; i < count; ++i) {
+        SharedString* piece = v[i] ? v[i] : matched;
+        std::memcpy(out, piece->chars(), piece->len);
+        out += piece->len;
+        if (v[i]) string_release(v[i]);
+    }
+    block_free(v, vector_units(count));
+    replacement->kind = Cell::Repl;
+    replacement->piece_count = 0;
+    replacement->str = joined;
+    return replacement;
+}
+
+void cell_to_regex(Cell* c) {
+    if (c->kind < Cell::String) cell_to_string(c);
+    SharedString* text = c->str;
+    ReMachine* machine = compile_regex(text);
+    string_release(text);
+    c->kind = Cell::Regex;
+    c->ptr = machine;
+}
+
+void cell_to_separator(Cell* c) {
+    if (c->kind < Cell::String) cell_to_string(c);
+    const char* s = c->str->chars();
+    if (s[0] == 0) {
+        string_release(c->str);
+        c->kind = Cell::NullSplit;
+        return;
+    }
+    if (s[1] == 0) {
+        if (s[0] == ' ') {
+            string_release(c->str);
+            c->kind = Cell::SpaceSplit;
+            return;
+        }
+        if (std::strchr("^$.*+?|[]()", s[0])) {
+            // A single metacharacter stands for itself.
+            char escaped[3] = {'\\', s[0], 0};
+            string_release(c->str);
+            c->str = new_string(escaped);
+        }
+    }
+    cell_to_regex(c);
+}
+
+void cell_to_replacement(Cell* c) {
+    if (c->kind < Cell::String) cell_to_string(c);
+    SharedString* text = c->str;
+    cell_copy(c, compile_replacement(text));
+    string_release(text);
+}

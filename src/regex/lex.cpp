@@ -1,0 +1,449 @@
+// The compiler: RE_lex cuts the text into tokens and builds a fragment for every operand;
+// REcompile combines them with an operator-precedence parser on two fixed 64-entry stacks.
+//
+// The lexer inserts the concatenation operator between adjacent operands, hands the last
+// character of a literal run back when a postfix operator follows (so "ab*" repeats only b),
+// reads ".+" as "." followed by ".*", and turns "$" right after an operand into that operand's
+// at-end form. Errors leave the compile through an exception that REcompile catches, so no
+// caller ever sees a half-built machine.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "main/startup.h"
+#include "regex/machine.h"
+#include "regex/regex.h"
+
+void re_stack_reserve();  // match.cpp: the matchers' run-time stack exists from the first compile
+
+int regex_error_code = 0;
+
+namespace {
+
+enum Token {
+    TokNone = 0,
+    TokOr = 1,
+    TokCat = 2,
+    TokStar = 3,
+    TokPlus = 4,
+    TokQuestion = 5,
+    TokLParen = 6,
+    TokRParen = 7,
+    TokStart = 8,
+    TokEnd = 9,
+    TokAny = 10,
+    TokClass = 11,
+    ClsBackslash = 12,  // lexer classes only, never returned
+    ClsOrdinary = 13,
+    TokString = 14,
+    TokAnyRun = 15,
+};
+
+const char* const error_texts[] = {
+    "",
+    "missing '('",
+    "missing ')'",
+    "bad class -- [], [^] or [",
+    "missing operand",
+    "resource exhaustion -- regular expression too large",
+};
+
+struct RegexFailure {};
+
+int char_class(unsigned char c) {
+    switch (c) {
+        case 0: return TokNone;
+        case '|': return TokOr;
+        case '*': return TokStar;
+        case '+': return TokPlus;
+        case '?': return TokQuestion;
+        case '(': return TokLParen;
+        case ')': return TokRParen;
+        case '^': return TokStart;
+        case '$': return TokEnd;
+        case '.': return TokAny;
+        case '[': return TokClass;
+        case '\\': return ClsBackslash;
+        default: return ClsOrdinary;
+    }
+}
+
+bool is_operand(int t) {
+    return t >= TokStart && t != ClsBackslash && t != ClsOrdinary;
+}
+// After these tokens an operand or "(" needs a concatenation first.
+bool ends_operand(int t) {
+    return is_operand(t) || t == TokStar || t == TokPlus || t == TokQuestion || t == TokRParen;
+}
+
+struct Lexer {
+    const unsigned char* text;
+    std::size_t pos;
+    std::size_t buffer_size;  // length of the text + 1: room for any literal run
+    int prev;
+    bool split_plus;  // between the "." and the ".*" that ".+" is read as
+} lx;
+
+int hex_value(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Decodes the escape whose backslash is just before t[*p]; bytes from `limit` on count as the
+// end of the text (inside a class, the closing bracket is the limit).
+unsigned char decode_escape(const unsigned char* t, std::size_t* p, std::size_t limit) {
+    std::size_t i = *p;
+    if (i >= limit || t[i] == 0) return '\\';  // a trailing backslash stands for itself
+    unsigned char c = t[i++];
+    unsigned value = c;
+    switch (c) {
+        case 'n': value = 10; break;
+        case 't': value = 9; break;
+        case 'f': value = 12; break;
+        case 'b': value = 8; break;
+        case 'r': value = 13; break;
+        case 'a': value = 7; break;
+        case 'v': value = 11; break;
+        case 'x': {
+            int h = i < limit ? hex_value(t[i]) : -1;
+            if (h < 0) break;  // the letter x itself
+            value = static_cast<unsigned>(h);
+            ++i;
+            h = i < limit ? hex_value(t[i]) : -1;
+            if (h >= 0) {
+                value = value * 16 + static_cast<unsigned>(h);
+                ++i;
+            }
+            break;
+        }
+        default:
+            if (c >= '0' && c <= '7') {
+                value = c - '0';
+                for (int n = 1; n < 3 && i < limit && t[i] >= '0' && t[i] <= '7'; ++n)
+                    value = value * 8 + (t[i++] - '0');
+                value &= 255;
+            }
+            break;
+    }
+    *p = i;
+    return static_cast<unsigned char>(value);
+}
+
+void set_add(uint8_t* bits, unsigned c) {
+    bits[c >> 3] = static_cast<uint8_t>(bits[c >> 3] | (1u << (c & 7)));
+}
+
+const ReClassSet* store_set(const uint8_t* bits) {
+    auto* set = static_cast<ReClassSet*>(re_alloc(sizeof(ReClassSet)));
+    std::memcpy(set->bits, bits, 32);
+    set->bits[0] &= 0xFE;  // the zero byte is never a member
+    for (unsigned c = 0; c < 256; ++c) {
+        set->member[c] = (set->bits[c >> 3] >> (c & 7)) & 1;
+        set->stop[c] = set->member[c];
+    }
+    set->stop[0] = 1;
+    return class_set_store(set);
+}
+
+// "[...]" with the read position on the "[".
+ReFragment lex_class() {
+    const unsigned char* t = lx.text;
+    std::size_t start = lx.pos + 1;
+    if (t[start] == ']' || (t[start] == '^' && t[start + 1] == ']')) regex_error(3);
+    std::size_t close = start;
+    for (;; ++close) {
+        if (t[close] == 0) regex_error(3);
+        if (t[close] != ']') continue;
+        std::size_t backslashes = 0;
+        while (close - backslashes > start && t[close - backslashes - 1] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) break;
+    }
+    lx.pos = close + 1;
+
+    uint8_t bits[32] = {};
+    std::size_t p = start;
+    bool complement = t[p] == '^';
+    if (complement) ++p;
+    int last = -1;  // the last member added, for a following range
+    while (p < close) {
+        unsigned char c = t[p];
+        if (c == '-') {
+            if (last < 0 || p + 1 == close || t[p + 1] < last) {
+                set_add(bits, '-');
+                last = '-';
+                ++p;
+            } else {
+                // The range's end is taken literally: an escape cannot end a range.
+                for (unsigned b = static_cast<unsigned>(last); b <= t[p + 1]; ++b) set_add(bits, b);
+                p += 2;
+                last = -1;
+            }
+        } else if (c == '\\') {
+            ++p;
+            unsigned char v = decode_escape(t, &p, close);
+            set_add(bits, v);
+            last = v;
+        } else {
+            set_add(bits, c);
+            last = c;
+            ++p;
+        }
+    }
+    if (complement)
+        for (auto& b : bits) b = static_cast<uint8_t>(~b);
+    return re_class_machine(store_set(bits));
+}
+
+// A literal run starting at the read position (an ordinary byte or an escape).
+ReFragment lex_string() {
+    const unsigned char* t = lx.text;
+    char* buf = static_cast<char*>(re_alloc(lx.buffer_size));
+    std::size_t n = 0;
+    std::size_t last_start = lx.pos;  // where the source of the run's last character begins
+    for (;;) {
+        std::size_t here = lx.pos;
+        int cls = char_class(t[here]);
+        if (cls == ClsBackslash) {
+            ++lx.pos;
+            buf[n++] = static_cast<char>(decode_escape(t, &lx.pos, lx.buffer_size));
+        } else if (cls == ClsOrdinary) {
+            buf[n++] = static_cast<char>(t[lx.pos++]);
+        } else {
+            break;
+        }
+        last_start = here;
+    }
+    unsigned char stop = t[lx.pos];
+    if (n > 1 && (stop == '*' || stop == '+' || stop == '?')) {
+        --n;  // the operator applies to the last character alone
+        lx.pos = last_start;
+    }
+    if (std::memchr(buf, 0, n)) {
+        // Subjects end at their first zero byte, so a literal holding one never occurs: it
+        // becomes the empty class, which never matches (and keeps every search zero-safe).
+        std::free(buf);
+        static const uint8_t none[32] = {};
+        return re_class_machine(store_set(none));
+    }
+    buf[n] = 0;
+    buf = static_cast<char*>(re_realloc(buf, n + 1));
+    return re_string_machine(buf, static_cast<uint32_t>(n));
+}
+
+// The next token; operand tokens build their fragment into `slot`.
+int RE_lex(ReFragment* slot) {
+    int cls = char_class(lx.text[lx.pos]);
+    int token;
+    switch (cls) {
+        case TokNone: return TokNone;
+        case TokOr:
+        case TokStar:
+        case TokPlus:
+        case TokQuestion:
+        case TokRParen:
+            ++lx.pos;
+            lx.prev = cls;
+            return cls;
+        case TokLParen:
+            if (ends_operand(lx.prev)) return lx.prev = TokCat;
+            ++lx.pos;
+            return lx.prev = TokLParen;
+        case TokStart:
+        case TokEnd:
+        case TokAny:
+        case TokClass:
+        case ClsBackslash:
+        case ClsOrdinary:
+            if (ends_operand(lx.prev)) return lx.prev = TokCat;
+            break;
+        default: regex_panic("bad switch in RE_lex");
+    }
+
+    switch (cls) {
+        case TokStart:
+            ++lx.pos;
+            *slot = re_start_machine();
+            token = TokStart;
+            break;
+        case TokEnd:
+            ++lx.pos;
+            *slot = re_end_machine();
+            return lx.prev = TokEnd;
+        case TokAny: {
+            unsigned char next = lx.text[lx.pos + 1];
+            if (next == '*') {
+                lx.pos += 2;
+                *slot = re_anyrun_machine();
+                return lx.prev = TokAnyRun;
+            }
+            if (next == '+') {
+                if (!lx.split_plus) {
+                    // Read as "." now and as ".*" on the next call, from the same "."
+                    lx.split_plus = true;
+                    *slot = re_any_machine();
+                    return lx.prev = TokAny;
+                }
+                lx.split_plus = false;
+                lx.pos += 2;
+                *slot = re_anyrun_machine();
+                return lx.prev = TokAnyRun;
+            }
+            ++lx.pos;
+            *slot = re_any_machine();
+            token = TokAny;
+            break;
+        }
+        case TokClass:
+            *slot = lex_class();
+            token = TokClass;
+            break;
+        default:
+            *slot = lex_string();
+            token = TokString;
+            break;
+    }
+    if (lx.text[lx.pos] == '$') {
+        ++lx.pos;
+        slot->code[0].opcode = static_cast<uint8_t>(slot->code[0].opcode + ReAtEnd);
+    }
+    return lx.prev = token;
+}
+
+// Parser actions.
+enum Action { S = 0, M = 1, R = 2, E1 = -1, E2 = -2, E7 = -7 };
+
+// Row: the operator on top of the stack; column: the incoming token (end, |, cat, *, +, ?, (, )).
+const signed char precedence[8][8] = {
+    /* bottom */ {S, S, S, S, S, S, S, E1},
+    /* |      */ {R, R, S, S, S, S, S, R},
+    /* cat    */ {R, R, R, S, S, S, S, R},
+    /* *      */ {R, R, R, R, R, R, E7, R},
+    /* +      */ {R, R, R, R, R, R, E7, R},
+    /* ?      */ {R, R, R, R, R, R, E7, R},
+    /* (      */ {E2, S, S, S, S, S, S, M},
+    /* )      */ {R, R, R, R, R, R, E7, R},
+};
+
+constexpr int kStackSize = 64;
+
+struct Operator {
+    int token;
+    int prec;
+    int operands;  // operands pending when it was pushed: a "(" that closes on as many is empty
+};
+
+void free_fragment(ReFragment* f) {
+    for (uint32_t i = 0; i < f->count; ++i)
+        if (f->code[i].opcode % ReAtEnd == ReString)
+            std::free(const_cast<char*>(f->code[i].literal));
+    std::free(f->code);
+}
+
+ReFragment operands[kStackSize];
+int operand_count;
+
+void apply(int token) {
+    switch (token) {
+        case TokOr:
+        case TokCat:
+            if (operand_count < 2) regex_error(4);
+            --operand_count;
+            if (token == TokOr)
+                re_alternate(&operands[operand_count - 1], &operands[operand_count]);
+            else
+                re_concatenate(&operands[operand_count - 1], &operands[operand_count]);
+            break;
+        case TokStar:
+        case TokPlus:
+        case TokQuestion: {
+            if (operand_count < 1) regex_error(4);
+            ReFragment* m = &operands[operand_count - 1];
+            if (token == TokStar)
+                re_closure(m);
+            else if (token == TokPlus)
+                re_positive_closure(m);
+            else
+                re_optional(m);
+            break;
+        }
+        default: break;  // parentheses have no effect of their own
+    }
+}
+
+ReMachine* parse() {
+    Operator ops[kStackSize];
+    int top = 0;
+    ops[0] = {TokNone, S, 0};
+    operand_count = 0;
+    int token = RE_lex(&operands[0]);
+    for (;;) {
+        if (is_operand(token)) {
+            ++operand_count;
+        } else if (token == TokNone && top == 0) {
+            if (operand_count != 1) regex_panic("values still on machine stack");
+            --operand_count;
+            return re_finish(operands[0]);
+        } else {
+            int action = precedence[ops[top].token][token];
+            ops[top].prec = action;
+            if (action == R) {
+                do apply(ops[top--].token);
+                while (ops[top].prec != S);
+                continue;  // the same token again
+            }
+            if (action == E7) regex_panic("parser returns E7");
+            if (action < 0) regex_error(-action);
+            // "()" and the like: a group that closes without an operand.
+            if (action == M && operand_count == ops[top].operands) regex_error(4);
+            if (top + 1 == kStackSize) regex_error(5);
+            ops[++top] = {token, S, operand_count};
+        }
+        if (operand_count == kStackSize) regex_error(5);
+        token = RE_lex(&operands[operand_count]);
+    }
+}
+
+}  // namespace
+
+const char* regex_error_text(int code) {
+    if (code < 0 || code > 5) return "";
+    return error_texts[code];
+}
+
+void regex_error(int code) {
+    regex_error_code = code;
+    throw RegexFailure{};
+}
+
+void regex_panic(const char* message) {
+    std::fprintf(stderr, "REcompile() - panic:  %s\n", message);
+    exit_program(100);
+}
+
+ReMachine* REcompile(const char* text) {
+    lx.text = reinterpret_cast<const unsigned char*>(text);
+    lx.pos = 0;
+    lx.buffer_size = std::strlen(text) + 1;
+    lx.prev = -1;
+    lx.split_plus = false;
+    operand_count = 0;
+    try {
+        re_stack_reserve();
+        if (text[0] == 0) {
+            auto* code = static_cast<ReInstr*>(re_alloc(sizeof(ReInstr)));
+            *code = ReInstr{};
+            code->opcode = ReAccept;
+            return re_finish({code, 1, true});
+        }
+        return parse();
+    } catch (const RegexFailure&) {
+    } catch (const std::bad_alloc&) {
+        regex_error_code = 5;
+    }
+    for (int i = 0; i < operand_count; ++i) free_fragment(&operands[i]);
+    operand_count = 0;
+    return nullptr;
+}

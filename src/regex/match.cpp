@@ -1,0 +1,330 @@
+// The matchers: REtest (is there a match?) and REmatch (the leftmost-longest match).
+//
+// Both run a machine over a zero-terminated subject by backtracking with one explicit stack
+// of alternatives, shared for the whole run and reused from empty by every call. A search
+// modifier, set for the first instruction and after ".*", lets the next item be found anywhere
+// from the position on: the item is located by a scan (strchr-class speed for a literal, one
+// table lookup per byte for a class) and only the found position's successor is saved, so an
+// unanchored search costs no alternative per subject position.
+//
+// A loop whose body can match the empty string could go round forever without consuming
+// anything; its closing branch is marked `guarded` and refuses an iteration whose exit
+// alternative, in exactly the same state, is already pending: that state will be explored
+// anyway, so the results are those of the unguarded machine, without the endless loop.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "main/limits.h"
+#include "main/startup.h"
+#include "regex/machine.h"
+#include "regex/regex.h"
+
+namespace {
+
+struct Alternative {
+    const ReInstr* ip;
+    const char* pos;
+    const char* start;  // REmatch: the alternative's match start, null for none
+    int mod;
+};
+
+Alternative* stack_base = nullptr;
+Alternative* stack_end = nullptr;
+
+[[noreturn]] void stack_exhausted() {
+    std::fputs("out of memory for RE run time stack\n", stderr);
+    exit_program(100);
+}
+
+// Called with the stack full; returns the new top. The full build never holds more than
+// re_stack_cap entries. Growth doubles (in steps of re_stack_growth), so a long subject
+// costs no quadratic copying.
+__attribute__((noinline)) Alternative* stack_grow(Alternative* top) {
+    std::size_t used = static_cast<std::size_t>(top - stack_base);
+    std::size_t size = static_cast<std::size_t>(stack_end - stack_base);
+    std::size_t grown = size * 2;
+    if (grown < size + limits::re_stack_growth) grown = size + limits::re_stack_growth;
+    if (limits::re_stack_cap) {
+        if (size >= limits::re_stack_cap) stack_exhausted();
+        if (grown > limits::re_stack_cap) grown = limits::re_stack_cap;
+    }
+    auto* fresh = static_cast<Alternative*>(std::malloc(grown * sizeof(Alternative)));
+    if (!fresh) stack_exhausted();
+    std::memcpy(fresh, stack_base, used * sizeof(Alternative));
+    std::free(stack_base);
+    stack_base = fresh;
+    stack_end = fresh + grown;
+    return fresh + used;
+}
+
+inline bool literal_here(const char* pos, const ReInstr* ip) {
+    // Literals never hold a zero byte (the compiler sees to it), so a shorter subject fails
+    // at its terminator and nothing past it is read.
+    const char* lit = ip->literal;
+    return pos[0] == lit[0] &&
+           (ip->length == 1 || std::strncmp(pos + 1, lit + 1, ip->length - 1) == 0);
+}
+
+inline const char* literal_find(const char* pos, const ReInstr* ip) {
+    if (ip->length == 1) return std::strchr(pos, ip->literal[0]);
+    return std::strstr(pos, ip->literal);
+}
+
+inline const char* class_find(const char* pos, const ReClassSet* set) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(pos);
+    while (!set->stop[*p]) ++p;
+    return *p ? reinterpret_cast<const char*>(p) : nullptr;
+}
+
+inline bool member(const ReClassSet* set, char c) {
+    return set->member[static_cast<unsigned char>(c)];
+}
+
+// True when the exit of a guarded loop is already pending in the same state: entries are in
+// order of position, so only the top ones, at this very position, can be it.
+bool loop_exit_pending(const Alternative* top, const ReInstr* exit, const char* pos, int mod,
+                       const char* start) {
+    for (const Alternative* a = top; a-- > stack_base && a->pos == pos;)
+        if (a->ip == exit && a->mod == mod && a->start == start) return true;
+    return false;
+}
+
+template <bool Longest>
+const char* run(const char* subject, const ReMachine* machine, std::size_t* length) {
+    const ReInstr* ip = machine->code;
+    const char* pos = subject;
+    const char* end = nullptr;  // computed on first need
+    int mod = ReSearch;
+    const char* start = nullptr;  // REmatch: the current attempt's match start
+    const char* best_start = nullptr;
+    const char* best_end = nullptr;
+    Alternative* top = stack_base;
+
+    auto push = [&](const ReInstr* at, const char* p, int m) {
+        if (top == stack_end) top = stack_grow(top);
+        *top++ = Alternative{at, p, start, m};
+    };
+    auto need_end = [&]() {
+        if (!end) end = pos + std::strlen(pos);
+    };
+    // Fixes the attempt's match start at p; false when the attempt cannot win any more.
+    auto fix_start = [&](const char* p) {
+        if (!Longest || start) return true;
+        if (best_start && p > best_start) return false;
+        start = p;
+        return true;
+    };
+
+    for (;;) {
+        switch (ip->opcode + mod) {
+            case ReString:
+                if (!literal_here(pos, ip) || !fix_start(pos)) goto fail;
+                pos += ip->length;
+                ++ip;
+                continue;
+            case ReString + ReSearch: {
+                const char* f = literal_find(pos, ip);
+                if (!f) goto fail;
+                if (Longest && !start && best_start && f > best_start) goto fail;
+                push(ip, f + 1, ReSearch);
+                fix_start(f);
+                pos = f + ip->length;
+                mod = 0;
+                ++ip;
+                continue;
+            }
+            case ReString + ReAtEnd:
+                if (!literal_here(pos, ip) || pos[ip->length] != 0 || !fix_start(pos)) goto fail;
+                pos += ip->length;
+                ++ip;
+                continue;
+            case ReString + ReSearch + ReAtEnd: {
+                need_end();
+                if (static_cast<std::size_t>(end - pos) < ip->length) goto fail;
+                const char* t = end - ip->length;
+                if (std::memcmp(t, ip->literal, ip->length) != 0 || !fix_start(t)) goto fail;
+                pos = end;
+                mod = 0;
+                ++ip;
+                continue;
+            }
+            case ReClass:
+                if (!member(ip->set, *pos) || !fix_start(pos)) goto fail;
+                ++pos;
+                ++ip;
+                continue;
+            case ReClass + ReSearch: {
+                const char* f = class_find(pos, ip->set);
+                if (!f) goto fail;
+                if (Longest && !start && best_start && f > best_start) goto fail;
+                push(ip, f + 1, ReSearch);
+                fix_start(f);
+                pos = f + 1;
+                mod = 0;
+                ++ip;
+                continue;
+            }
+            case ReClass + ReAtEnd:
+                if (!member(ip->set, *pos) || pos[1] != 0 || !fix_start(pos)) goto fail;
+                ++pos;
+                ++ip;
+                continue;
+            case ReClass + ReSearch + ReAtEnd:
+                if (*pos == 0) goto fail;
+                need_end();
+                if (!member(ip->set, end[-1]) || !fix_start(end - 1)) goto fail;
+                pos = end;
+                mod = 0;
+                ++ip;
+                continue;
+            case ReAny:
+                if (*pos == 0 || !fix_start(pos)) goto fail;
+                ++pos;
+                ++ip;
+                continue;
+            case ReAny + ReSearch:
+                if (*pos == 0) goto fail;
+                if (Longest && !start && best_start && pos > best_start) goto fail;
+                push(ip, pos + 1, ReSearch);
+                fix_start(pos);
+                ++pos;
+                mod = 0;
+                ++ip;
+                continue;
+            case ReAny + ReAtEnd:
+                if (*pos == 0 || pos[1] != 0 || !fix_start(pos)) goto fail;
+                ++pos;
+                ++ip;
+                continue;
+            case ReAny + ReSearch + ReAtEnd:
+                if (*pos == 0) goto fail;
+                need_end();
+                if (!fix_start(end - 1)) goto fail;
+                pos = end;
+                mod = 0;
+                ++ip;
+                continue;
+            case ReStart:
+            case ReStart + ReSearch:
+                if (pos != subject) goto fail;
+                start = pos;
+                mod = 0;
+                ++ip;
+                continue;
+            case ReStart + ReAtEnd:
+            case ReStart + ReSearch + ReAtEnd:
+                if (*subject != 0) goto fail;
+                start = pos;
+                mod = 0;
+                ++ip;
+                continue;
+            case ReEnd:
+                if (*pos != 0 || !fix_start(pos)) goto fail;
+                ++ip;
+                continue;
+            case ReEnd + ReSearch:
+                need_end();
+                pos = end;
+                if (!fix_start(pos)) goto fail;
+                mod = 0;
+                ++ip;
+                continue;
+            case ReAnyRun:
+            case ReAnyRun + ReSearch:
+                if (!fix_start(pos)) goto fail;
+                mod = ReSearch;
+                ++ip;
+                continue;
+            case ReJump:
+            case ReJump + ReSearch: ip += ip->offset; continue;
+            case ReBranchNext:
+            case ReBranchNext + ReSearch:
+                if (!Longest && ip[ip->offset].opcode == ReAccept) return subject;
+                push(ip + ip->offset, pos, mod);
+                ++ip;
+                continue;
+            case ReBranchTarget:
+            case ReBranchTarget + ReSearch:
+                if (!Longest && ip[1].opcode == ReAccept) return subject;
+                if (ip->guarded && loop_exit_pending(top, ip + 1, pos, mod, start)) goto fail;
+                push(ip + 1, pos, mod);
+                ip += ip->offset;
+                continue;
+            case ReAccept:
+            case ReAccept + ReSearch:
+                if (!Longest) return subject;
+                if (!start) {
+                    start = pos;
+                } else if (mod == ReSearch) {
+                    need_end();
+                    pos = end;  // a trailing ".*" takes the rest of the subject
+                }
+                if (!best_start || start < best_start) {
+                    best_start = start;
+                    best_end = pos;
+                } else if (start == best_start && pos > best_end) {
+                    best_end = pos;
+                }
+                goto fail;
+            default:
+                regex_panic(Longest ? "unexpected case in REmatch" : "unexpected case in REtest");
+        }
+    fail:
+        for (;;) {
+            if (top == stack_base) {
+                if (!Longest) return nullptr;
+                *length = best_start ? static_cast<std::size_t>(best_end - best_start) : 0;
+                return best_start;
+            }
+            --top;
+            ip = top->ip;
+            pos = top->pos;
+            mod = top->mod;
+            start = top->start;
+            // An alternative that cannot start at or before the best match is dropped.
+            if (Longest && best_start && (start ? start > best_start : pos > best_start)) continue;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void re_stack_reserve() {
+    if (stack_base) return;
+    stack_base =
+        static_cast<Alternative*>(std::malloc(limits::re_stack_growth * sizeof(Alternative)));
+    if (!stack_base) regex_error(5);
+    stack_end = stack_base + limits::re_stack_growth;
+}
+
+const char* find_key(const char* subject, const char* key, std::size_t length) {
+    if (length == 0 || key[0] == 0) return nullptr;
+    if (length == 1) return std::strchr(subject, key[0]);
+    for (const char* p = std::strchr(subject, key[0]); p; p = std::strchr(p + 1, key[0])) {
+        if (p[1] == key[1] && std::strncmp(p + 1, key + 1, length - 1) == 0) {
+            // strncmp also agrees where the subject ends on a zero byte of the key.
+            return std::memchr(key, 0, length) ? nullptr : p;
+        }
+    }
+    return nullptr;
+}
+
+bool REtest(const char* subject, const ReMachine* machine) {
+    const ReInstr* code = machine->code;
+    if (machine->size == 2 && code[0].opcode == ReString && code[1].opcode == ReAccept)
+        return literal_find(subject, code) != nullptr;
+    return run<false>(subject, machine, nullptr) != nullptr;
+}
+
+const char* REmatch(const char* subject, const ReMachine* machine, std::size_t* length) {
+    *length = 0;
+    const ReInstr* code = machine->code;
+    if (machine->size == 2 && code[0].opcode == ReString && code[1].opcode == ReAccept) {
+        const char* f = literal_find(subject, code);
+        if (f) *length = code[0].length;
+        return f;
+    }
+    return run<true>(subject, machine, length);
+}
