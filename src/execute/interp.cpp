@@ -1,0 +1,717 @@
+// The interpreter loop, user-function calls and stack segments; see interp.h.
+#include "execute/interp.h"
+
+#include <sys/resource.h>
+
+#include <cstring>
+
+#include "builtins/math.h"
+#include "execute/array.h"
+#include "main/startup.h"
+#include "main/variables.h"
+#include "records/field.h"
+#include "records/input.h"
+#include "regex/regex.h"
+#include "translate/code.h"
+#include "translate/symbols.h"
+#include "values/checked.h"
+#include "values/diagnostics.h"
+
+namespace {
+
+Cell base_segment[eval_limits::segment_cells];
+
+}  // namespace
+
+EvalStack eval_stack = {base_segment, base_segment + eval_limits::danger,
+                        base_segment + eval_limits::segment_cells - 1};
+
+int16_t exit_code = 0;
+
+Cell* eval_stack_empty() {
+    return base_segment;
+}
+
+namespace {
+
+// The first word of the main rules, recorded by omain.
+Instruction* main_loop_top = nullptr;
+// Set when the END code has started: a later exit ends the run.
+bool end_started = false;
+// Compound assignments and increments of field-like targets compute here.
+Cell scratch_cell;
+
+// ---- call nesting ----
+
+// Deep enough for any real program; the native stack is checked as well, so a build or a
+// platform with bigger frames stops cleanly instead of overflowing.
+constexpr unsigned kMaxCallDepth = 50000;
+unsigned call_depth = 0;
+const char* native_stack_floor = nullptr;
+
+// Called once, when the top-level code starts: the native stack may grow to its soft limit
+// (raised when the hard limit allows); calls stop well before that.
+void init_native_stack() {
+    constexpr rlim_t kWanted = 256u << 20;
+    constexpr rlim_t kMargin = 1u << 20;
+    rlim_t usable = 8u << 20;
+    struct rlimit rl;
+    if (getrlimit(RLIMIT_STACK, &rl) == 0) {
+        if (rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < kWanted &&
+            (rl.rlim_max == RLIM_INFINITY || rl.rlim_max > rl.rlim_cur)) {
+            rlim_t want =
+                rl.rlim_max == RLIM_INFINITY || rl.rlim_max > kWanted ? kWanted : rl.rlim_max;
+            struct rlimit raised = {want, rl.rlim_max};
+            if (setrlimit(RLIMIT_STACK, &raised) == 0) rl.rlim_cur = want;
+        }
+        usable = rl.rlim_cur == RLIM_INFINITY || rl.rlim_cur > kWanted ? kWanted : rl.rlim_cur;
+    }
+    usable = usable > 4 * kMargin ? usable - 2 * kMargin : usable / 2;
+    auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    native_stack_floor = reinterpret_cast<const char*>(here > usable ? here - usable : 0);
+}
+
+[[noreturn]] void call_nesting_exceeded() {
+    report_runtime_limit_exceeded("function call nesting", kMaxCallDepth);
+}
+
+// ---- loop states of for (k in A) ----
+
+// Each interpreter activation that runs a function body has its own number; a loop state that
+// an outer activation is using is saved when an inner one takes it, and put back when the
+// inner activation returns.
+uint64_t activation_counter = 1;
+
+struct SavedLoop {
+    SavedLoop* next;
+    ArrayLoopState* state;
+    ArrayLoopState copy;
+};
+
+void save_loop(SavedLoop** list, ArrayLoopState* state) {
+    auto* s = static_cast<SavedLoop*>(block_alloc(bytes_to_units(sizeof(SavedLoop))));
+    s->next = *list;
+    s->state = state;
+    s->copy = *state;
+    *list = s;
+}
+
+void restore_loops(SavedLoop* s) {
+    while (s) {
+        SavedLoop* next = s->next;
+        *s->state = s->copy;
+        block_free(s, bytes_to_units(sizeof(SavedLoop)));
+        s = next;
+    }
+}
+
+// ---- out-of-line pieces of the loop ----
+
+[[noreturn]] void bad_opcode() {
+    report_internal_error("bad opcode");
+}
+[[noreturn]] void bad_eval_type() {
+    report_internal_error("bad type on eval stack");
+}
+
+// Truth of a value cell, releasing its string.
+bool test_slow(Cell* c) {
+    for (;;) {
+        switch (c->kind) {
+            case Cell::Uninit: return false;
+            case Cell::Number: return c->number != 0.0;
+            case Cell::String: {
+                bool t = c->str->len != 0;
+                string_release(c->str);
+                return t;
+            }
+            case Cell::StrNum: string_release(c->str); return c->number != 0.0;
+            case Cell::MaybeStrNum: cell_check_strnum(c); continue;
+            default: bad_eval_type();
+        }
+    }
+}
+inline bool test_release(Cell* c) {
+    if (c->kind == Cell::Number) return c->number != 0.0;
+    return test_slow(c);
+}
+
+inline void set_bool(Cell* c, bool b) {
+    c->kind = Cell::Number;
+    c->number = b ? 1.0 : 0.0;
+}
+
+// The field number on top of the stack, with the 16-bit rule.
+int field_index(Cell* c) {
+    if (c->kind != Cell::Number) cell_to_number(c);
+    int i = d_to_i16(c->number);
+    if (i < 0) report_runtime_error("negative field index $%d", i);
+    return i;
+}
+
+void concatenate(Cell* a) {
+    Cell* b = a + 1;
+    if (a->kind != Cell::String || b->kind != Cell::String) cell_pair_to_string(a);
+    SharedString* x = a->str;
+    SharedString* y = b->str;
+    if (y->len == 0) {
+        string_release(y);
+        return;
+    }
+    if (x->len == 0) {
+        string_release(x);
+        a->str = y;
+        return;
+    }
+    SharedString* s = new_string_of_length(static_cast<std::size_t>(x->len) + y->len);
+    std::memcpy(s->chars(), x->chars(), x->len);
+    std::memcpy(s->chars() + x->len, y->chars(), y->len);
+    string_release(x);
+    string_release(y);
+    a->str = s;
+}
+
+inline double arith(int op, double a, double b) {
+    switch (op) {
+        case OP_add: return checked_add(a, b);
+        case OP_sub: return checked_sub(a, b);
+        case OP_mul: return checked_mul(a, b);
+        case OP_div: return checked_div(a, b);
+        case OP_mod: return checked_mod(a, b);
+        default: return checked_pow(a, b);
+    }
+}
+
+// Compound assignment to a field-like target: op is the plain arithmetic opcode.
+void field_compound(Cell* sp, int op) {
+    Cell* v = sp + 1;
+    Cell* t = sp->cell;
+    cell_to_number(v);
+    cell_copy(&scratch_cell, t);
+    cell_to_number(&scratch_cell);
+    scratch_cell.number = arith(op, scratch_cell.number, v->number);
+    sp->kind = Cell::Number;
+    sp->number = scratch_cell.number;
+    assign_field(t, &scratch_cell);
+}
+
+void field_increment(Cell* sp, bool post, double delta) {
+    Cell* t = sp->cell;
+    cell_copy(&scratch_cell, t);
+    if (post) cell_copy(sp, &scratch_cell);
+    cell_to_number(&scratch_cell);
+    scratch_cell.number += delta;
+    if (!post) {
+        sp->kind = Cell::Number;
+        sp->number = scratch_cell.number;
+    }
+    assign_field(t, &scratch_cell);
+}
+
+bool match_record(const ReMachine* re, Cell* scratch) {
+    if (cell_has_string(record_cell)) return REtest(record_cell->str->chars(), re);
+    cell_copy(scratch, record_cell);
+    cell_to_string(scratch);
+    bool r = REtest(scratch->str->chars(), re);
+    string_release(scratch->str);
+    return r;
+}
+
+bool match_value(Cell* subject, const ReMachine* re) {
+    if (subject->kind < Cell::String) cell_to_string(subject);
+    bool r = REtest(subject->str->chars(), re);
+    string_release(subject->str);
+    return r;
+}
+
+void count_record() {
+    Cell* nr = &builtin_cells[BV_NR];
+    if (nr[0].kind != Cell::Number || nr[1].kind != Cell::Number) cell_pair_to_number(nr);
+    nr[0].number += 1;
+    nr[1].number += 1;
+}
+
+// exit0: runs the END code unless it is absent or already running. Returns where to go on.
+Instruction* leave_for_end(Cell** sp) {
+    if (!end_block.start || end_started) exit_program(exit_code);
+    end_started = true;
+    if (begin_block.start) release_code_block(&begin_block);
+    if (main_block.start) release_code_block(&main_block);
+    // END runs on the base stack, wherever the exit happened.
+    eval_stack = {base_segment, base_segment + eval_limits::danger,
+                  base_segment + eval_limits::segment_cells - 1};
+    *sp = base_segment;
+    return end_block.start;
+}
+
+// The end of the main input: END code, or the end of the run.
+Instruction* input_exhausted() {
+    if (!end_block.start || end_started) exit_program(0);
+    end_started = true;
+    if (main_block.start) release_code_block(&main_block);
+    return end_block.start;
+}
+
+Cell* new_segment(std::size_t cells) {
+    auto* s = static_cast<Cell*>(block_alloc(bytes_to_units(cells * sizeof(Cell))));
+    return s;
+}
+
+// A call of `f` with `a` arguments on top of the stack at `sp`; returns the new top, which
+// holds the result in place of the arguments.
+Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
+    if (++call_depth > kMaxCallDepth) call_nesting_exceeded();
+    if (reinterpret_cast<const char*>(__builtin_frame_address(0)) < native_stack_floor)
+        call_nesting_exceeded();
+    Cell* const result_at = sp - a + 1;
+    Cell* frame = result_at;
+    const int p = f->param_count;
+    const int missing = p - a;
+    const EvalStack caller_stack = eval_stack;
+    Cell* segment = nullptr;
+    std::size_t segment_cells = 0;
+
+    // The missing parameters must fit in the segment in use; if they do not, the whole frame
+    // moves to a fresh segment that is big enough for it and the body.
+    if (missing > 0 && missing > eval_stack.end - sp) {
+        segment_cells = static_cast<std::size_t>(p) + eval_limits::segment_cells;
+        segment = new_segment(segment_cells);
+        if (a > 0) std::memcpy(static_cast<void*>(segment + 1), frame, sizeof(Cell) * a);
+        frame = segment + 1;
+        sp = frame + a - 1;
+        eval_stack = {segment, segment + segment_cells - 1 - eval_limits::reserve,
+                      segment + segment_cells - 1};
+    }
+    for (int k = a; k < p; ++k) {
+        ++sp;
+        sp->kind = Cell::Uninit;
+        if (f->param_kinds[k] == SK_LOCAL_ARRAY) sp->ptr = array_new();
+    }
+    // A body that starts above the danger mark runs on a fresh segment; its frame stays where
+    // it was built and is reached through the frame base.
+    Cell* body_top = sp;
+    if (!segment && sp > eval_stack.danger) {
+        segment_cells = eval_limits::segment_cells;
+        segment = new_segment(segment_cells);
+        eval_stack = {segment, segment + eval_limits::danger, segment + segment_cells - 1};
+        body_top = segment;
+    }
+
+    execute(f->code, body_top, frame);
+
+    Cell result = body_top[1];
+    for (int k = p - 1; k >= 0; --k) {
+        Cell* slot = frame + k;
+        if (f->param_kinds[k] == SK_LOCAL_ARRAY) {
+            if (k >= a) array_free(entry_array(slot));
+        } else {
+            cell_release(slot);
+        }
+    }
+    if (segment) {
+        block_free(segment, bytes_to_units(segment_cells * sizeof(Cell)));
+        eval_stack = caller_stack;
+    }
+    *result_at = result;
+    --call_depth;
+    return result_at;
+}
+
+}  // namespace
+
+void execute(Instruction* pc, Cell* sp, Cell* fp) {
+    Cell* const entry_sp = sp;
+    const uint64_t activation = fp ? ++activation_counter : 1;
+    SavedLoop* saved_loops = nullptr;
+    if (!native_stack_floor) init_native_stack();
+
+    for (;;) {
+        switch ((pc++)->op) {
+            // ---- fields ----
+            case OP_fe_pusha: {
+                int i = field_index(sp);
+                if (i != 0) split_if_needed();
+                sp->cell = field_cell(i);
+                break;
+            }
+            case OP_fe_pushi: {
+                int i = field_index(sp);
+                split_if_needed();
+                if (i > field_count) {
+                    sp->kind = Cell::String;
+                    sp->str = empty_string();
+                } else {
+                    cell_copy(sp, field_cell(i));
+                }
+                break;
+            }
+            case OP_f_pusha: {
+                Cell* c = (pc++)->cell;
+                if (c != record_cell) split_if_needed();
+                (++sp)->cell = c;
+                break;
+            }
+            case OP_f_pushi: {
+                Cell* c = pc[0].cell;
+                intptr_t n = pc[1].ival;
+                pc += 2;
+                ++sp;
+                split_if_needed();
+                if (n > field_count) {
+                    sp->kind = Cell::String;
+                    sp->str = empty_string();
+                } else {
+                    cell_copy(sp, c);
+                }
+                break;
+            }
+            case OP_nf_pushi:
+                ++sp;
+                split_if_needed();
+                cell_copy(sp, nf_cell);
+                break;
+
+            // ---- ends of code ----
+            case OP_halt:
+            case OP_stop:
+                if (saved_loops) restore_loops(saved_loops);
+                return;
+
+            // ---- constants and variables ----
+            case OP_pushc: cell_copy(++sp, (pc++)->cell); break;
+            case OP_pushd:
+                ++sp;
+                sp->kind = Cell::Number;
+                sp->number = *(pc++)->dbl;
+                break;
+            case OP_pushs:
+                ++sp;
+                sp->kind = Cell::String;
+                sp->str = string_ref((pc++)->str);
+                break;
+            case OP_pushint:
+                ++sp;
+                set_entry_int(sp, static_cast<int>((pc++)->ival));
+                break;
+            case OP_pusha: (++sp)->ptr = (pc++)->ptr; break;
+            case OP_a_pusha:
+                ++sp;
+                sp->kind = Cell::Uninit;  // an array entry is never mistaken for a string
+                sp->ptr = (pc++)->ptr;
+                break;
+            case OP_pushi: cell_copy(++sp, (pc++)->cell); break;
+            case OP_l_pusha: (++sp)->cell = fp + (pc++)->ival; break;
+            case OP_l_pushi: cell_copy(++sp, fp + (pc++)->ival); break;
+            case OP_la_pusha:
+                ++sp;
+                sp->kind = Cell::Uninit;
+                sp->ptr = fp[(pc++)->ival].ptr;
+                break;
+
+            // ---- arrays ----
+            case OP_ae_pusha: {
+                Cell* e = array_find((pc++)->array, sp, ARRAY_CREATE);
+                cell_release(sp);
+                sp->cell = e;
+                break;
+            }
+            case OP_ae_pushi: {
+                Cell* e = array_find((pc++)->array, sp, ARRAY_CREATE);
+                cell_release(sp);
+                cell_copy(sp, e);
+                break;
+            }
+            case OP_lae_pusha: {
+                Cell* e = array_find(entry_array(fp + (pc++)->ival), sp, ARRAY_CREATE);
+                cell_release(sp);
+                sp->cell = e;
+                break;
+            }
+            case OP_lae_pushi: {
+                Cell* e = array_find(entry_array(fp + (pc++)->ival), sp, ARRAY_CREATE);
+                cell_release(sp);
+                cell_copy(sp, e);
+                break;
+            }
+            case OP_a_test: {
+                bool found = array_find(entry_array(sp), sp - 1, ARRAY_LOOK) != nullptr;
+                --sp;
+                cell_release(sp);
+                set_bool(sp, found);
+                break;
+            }
+            case OP_a_del:
+                array_delete(entry_array(sp), sp - 1);
+                cell_release(sp - 1);
+                sp -= 2;
+                break;
+            case OP_a_cat: sp = array_join(sp, static_cast<int>((pc++)->ival)); break;
+            case OP_s_aloop: {
+                Instruction* q = pc;
+                ArrayLoopState* st = q[q->ival + 2].loop;
+                if (st->owner != activation) {
+                    if (st->owner != 0) save_loop(&saved_loops, st);
+                    st->owner = activation;
+                }
+                st->variable = sp[-1].cell;
+                st->array = entry_array(sp);
+                st->bucket = -1;
+                sp -= 2;
+                pc = array_next_key(st) ? q + 1 : q + q->ival + 3;
+                break;
+            }
+            case OP_aloop: {
+                Instruction* q = pc;
+                pc = array_next_key(q[1].loop) ? q + q->ival : q + 2;
+                break;
+            }
+
+            // ---- stack ----
+            case OP_pop: cell_release(sp--); break;
+            case OP_dup:
+                cell_copy(sp + 1, sp);
+                ++sp;
+                break;
+
+            // ---- arithmetic ----
+            case OP_add:
+                --sp;
+                if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number)
+                    cell_pair_to_number(sp);
+                sp->number = checked_add(sp[0].number, sp[1].number);
+                break;
+            case OP_sub:
+                --sp;
+                if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number)
+                    cell_pair_to_number(sp);
+                sp->number = checked_sub(sp[0].number, sp[1].number);
+                break;
+            case OP_mul:
+                --sp;
+                if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number)
+                    cell_pair_to_number(sp);
+                sp->number = checked_mul(sp[0].number, sp[1].number);
+                break;
+            case OP_div:
+                --sp;
+                if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number)
+                    cell_pair_to_number(sp);
+                sp->number = checked_div(sp[0].number, sp[1].number);
+                break;
+            case OP_mod:
+                --sp;
+                if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number)
+                    cell_pair_to_number(sp);
+                sp->number = checked_mod(sp[0].number, sp[1].number);
+                break;
+            case OP_pow:
+                --sp;
+                if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number)
+                    cell_pair_to_number(sp);
+                sp->number = checked_pow(sp[0].number, sp[1].number);
+                break;
+
+            // ---- unary ----
+            case OP_not: set_bool(sp, !test_release(sp)); break;
+            case OP_test: set_bool(sp, test_release(sp)); break;
+            case OP_uminus:
+                if (sp->kind != Cell::Number) cell_to_number(sp);
+                sp->number = -sp->number;
+                break;
+            case OP_uplus:
+                if (sp->kind != Cell::Number) cell_to_number(sp);
+                break;
+
+            // ---- assignment ----
+            case OP_assign: {
+                Cell* v = sp--;
+                Cell* t = sp->cell;
+                if (v->kind == Cell::MaybeStrNum) cell_check_strnum(v);
+                cell_release(t);
+                *t = *v;  // the target takes the value's reference
+                cell_copy(sp, t);
+                break;
+            }
+            case OP_add_asg:
+            case OP_sub_asg:
+            case OP_mul_asg:
+            case OP_div_asg:
+            case OP_mod_asg:
+            case OP_pow_asg: {
+                int op = static_cast<int>(pc[-1].op) - OP_add_asg + OP_add;
+                Cell* v = sp--;
+                Cell* t = sp->cell;
+                if (v->kind != Cell::Number) cell_to_number(v);
+                if (t->kind != Cell::Number) cell_to_number(t);
+                t->number = arith(op, t->number, v->number);
+                sp->kind = Cell::Number;
+                sp->number = t->number;
+                break;
+            }
+            case OP_f_assign: {
+                Cell* v = sp--;
+                Cell* t = sp->cell;
+                if (v->kind == Cell::MaybeStrNum) cell_check_strnum(v);
+                assign_field(t, v);
+                cell_release(v);
+                cell_copy(sp, t);
+                break;
+            }
+            case OP_f_add_asg:
+            case OP_f_sub_asg:
+            case OP_f_mul_asg:
+            case OP_f_div_asg:
+            case OP_f_mod_asg:
+            case OP_f_pow_asg:
+                --sp;
+                field_compound(sp, static_cast<int>(pc[-1].op) - OP_f_add_asg + OP_add);
+                break;
+
+            // ---- concatenation ----
+            case OP_cat:
+                --sp;
+                concatenate(sp);
+                break;
+
+            // ---- built-ins and output ----
+            case OP_builtin:
+            case OP_print:
+                sp = pc->routine(sp);
+                ++pc;
+                break;
+
+            // ---- increments ----
+            case OP_post_inc:
+            case OP_post_dec: {
+                Cell* t = sp->cell;
+                cell_copy(sp, t);
+                if (t->kind != Cell::Number) cell_to_number(t);
+                t->number += pc[-1].op == OP_post_inc ? 1.0 : -1.0;
+                break;
+            }
+            case OP_pre_inc:
+            case OP_pre_dec: {
+                Cell* t = sp->cell;
+                if (t->kind != Cell::Number) cell_to_number(t);
+                t->number += pc[-1].op == OP_pre_inc ? 1.0 : -1.0;
+                sp->kind = Cell::Number;
+                sp->number = t->number;
+                break;
+            }
+            case OP_f_post_inc: field_increment(sp, true, 1.0); break;
+            case OP_f_post_dec: field_increment(sp, true, -1.0); break;
+            case OP_f_pre_inc: field_increment(sp, false, 1.0); break;
+            case OP_f_pre_dec: field_increment(sp, false, -1.0); break;
+
+            // ---- jumps ----
+            case OP_jmp: pc += pc->ival; break;
+            case OP_jnz: pc = test_release(sp--) ? pc + pc->ival : pc + 1; break;
+            case OP_jz: pc = test_release(sp--) ? pc + 1 : pc + pc->ival; break;
+
+            // ---- comparisons ----
+            case OP_eq:
+            case OP_neq:
+            case OP_lt:
+            case OP_lte:
+            case OP_gt:
+            case OP_gte: {
+                --sp;
+                int r;
+                if (sp[0].kind == Cell::Number && sp[1].kind == Cell::Number)
+                    r = sp[0].number > sp[1].number ? 1 : sp[0].number < sp[1].number ? -1 : 0;
+                else
+                    r = cell_compare(sp);
+                bool b;
+                switch (pc[-1].op) {
+                    case OP_eq: b = r == 0; break;
+                    case OP_neq: b = r != 0; break;
+                    case OP_lt: b = r < 0; break;
+                    case OP_lte: b = r <= 0; break;
+                    case OP_gt: b = r > 0; break;
+                    default: b = r >= 0; break;
+                }
+                set_bool(sp, b);
+                break;
+            }
+
+            // ---- matching ----
+            case OP_match0: {
+                const ReMachine* re = (pc++)->re;
+                ++sp;
+                set_bool(sp, match_record(re, sp));
+                break;
+            }
+            case OP_match1: set_bool(sp, match_value(sp, (pc++)->re)); break;
+            case OP_match2: {
+                cell_to_regex(sp);
+                const auto* re = static_cast<const ReMachine*>(sp->ptr);
+                --sp;
+                set_bool(sp, match_value(sp, re));
+                break;
+            }
+
+            // ---- program flow ----
+            case OP_exit:
+                if (sp->kind != Cell::Number) cell_to_number(sp);
+                exit_code = d_to_i16(sp->number);
+                --sp;
+                pc = leave_for_end(&sp);
+                break;
+            case OP_exit0: pc = leave_for_end(&sp); break;
+            case OP_next: pc = main_loop_read; break;
+            case OP_range: {
+                Instruction* P = pc;
+                if (P[0].ival != 0) {
+                    execute(P + 4, sp, fp);
+                    if (!test_release(sp + 1)) {
+                        pc = P + P[3].ival;
+                        break;
+                    }
+                    P[0].ival = 0;
+                }
+                execute(P + P[1].ival, sp, fp);
+                P[0].ival = test_release(sp + 1) ? 1 : 0;
+                pc = P + P[2].ival;
+                break;
+            }
+            case OP_call: {
+                FunctionInfo* f = pc[0].function;
+                int a = static_cast<int>(pc[1].ival);
+                pc += 2;
+                sp = call_function(f, a, sp);
+                break;
+            }
+            case OP_ret:
+                if (sp != entry_sp + 1) entry_sp[1] = *sp;
+                if (saved_loops) restore_loops(saved_loops);
+                return;
+            case OP_ret0:
+                entry_sp[1].kind = Cell::Uninit;
+                if (saved_loops) restore_loops(saved_loops);
+                return;
+            case OP_ol_gl:
+            case OP_ol_gl_nr: {
+                std::size_t len;
+                char* record = input_next_record(main_input, &len);
+                if (!record) {
+                    pc = input_exhausted();
+                    break;
+                }
+                set_record(record, len);
+                if (pc[-1].op == OP_ol_gl_nr) count_record();
+                pc = main_loop_top;
+                break;
+            }
+            case OP_omain:
+                if (!main_input) open_main_input();
+                main_loop_top = pc;
+                pc = main_loop_read;
+                break;
+            case OP_jmain:
+                release_code_block(&begin_block);
+                pc = main_block.start;
+                break;
+            default: bad_opcode();
+        }
+    }
+}
