@@ -158,6 +158,9 @@ char* input_next_record(InputFile* f, std::size_t* len) {
                     f = next_main_input(false);
                     continue;
                 }
+                // A reader that is not the main input gives back its buffer and descriptor at
+                // its end; it goes on answering "end of input" until it is closed.
+                input_release(f);
                 *len = 0;
                 return nullptr;
             }

@@ -1,0 +1,304 @@
+// The field table: lazy splitting, field and NF assignment, rebuilding $0, the separators.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "main/limits.h"
+#include "main/startup.h"
+#include "main/variables.h"
+#include "records/field.h"
+#include "translate/char_class.h"
+
+namespace {
+
+Cell text(const char* t) {
+    Cell c;
+    c.kind = Cell::String;
+    c.str = new_string(t);
+    return c;
+}
+
+Cell number(double d) {
+    Cell c;
+    c.kind = Cell::Number;
+    c.number = d;
+    return c;
+}
+
+void assign(Cell* target, Cell value) {
+    assign_field(target, &value);
+    cell_release(&value);
+}
+
+std::string as_text(const Cell* c) {
+    Cell t;
+    cell_copy(&t, c);
+    cell_to_string(&t);
+    std::string s(t.str->chars(), t.str->len);
+    string_release(t.str);
+    return s;
+}
+
+// What the interpreter reads for $i.
+std::string field(int i) {
+    split_if_needed();
+    if (i > field_count) return "";
+    return as_text(field_cell(i));
+}
+
+std::string record() {
+    return as_text(record_cell);
+}
+
+class Fields : public ::testing::Test {
+   protected:
+    uint8_t saved[256];
+    static void SetUpTestSuite() {
+        init_builtin_cells();
+        init_fields();
+    }
+    void SetUp() override {
+        std::memcpy(saved, char_class, sizeof saved);
+        char_class_for_runtime(true);
+        assign(fs_cell, text(" "));
+        assign(rs_cell, text("\n"));
+        assign(convfmt_field_cell, text("%.6g"));
+        Cell* ofs = &builtin_cells[BV_OFS];
+        cell_release(ofs);
+        *ofs = text(" ");
+    }
+    void TearDown() override { std::memcpy(char_class, saved, sizeof saved); }
+};
+
+TEST_F(Fields, SplitOnlyWhenRead) {
+    set_record("  a b   c ", 10);
+    EXPECT_EQ(field_count, -1);
+    EXPECT_EQ(record_cell->kind, Cell::MaybeStrNum);
+    EXPECT_EQ(field(2), "b");
+    EXPECT_EQ(field_count, 3);
+    EXPECT_EQ(nf_cell->kind, Cell::Number);
+    EXPECT_EQ(nf_cell->number, 3);
+    EXPECT_EQ(field_table[1].kind, Cell::MaybeStrNum);
+    EXPECT_EQ(field(4), "");
+
+    set_record("", 0);
+    EXPECT_EQ(record_cell->kind, Cell::String);
+    EXPECT_EQ(field(1), "");
+    EXPECT_EQ(field_count, 0);
+    EXPECT_EQ(nf_cell->number, 0);
+}
+
+TEST_F(Fields, AssigningFieldsRebuildsTheRecord) {
+    set_record("a b c", 5);
+    assign(field_cell(5), text("x"));
+    EXPECT_EQ(record(), "a b c  x");
+    EXPECT_EQ(nf_cell->number, 5);
+    EXPECT_EQ(field_table[4].kind, Cell::String);
+    EXPECT_EQ(field(4), "");
+
+    // The pending split happens before the assignment, with OFS at the time of the rebuild.
+    set_record("a b c", 5);
+    Cell* ofs = &builtin_cells[BV_OFS];
+    cell_release(ofs);
+    *ofs = text("--");
+    assign(field_cell(2), number(7));
+    EXPECT_EQ(record(), "a--7--c");
+    EXPECT_EQ(field_table[2].kind, Cell::Number);
+    EXPECT_EQ(record_cell->kind, Cell::String);
+}
+
+TEST_F(Fields, NumbersJoinByTheIntegerRuleAndConvfmt) {
+    set_record("a", 1);
+    assign(field_cell(2), number(3.0));
+    assign(field_cell(3), number(100000));
+    assign(field_cell(4), number(1e6));
+    assign(field_cell(5), number(0.1));
+    EXPECT_EQ(record(), "a 3 100000 1e+06 0.1");
+    assign(convfmt_field_cell, text("%.2f"));
+    assign(field_cell(1), number(2.5));
+    EXPECT_EQ(record(), "2.50 3 100000.00 1000000.00 0.10");
+    EXPECT_EQ(field_table[2].kind, Cell::Number);  // the fields keep their kinds
+}
+
+TEST_F(Fields, AssigningNF) {
+    set_record("a b c", 5);
+    assign(nf_cell, number(2));
+    EXPECT_EQ(record(), "a b");
+    EXPECT_EQ(field(3), "");
+    assign(nf_cell, number(4));
+    EXPECT_EQ(record(), "a b  ");
+    EXPECT_EQ(field(3), "");
+    EXPECT_EQ(field_count, 4);
+
+    // The assigned value stays as it was given.
+    assign(nf_cell, text("3"));
+    EXPECT_EQ(nf_cell->kind, Cell::String);
+    EXPECT_EQ(record(), "a b ");
+
+    assign(nf_cell, number(0));
+    EXPECT_EQ(record(), "");
+    EXPECT_EQ(record_cell->kind, Cell::String);
+
+    // One field: $0 becomes a copy of it, kind included.
+    set_record("x", 1);
+    assign(field_cell(1), number(12.5));
+    assign(nf_cell, number(1));
+    EXPECT_EQ(record_cell->kind, Cell::Number);
+    EXPECT_EQ(record_cell->number, 12.5);
+}
+
+TEST_F(Fields, AssigningTheRecord) {
+    set_record("a b", 3);
+    EXPECT_EQ(field(2), "b");
+    assign(record_cell, number(42));
+    EXPECT_EQ(field_count, -1);
+    EXPECT_EQ(record_cell->kind, Cell::Number);
+    EXPECT_EQ(field(1), "42");
+    EXPECT_EQ(nf_cell->number, 1);
+
+    // The pending split is done with the separator in force before FS changes.
+    assign(record_cell, text("a:b"));
+    assign(fs_cell, text(":"));
+    EXPECT_EQ(field(1), "a:b");
+    EXPECT_EQ(field_count, 1);
+    set_record("a:b", 3);
+    EXPECT_EQ(field(2), "b");
+}
+
+TEST_F(Fields, FieldSeparators) {
+    // Empty FS: the record is field 1, sharing its text.
+    assign(fs_cell, text(""));
+    EXPECT_EQ(fs_shadow.kind, Cell::NullSplit);
+    set_record("a b c", 5);
+    EXPECT_EQ(field(1), "a b c");
+    EXPECT_EQ(field_count, 1);
+    EXPECT_EQ(field_table[1].str, record_cell->str);
+
+    struct {
+        const char* fs;
+        const char* rec;
+        int count;
+        const char* second;
+    } cases[] = {
+        {"|", "a|b|c", 3, "b"},    {"\t", "a\t\tb", 3, ""}, {",", "a,b", 2, "b"},
+        {"[:;]", "a;b:c", 3, "b"}, {".", "1.2", 2, "2"},    {" ", " x  y ", 2, "y"},
+    };
+    for (const auto& c : cases) {
+        assign(fs_cell, text(c.fs));
+        set_record(c.rec, std::strlen(c.rec));
+        EXPECT_EQ(field(2), c.second) << c.fs;
+        EXPECT_EQ(field_count, c.count) << c.fs;
+    }
+    // A number is a separator by its text.
+    assign(fs_cell, number(0));
+    set_record("10203", 5);
+    EXPECT_EQ(field(3), "3");
+}
+
+TEST_F(Fields, ManyFieldsUseBanks) {
+    std::string line;
+    for (int i = 1; i <= 700; ++i) line += " f" + std::to_string(i);
+    set_record(line.data(), line.size());
+    EXPECT_EQ(field(700), "f700");
+    EXPECT_EQ(field(limits::split_pieces + 1), "f" + std::to_string(limits::split_pieces + 1));
+    EXPECT_EQ(field_count, 700);
+    EXPECT_EQ(field_index_of(field_cell(700)), 700);
+    EXPECT_EQ(field_index_of(field_cell(3)), 3);
+
+    assign(field_cell(limits::largest_field), text("z"));
+    EXPECT_EQ(field_count, limits::largest_field);
+    // The leading blank is gone; fields 701 to largest - 1 join as empty texts, then "z".
+    EXPECT_EQ(record().size(), line.size() - 1 + (limits::largest_field - 700) + 1);
+    EXPECT_EQ(field_index_of(field_cell(limits::largest_field)), limits::largest_field);
+}
+
+TEST_F(Fields, FormatVariables) {
+    // A value without a string leaves "%.6g" in effect; reading gives the value.
+    assign(convfmt_field_cell, number(5));
+    EXPECT_EQ(convfmt_field_cell->kind, Cell::Number);
+    EXPECT_STREQ(convfmt_cell->str->chars(), "%.6g");
+    set_record("a", 1);
+    assign(field_cell(2), number(0.5));
+    EXPECT_EQ(record(), "a 0.5");
+    assign(ofmt_cell, text("%.1f"));
+    EXPECT_STREQ(ofmt_cell->str->chars(), "%.1f");
+}
+
+TEST_F(Fields, RecordSeparatorShadow) {
+    struct {
+        const char* rs;
+        uint8_t type;
+        char character;
+    } cases[] = {
+        {"\n", RsChar, '\n'},  {";", RsChar, ';'},   {" ", RsChar, ' '}, {"\\.", RsChar, '.'},
+        {"ab", RsString, 0},   {"a|b", RsRegex, 0},  {"x+", RsRegex, 0}, {"", RsParagraph, 0},
+        {"\r\n", RsString, 0}, {"\n", RsChar, '\n'},
+    };
+    for (const auto& c : cases) {
+        assign(rs_cell, text(c.rs));
+        EXPECT_EQ(rs_shadow.type, c.type) << c.rs;
+        if (c.type == RsChar)
+            EXPECT_EQ(rs_shadow.character, static_cast<uint8_t>(c.character)) << c.rs;
+        if (c.type == RsString) EXPECT_STREQ(rs_shadow.str->chars(), c.rs);
+    }
+}
+
+TEST_F(Fields, StrictBlanksFollowParagraphMode) {
+    bool old_strict = strict_blanks, old_started = execution_started;
+    strict_blanks = execution_started = true;
+    assign(rs_cell, text("\n"));
+    EXPECT_FALSE(is_blank('\n'));
+    set_record("a\nb", 3);
+    EXPECT_EQ(field(1), "a\nb");
+    assign(rs_cell, text(""));
+    EXPECT_TRUE(is_blank('\n'));
+    set_record("a\nb", 3);
+    EXPECT_EQ(field(2), "b");
+    assign(rs_cell, text(";"));
+    EXPECT_FALSE(is_blank('\n'));
+    strict_blanks = old_strict;
+    execution_started = old_started;
+}
+
+TEST_F(Fields, MaybeFieldTargets) {
+    Cell plain = text("old");
+    Cell v = text("new");
+    assign_maybe_field(&plain, &v);
+    EXPECT_EQ(as_text(&plain), "new");
+    EXPECT_EQ(v.str->ref_count, 2u);
+    cell_release(&plain);
+
+    set_record("a b", 3);
+    assign_maybe_field(field_cell(2), &v);
+    EXPECT_EQ(record(), "a new");
+    std::string line(300 * 2, ' ');
+    for (int i = 0; i < 300; ++i) line[2 * i + 1] = 'x';
+    set_record(line.data(), line.size());
+    assign_maybe_field(field_cell(300), &v);
+    EXPECT_EQ(field(300), "new");
+    EXPECT_EQ(record().substr(0, 4), "x x ");
+    cell_release(&v);
+}
+
+using FieldsDeath = Fields;
+
+TEST_F(FieldsDeath, Errors) {
+    set_record("a b", 3);
+    EXPECT_EXIT(assign(nf_cell, number(-1)), ::testing::ExitedWithCode(1),
+                "negative value assigned to NF");
+    // The output for 3.1459 may fill the 256 bytes before the marker, not reach it.
+    EXPECT_EXIT(assign(convfmt_field_cell, text("%257.1f")), ::testing::ExitedWithCode(1),
+                "CONVFMT assigned unusable value");
+    assign(convfmt_field_cell, text("%256.1f"));
+    EXPECT_STREQ(convfmt_cell->str->chars(), "%256.1f");
+    EXPECT_EXIT(field_cell(limits::largest_field + 1), ::testing::ExitedWithCode(1),
+                "maximum number of fields");
+    EXPECT_EXIT(assign(nf_cell, number(limits::largest_field + 1.0)), ::testing::ExitedWithCode(1),
+                "maximum number of fields");
+    // Between -1 and 0 truncates to 0.
+    assign(nf_cell, number(-0.5));
+    EXPECT_EQ(record(), "");
+}
+
+}  // namespace
