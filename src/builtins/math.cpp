@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "builtins/builtins.h"
+#include "execute/interp.h"
 #include "translate/symbols.h"
 #include "values/cell.h"
 #include "values/checked.h"
@@ -218,7 +219,7 @@ Cell* bi_rand(Cell* sp) {
 }
 
 Cell* bi_srand(Cell* sp) {
-    if (sp->kind == 0) {
+    if (entry_int(sp) == 0) {
         // No argument: the previous seed is pushed in the count's place.
         cell_copy(sp, &seed_cell);
         cell_release(&seed_cell);

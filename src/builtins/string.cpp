@@ -1,0 +1,353 @@
+// The string built-ins: length, index, substr, match, sub, gsub, toupper, tolower.
+//
+// Each routine takes the top of the evaluation stack and returns the new top, its result in the
+// place of its first argument. Positions of substr are 16-bit, as everywhere in vole.
+// gsub builds its result in one pass in a scratch buffer kept for the whole run, so a call
+// allocates only the result string.
+// Covered by tests/unit/builtins_test.cpp and the e2e cases builtins-*.t.
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "builtins/builtins.h"
+#include "execute/interp.h"
+#include "main/variables.h"
+#include "records/field.h"
+#include "regex/cache.h"
+#include "regex/machine.h"
+#include "regex/regex.h"
+#include "values/cell.h"
+#include "values/checked.h"
+#include "values/diagnostics.h"
+
+namespace {
+
+inline void set_number(Cell* c, double d) {
+    c->kind = Cell::Number;
+    c->number = d;
+}
+
+// The text gsub builds, reused by every call.
+struct Scratch {
+    char* data = nullptr;
+    std::size_t len = 0;
+    std::size_t cap = 0;
+
+    void grow(std::size_t need) {
+        std::size_t n = cap ? cap : 256;
+        while (n < need) n *= 2;
+        char* p = static_cast<char*>(system_alloc(n));
+        if (len) std::memcpy(p, data, len);
+        std::free(data);
+        data = p;
+        cap = n;
+    }
+    void append(const char* s, std::size_t n) {
+        if (n == 0) return;
+        if (cap - len < n) grow(len + n);
+        std::memcpy(data + len, s, n);
+        len += n;
+    }
+};
+Scratch gsub_text;
+
+// A Repl or ReplVector with `matched` in place of the "&" pieces.
+std::size_t replacement_length(const Cell* repl, std::size_t matched_len) {
+    if (repl->kind == Cell::Repl) return repl->str->len;
+    auto pieces = static_cast<SharedString* const*>(repl->ptr);
+    std::size_t n = 0;
+    for (unsigned i = 0; i < repl->piece_count; ++i) n += pieces[i] ? pieces[i]->len : matched_len;
+    return n;
+}
+
+char* put_replacement(char* out, const Cell* repl, const char* matched, std::size_t matched_len) {
+    if (repl->kind == Cell::Repl) {
+        std::memcpy(out, repl->str->chars(), repl->str->len);
+        return out + repl->str->len;
+    }
+    auto pieces = static_cast<SharedString* const*>(repl->ptr);
+    for (unsigned i = 0; i < repl->piece_count; ++i) {
+        if (pieces[i]) {
+            std::memcpy(out, pieces[i]->chars(), pieces[i]->len);
+            out += pieces[i]->len;
+        } else {
+            std::memcpy(out, matched, matched_len);
+            out += matched_len;
+        }
+    }
+    return out;
+}
+
+void append_replacement(Scratch* s, const Cell* repl, const char* matched,
+                        std::size_t matched_len) {
+    std::size_t n = replacement_length(repl, matched_len);
+    if (s->cap - s->len < n) s->grow(s->len + n);
+    put_replacement(s->data + s->len, repl, matched, matched_len);
+    s->len += n;
+}
+
+// "^" in gsub anchors at the start of the whole target only. The matcher lets a start anchor
+// match at the start of whatever subject it is given, so the searches after the first one use
+// a twin of the machine in which every start anchor is a class that matches nothing. Machines
+// without a start anchor are their own twin. Twins live as long as their machines: the run.
+const ReClassSet* empty_class() {
+    static ReClassSet set = [] {
+        ReClassSet s{};
+        s.stop[0] = 1;  // the scan tables stop at the subject's zero byte only
+        return s;
+    }();
+    return &set;
+}
+
+const ReMachine* make_unanchored_twin(const ReMachine* m) {
+    bool anchored = false;
+    for (uint32_t i = 0; i < m->size; ++i)
+        if (m->code[i].opcode % ReAtEnd == ReStart) anchored = true;
+    if (!anchored) return m;
+    auto* code = static_cast<ReInstr*>(system_alloc(sizeof(ReInstr) * m->size));
+    auto* twin = static_cast<ReMachine*>(system_alloc(sizeof(ReMachine)));
+    for (uint32_t i = 0; i < m->size; ++i) {
+        code[i] = m->code[i];
+        if (code[i].opcode % ReAtEnd == ReStart) {
+            code[i].opcode = static_cast<uint8_t>(code[i].opcode - ReStart + ReClass);
+            code[i].length = 0;
+            code[i].set = empty_class();
+        }
+    }
+    twin->code = code;
+    twin->size = m->size;
+    return twin;
+}
+
+const ReMachine* unanchored_twin(const ReMachine* m) {
+    static const ReMachine* last_machine = nullptr;
+    static const ReMachine* last_twin = nullptr;
+    if (m == last_machine) return last_twin;
+    static std::unordered_map<const ReMachine*, const ReMachine*> twins;
+    auto found = twins.find(m);
+    const ReMachine* twin =
+        found != twins.end() ? found->second : (twins[m] = make_unanchored_twin(m));
+    last_machine = m;
+    last_twin = twin;
+    return twin;
+}
+
+// The regular expression and replacement arguments of sub and gsub in their matching forms.
+void prepare_sub_arguments(Cell* re, Cell* repl) {
+    if (re->kind != Cell::Regex) cell_to_regex(re);
+    if (repl->kind != Cell::Repl && repl->kind != Cell::ReplVector) cell_to_replacement(repl);
+}
+
+// A copy of the target's value that holds a string.
+void copy_target_text(Cell* copy, const Cell* target) {
+    cell_copy(copy, target);
+    if (!cell_has_string(copy)) cell_to_string(copy);
+}
+
+void store_into_target(Cell* target, SharedString* text) {
+    Cell value{};
+    value.kind = Cell::String;
+    value.str = text;
+    assign_maybe_field(target, &value);
+    string_release(text);
+}
+
+inline SharedString* convert_case(Cell* sp, char from_lo, char from_hi, int shift) {
+    if (sp->kind != Cell::String) cell_to_string(sp);
+    SharedString* s = sp->str;
+    const char* p = s->chars();
+    std::size_t n = s->len, i = 0;
+    while (i < n && !(p[i] >= from_lo && p[i] <= from_hi)) ++i;
+    if (i == n) return s;  // nothing to change: the same string serves
+    SharedString* r = new_string_of_length(n);
+    char* q = r->chars();
+    std::memcpy(q, p, n);
+    for (; i < n; ++i)
+        if (q[i] >= from_lo && q[i] <= from_hi) q[i] = static_cast<char>(q[i] + shift);
+    string_release(s);
+    return r;
+}
+
+}  // namespace
+
+Cell* bi_length(Cell* sp) {
+    if (entry_int(sp) == 0) {  // no argument: the length of $0
+        std::size_t len;
+        if (cell_has_string(record_cell)) {
+            len = record_cell->str->len;
+        } else {
+            Cell copy;
+            cell_copy(&copy, record_cell);
+            cell_to_string(&copy);
+            len = copy.str->len;
+            string_release(copy.str);
+        }
+        set_number(sp, static_cast<double>(len));
+        return sp;
+    }
+    Cell* arg = sp - 1;
+    if (arg->kind < Cell::String) cell_to_string(arg);
+    std::size_t len = arg->str->len;
+    string_release(arg->str);
+    set_number(arg, static_cast<double>(len));
+    return arg;
+}
+
+Cell* bi_index(Cell* sp) {
+    Cell* s = sp - 1;
+    if (s->kind != Cell::String || sp->kind != Cell::String) cell_pair_to_string(s);
+    std::size_t position = 1;  // an empty key is found at once
+    if (sp->str->len != 0) {
+        const char* found = find_key(s->str->chars(), sp->str->chars(), sp->str->len);
+        position = found ? static_cast<std::size_t>(found - s->str->chars()) + 1 : 0;
+    }
+    string_release(s->str);
+    string_release(sp->str);
+    set_number(s, static_cast<double>(position));
+    return s;
+}
+
+Cell* bi_substr(Cell* sp) {
+    int args = entry_int(sp);
+    Cell* s = sp - args;
+    Cell* m = s + 1;
+    if (s->kind != Cell::String) cell_to_string(s);
+    long length = static_cast<long>(s->str->len);
+    if (length == 0) {
+        cell_release(m);
+        if (args == 3) cell_release(m + 1);
+        return s;
+    }
+    long count;
+    if (args == 2) {
+        cell_to_number(m);
+        // "The rest of the string". Strings may be longer than the 16-bit count here, and
+        // must not be cut short at 32767 bytes.
+        count = length > 32767 ? length : 32767;
+    } else {
+        Cell* n = m + 1;
+        if (m->kind != Cell::Number || n->kind != Cell::Number) cell_pair_to_number(m);
+        count = d_to_i16(n->number);
+    }
+    long start = static_cast<long>(d_to_i16(m->number)) - 1;
+    if (start < 0) {
+        count += start;
+        start = 0;
+    }
+    if (length - start < count) count = length - start;
+    SharedString* result =
+        count > 0 ? new_string_from(s->str->chars() + start, count) : string_ref(empty_string());
+    string_release(s->str);
+    s->str = result;
+    return s;
+}
+
+Cell* bi_match(Cell* sp) {
+    Cell* s = sp - 1;
+    if (sp->kind != Cell::Regex) cell_to_regex(sp);
+    if (s->kind < Cell::String) cell_to_string(s);
+    Cell* rstart = &builtin_cells[BV_RSTART];
+    Cell* rlength = &builtin_cells[BV_RLENGTH];
+    cell_release(rstart);
+    cell_release(rlength);
+    std::size_t len;
+    const char* text = s->str->chars();
+    const char* found = REmatch(text, static_cast<const ReMachine*>(sp->ptr), &len);
+    if (found) {
+        set_number(rstart, static_cast<double>(found - text) + 1);
+        set_number(rlength, static_cast<double>(len));
+    } else {
+        set_number(rstart, 0);
+        set_number(rlength, -1);
+    }
+    string_release(s->str);
+    set_number(s, rstart->number);
+    return s;
+}
+
+Cell* bi_sub(Cell* sp) {
+    Cell* re = sp - 2;
+    Cell* repl = sp - 1;
+    Cell* target = sp->cell;
+    prepare_sub_arguments(re, repl);
+    Cell copy;
+    copy_target_text(&copy, target);
+    const char* text = copy.str->chars();
+    std::size_t text_len = copy.str->len;
+    std::size_t len;
+    const char* found = REmatch(text, static_cast<const ReMachine*>(re->ptr), &len);
+    int replaced = 0;
+    if (found) {
+        std::size_t before = static_cast<std::size_t>(found - text);
+        std::size_t after = text_len - before - len;
+        SharedString* result = new_string_of_length(before + replacement_length(repl, len) + after);
+        char* out = result->chars();
+        std::memcpy(out, text, before);
+        out = put_replacement(out + before, repl, found, len);
+        std::memcpy(out, found + len, after);
+        store_into_target(target, result);
+        replaced = 1;
+    }
+    string_release(copy.str);
+    release_replacement(repl);
+    set_number(re, replaced);
+    return re;
+}
+
+Cell* bi_gsub(Cell* sp) {
+    Cell* re = sp - 2;
+    Cell* repl = sp - 1;
+    Cell* target = sp->cell;
+    prepare_sub_arguments(re, repl);
+    Cell copy;
+    copy_target_text(&copy, target);
+    const char* text = copy.str->chars();
+    const char* end = text + copy.str->len;
+    const auto* machine = static_cast<const ReMachine*>(re->ptr);
+
+    Scratch* out = &gsub_text;
+    out->len = 0;
+    long replaced = 0;
+    const char* position = text;
+    bool empty_match_allowed = true;
+    for (;;) {
+        std::size_t len;
+        const ReMachine* m = position == text ? machine : unanchored_twin(machine);
+        const char* found = REmatch(position, m, &len);
+        if (!found) {
+            out->append(position, static_cast<std::size_t>(end - position));
+            break;
+        }
+        if (empty_match_allowed || len != 0 || found != position) {
+            ++replaced;
+            out->append(position, static_cast<std::size_t>(found - position));
+            append_replacement(out, repl, found, len);
+            if (found == end) break;
+            position = found + len;
+            empty_match_allowed = false;
+        } else {
+            // An empty match right after the previous match: step over one character.
+            if (position == end) break;
+            out->append(position, 1);
+            ++position;
+            empty_match_allowed = true;
+        }
+    }
+    if (replaced > 0)
+        store_into_target(
+            target, out->len ? new_string_from(out->data, out->len) : string_ref(empty_string()));
+    string_release(copy.str);
+    release_replacement(repl);
+    set_number(re, static_cast<double>(replaced));
+    return re;
+}
+
+Cell* bi_toupper(Cell* sp) {
+    sp->str = convert_case(sp, 'a', 'z', 'A' - 'a');
+    return sp;
+}
+
+Cell* bi_tolower(Cell* sp) {
+    sp->str = convert_case(sp, 'A', 'Z', 'a' - 'A');
+    return sp;
+}

@@ -1,0 +1,295 @@
+// The string built-ins, called as the interpreter calls them: on a small stack of cells.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "builtins/builtins.h"
+#include "execute/interp.h"
+#include "main/variables.h"
+#include "records/field.h"
+#include "regex/cache.h"
+#include "translate/char_class.h"
+
+namespace {
+
+Cell num(double d) {
+    Cell c{};
+    c.kind = Cell::Number;
+    c.number = d;
+    return c;
+}
+
+Cell str(const std::string& s, uint16_t kind = Cell::String) {
+    Cell c{};
+    c.kind = kind;
+    c.str = new_string_from(s.data(), s.size());
+    return c;
+}
+
+Cell count(int n) {
+    Cell c{};
+    set_entry_int(&c, n);
+    return c;
+}
+
+Cell address(Cell* target) {
+    Cell c{};
+    c.cell = target;
+    return c;
+}
+
+std::string text_of(const Cell* c) {
+    Cell t;
+    cell_copy(&t, c);
+    cell_to_string(&t);
+    std::string s(t.str->chars(), t.str->len);
+    string_release(t.str);
+    return s;
+}
+
+// Runs `routine` on the cells given (bottom first); checks that the result lands in the first
+// cell and that nothing was written past the top, and returns the result.
+Cell run(Cell* (*routine)(Cell*), std::initializer_list<Cell> args) {
+    Cell stack[8];
+    Cell guard = num(-12345);
+    std::size_t n = 0;
+    stack[n++] = guard;
+    for (const Cell& c : args) stack[n++] = c;
+    stack[n] = guard;
+    Cell* top = routine(&stack[n - 1]);
+    EXPECT_EQ(top, &stack[1]);
+    EXPECT_EQ(stack[0].number, -12345);
+    return *top;
+}
+
+double run_number(Cell* (*routine)(Cell*), std::initializer_list<Cell> args) {
+    Cell r = run(routine, args);
+    EXPECT_EQ(r.kind, Cell::Number);
+    return r.number;
+}
+
+std::string run_text(Cell* (*routine)(Cell*), std::initializer_list<Cell> args) {
+    Cell r = run(routine, args);
+    EXPECT_EQ(r.kind, Cell::String);
+    std::string s = text_of(&r);
+    cell_release(&r);
+    return s;
+}
+
+void set_var(Cell* var, Cell value) {
+    cell_release(var);
+    *var = value;
+}
+
+class StringBuiltins : public ::testing::Test {
+   protected:
+    static void SetUpTestSuite() {
+        init_builtin_cells();
+        init_fields();
+        char_class_for_runtime(false);
+    }
+    void TearDown() override { cell_release(&var); }
+    Cell var{};
+};
+
+}  // namespace
+
+TEST_F(StringBuiltins, Length) {
+    EXPECT_EQ(run_number(bi_length, {str("abc"), count(1)}), 3);
+    EXPECT_EQ(run_number(bi_length, {num(1.0 / 3), count(1)}), 8);  // "0.333333"
+    EXPECT_EQ(run_number(bi_length, {num(-40000), count(1)}), 6);
+    EXPECT_EQ(run_number(bi_length, {Cell{}, count(1)}), 0);
+    EXPECT_EQ(run_number(bi_length, {str("0007", Cell::StrNum), count(1)}), 4);
+    EXPECT_EQ(run_number(bi_length, {str(std::string("a\0b", 3)), count(1)}), 3);
+    set_record("hello world", 11);
+    EXPECT_EQ(run_number(bi_length, {count(0)}), 11);
+    Cell n = num(12.5);
+    assign_field(record_cell, &n);
+    EXPECT_EQ(run_number(bi_length, {count(0)}), 4);
+}
+
+TEST_F(StringBuiltins, Index) {
+    struct {
+        const char* s;
+        const char* t;
+        double expect;
+    } cases[] = {
+        {"hello", "ll", 3}, {"hello", "", 1}, {"", "", 1},      {"", "a", 0},
+        {"ab", "abc", 0},   {"aab", "ab", 2}, {"abab", "b", 2}, {"xyz", "z", 3},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(run_number(bi_index, {str(c.s), str(c.t)}), c.expect) << c.s << " " << c.t;
+    EXPECT_EQ(run_number(bi_index, {num(12345), num(34)}), 3);
+    EXPECT_EQ(run_number(bi_index, {str("a1.5", Cell::StrNum), num(1.5)}), 2);
+}
+
+TEST_F(StringBuiltins, Substr) {
+    struct {
+        double m, n;  // n < -1000 means no third argument
+        const char* expect;
+    } cases[] = {
+        {0, 3, "he"},        {-1, 3, "h"},        {1.9, -9999, "hello"}, {2, -9999, "ello"},
+        {2, 0, ""},          {2, -1, ""},         {6, -9999, ""},        {5, -9999, "o"},
+        {2, 100, "ello"},    {1, 65539, "hel"},   {70002, -9999, ""},    {-32765, -9999, "h"},
+        {-32766, -9999, ""}, {0, -9999, "hello"}, {2.9, 2.9, "el"},
+    };
+    for (auto& c : cases) {
+        std::string got = c.n < -1000
+                              ? run_text(bi_substr, {str("hello"), num(c.m), count(2)})
+                              : run_text(bi_substr, {str("hello"), num(c.m), num(c.n), count(3)});
+        EXPECT_EQ(got, c.expect) << c.m << " " << c.n;
+    }
+    EXPECT_EQ(run_text(bi_substr, {num(12345), str("2"), str("3"), count(3)}), "234");
+    EXPECT_EQ(run_text(bi_substr, {str(""), str("x"), num(2), count(3)}), "");
+    EXPECT_EQ(run_text(bi_substr, {Cell{}, num(1), count(2)}), "");
+    // A string longer than the 16-bit count keeps all of its rest.
+    std::string big(40000, 'x');
+    big[39999] = 'y';
+    std::string rest = run_text(bi_substr, {str(big), num(2), count(2)});
+    EXPECT_EQ(rest.size(), 39999u);
+    EXPECT_EQ(rest.back(), 'y');
+}
+
+TEST_F(StringBuiltins, Match) {
+    struct {
+        const char* s;
+        const char* re;
+        double rstart, rlength;
+    } cases[] = {
+        {"foobar", "o+", 2, 2}, {"foobar", "z", 0, -1}, {"abc", "x*", 1, 0},
+        {"xabc", "a|ab", 2, 2}, {"", "x*", 1, 0},       {"abc", "c$", 3, 1},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(run_number(bi_match, {str(c.s), str(c.re)}), c.rstart) << c.s << " " << c.re;
+        EXPECT_EQ(builtin_cells[BV_RSTART].kind, Cell::Number);
+        EXPECT_EQ(builtin_cells[BV_RSTART].number, c.rstart);
+        EXPECT_EQ(builtin_cells[BV_RLENGTH].kind, Cell::Number);
+        EXPECT_EQ(builtin_cells[BV_RLENGTH].number, c.rlength);
+    }
+    // RSTART holding a string beforehand is released and becomes a number.
+    set_var(&builtin_cells[BV_RSTART], str("old"));
+    EXPECT_EQ(run_number(bi_match, {num(123), str("2")}), 2);
+    EXPECT_EQ(builtin_cells[BV_RSTART].kind, Cell::Number);
+}
+
+TEST_F(StringBuiltins, SubReplacementTexts) {
+    struct {
+        const char* target;
+        const char* re;
+        const char* repl;
+        const char* expect;
+        double result;
+    } cases[] = {
+        {"hello", "l", "[&]", "he[l]lo", 1},
+        {"hello", "l", "\\&", "he&lo", 1},
+        {"hello", "l", "a\\\\b", "hea\\\\blo", 1},  // a backslash pair stays two backslashes
+        {"hello", "l+", "&&", "hellllo", 1},
+        {"hello", "z", "y", "hello", 0},
+        {"hello", "^", ">", ">hello", 1},
+        {"hello", "$", "<", "hello<", 1},
+        {"", "x*", "-", "-", 1},
+        {"hello", "o", "", "hell", 1},
+    };
+    for (auto& c : cases) {
+        set_var(&var, str(c.target));
+        EXPECT_EQ(run_number(bi_sub, {str(c.re), str(c.repl), address(&var)}), c.result) << c.re;
+        EXPECT_EQ(text_of(&var), c.expect) << c.re << " " << c.repl;
+    }
+    // A number target becomes a string; an untouched target keeps its kind.
+    set_var(&var, num(1234));
+    EXPECT_EQ(run_number(bi_sub, {str("3"), str("x"), address(&var)}), 1);
+    EXPECT_EQ(var.kind, Cell::String);
+    EXPECT_EQ(text_of(&var), "12x4");
+    set_var(&var, num(1234));
+    EXPECT_EQ(run_number(bi_sub, {str("9"), str("x"), address(&var)}), 0);
+    EXPECT_EQ(var.kind, Cell::Number);
+    set_var(&var, Cell{});
+    EXPECT_EQ(run_number(bi_sub, {str("^"), str("new"), address(&var)}), 1);
+    EXPECT_EQ(text_of(&var), "new");
+}
+
+TEST_F(StringBuiltins, GsubEmptyMatchesAndAnchors) {
+    struct {
+        const char* target;
+        const char* re;
+        const char* repl;
+        const char* expect;
+        double result;
+    } cases[] = {
+        {"abc", "x*", "-", "-a-b-c-", 4},
+        {"abc", "b*", "-", "-a-c-", 3},
+        {"aaa", "^a", "X", "Xaa", 1},
+        {"aaa", "a", "X", "XXX", 3},
+        {"bab", "a|^b", "X", "XXb", 2},
+        {"  a b  ", "^ +| +$", "", "a b", 2},
+        {"abc", "$", "!", "abc!", 1},
+        {"abc", "^", ">", ">abc", 1},
+        {"", "^", ">", ">", 1},
+        {"", "x*", "-", "-", 1},
+        {"foo", "o", "[&]", "f[o][o]", 2},
+        {"a1b22", "[0-9]+", "<&>", "a<1>b<22>", 2},
+        {"beautiful day", "[aeiou]+", "_", "b_t_f_l d_y", 4},
+        {"abc", "z", "y", "abc", 0},
+        {"aaa", "a*", "-", "-", 1},
+        {"baaac", "a*", "-", "-b-c-", 3},
+        {"abc", "", "-", "-a-b-c-", 4},
+        {"hello", "l", "\\&", "he&&o", 2},
+    };
+    for (auto& c : cases) {
+        set_var(&var, str(c.target));
+        EXPECT_EQ(run_number(bi_gsub, {str(c.re), str(c.repl), address(&var)}), c.result)
+            << c.target << " " << c.re;
+        EXPECT_EQ(text_of(&var), c.expect) << c.target << " " << c.re;
+    }
+    // Matching stops at a zero byte, as it does everywhere; the bytes after it are kept.
+    set_var(&var, str(std::string("a\0a", 3)));
+    EXPECT_EQ(run_number(bi_gsub, {str("a"), str("b"), address(&var)}), 1);
+    EXPECT_EQ(text_of(&var), std::string("b\0a", 3));
+    set_var(&var, str(std::string("a\0a", 3)));
+    EXPECT_EQ(run_number(bi_sub, {str("$"), str("!"), address(&var)}), 1);
+    EXPECT_EQ(text_of(&var), std::string("a!\0a", 4));
+    // A long result grows the work area.
+    std::string big;
+    for (int i = 0; i < 5000; ++i) big += "ab";
+    set_var(&var, str(big));
+    EXPECT_EQ(run_number(bi_gsub, {str("b"), str("<&&>"), address(&var)}), 5000);
+    EXPECT_EQ(text_of(&var).size(), 25000u);
+    EXPECT_EQ(text_of(&var).substr(0, 12), "a<bb>a<bb>a<");
+}
+
+TEST_F(StringBuiltins, SubAndGsubOnFields) {
+    set_record("a  b c", 6);
+    split_record();
+    // No match: the field is not assigned, so $0 is not rebuilt.
+    EXPECT_EQ(run_number(bi_sub, {str("x"), str("y"), address(field_cell(1))}), 0);
+    EXPECT_EQ(text_of(record_cell), "a  b c");
+    EXPECT_EQ(run_number(bi_gsub, {str("x"), str("y"), address(field_cell(1))}), 0);
+    EXPECT_EQ(text_of(record_cell), "a  b c");
+    // A match rebuilds $0 with OFS.
+    EXPECT_EQ(run_number(bi_sub, {str("a"), str("z"), address(field_cell(1))}), 1);
+    EXPECT_EQ(text_of(record_cell), "z b c");
+    // Assigning $0 splits it again.
+    EXPECT_EQ(run_number(bi_gsub, {str(" "), str("  "), address(record_cell)}), 2);
+    split_if_needed();
+    EXPECT_EQ(field_count, 3);
+    EXPECT_EQ(run_number(bi_gsub, {str("b"), str("x y"), address(record_cell)}), 1);
+    split_if_needed();
+    EXPECT_EQ(field_count, 4);
+    EXPECT_EQ(text_of(field_cell(3)), "y");
+}
+
+TEST_F(StringBuiltins, CaseConversion) {
+    std::string mixed = "abcXYZ 123 \xe9\xc9 [`{@";
+    EXPECT_EQ(run_text(bi_toupper, {str(mixed)}), "ABCXYZ 123 \xe9\xc9 [`{@");
+    EXPECT_EQ(run_text(bi_tolower, {str(mixed)}), "abcxyz 123 \xe9\xc9 [`{@");
+    EXPECT_EQ(run_text(bi_toupper, {num(1e6)}), "1E+06");
+    EXPECT_EQ(run_text(bi_tolower, {str("", Cell::StrNum)}), "");
+    EXPECT_EQ(run_text(bi_toupper, {Cell{}}), "");
+    // A text with nothing to change is passed on; the original is not altered by a change.
+    Cell keep = str("Mixed");
+    Cell copy;
+    cell_copy(&copy, &keep);
+    EXPECT_EQ(run_text(bi_toupper, {copy}), "MIXED");
+    EXPECT_EQ(text_of(&keep), "Mixed");
+    cell_release(&keep);
+}
