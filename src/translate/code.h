@@ -89,6 +89,8 @@ void open_function_code(FunctionInfo* function);
 // Ends a function body at `point` (the emit_point): ret0 (and halt when listing), the size
 // limit, shrinking; writing returns to the main block.
 void close_function_code(FunctionInfo* function, Instruction* point);
+// Leaves a function body that a syntax error cut short: writing returns to the main block.
+void abandon_function_code();
 
 // The start of the block being written (by translation_scope).
 Instruction* active_block_start();

@@ -29,10 +29,12 @@ enum ArgKind : uint8_t {
 struct ArgRecord {
     ArgRecord* link;
     uint8_t kind;
-    uint16_t position;   // 0 for the first argument
-    int code_offset;     // bare names: where their push begins, from the start of the block
-    Symbol* symbol;      // ARG_GLOBAL_UNKNOWN
-    uint8_t* kind_byte;  // ARG_PARAM_UNKNOWN: the caller's param_kinds byte
+    uint16_t position;     // 0 for the first argument
+    int code_offset;       // bare names: where their push begins, from the start of the block
+    uint16_t moved_piece;  // while that push sits in a moved piece of code: the piece's depth
+                           // on the moved-code stack (code_offset then counts from the piece)
+    Symbol* symbol;        // ARG_GLOBAL_UNKNOWN
+    uint8_t* kind_byte;    // ARG_PARAM_UNKNOWN: the caller's param_kinds byte
 };
 
 // The record of the next argument of a call (`previous` is the one before, or null).
@@ -55,6 +57,11 @@ void return_to_main();
 // settle_pending_calls.
 void verify_call(FunctionInfo* callee, TranslationScope scope, FunctionInfo* caller,
                  ArgRecord* arguments, unsigned line);
+
+// A piece of the block being written is moved away (save_code) and put back (restore_code):
+// the bare-name pushes of pending calls inside it move with it. Offsets count from the block.
+void pending_code_saved(int from, int count, int piece);
+void pending_code_restored(int piece, int to);
 
 // The fix-up pass, run once the whole program has been parsed.
 bool calls_pending();

@@ -13,18 +13,34 @@
 
 %code requires {
 #include "execute/instruction.h"
+#include "translate/codegen.h"
+#include "translate/functions.h"
 #include "translate/symbols.h"
-
-struct ParenList;
-struct ArgRecord;
 }
 
 %code {
+#include "builtins/builtins.h"
+#include "main/startup.h"
 #include "translate/parse.h"
+#include "translate/scanner.h"
+#include "values/diagnostics.h"
+#include "values/memory.h"
 
-int next_token();
 static int yylex() { return next_token(); }
 static void yyerror(const char* message) { report_syntax_error(message); }
+
+// After a syntax error inside a block or a statement: the scanner's contexts start afresh.
+static void recover_statement() {
+    paren_depth = 0;
+    print_context = false;
+    getline_context = false;
+}
+}
+
+/* The parser's stacks hold 200 entries and never grow: a deeper program is a syntax error. */
+%code top {
+#define YYINITDEPTH 200
+#define YYMAXDEPTH 200
 }
 
 %define parse.error simple
@@ -41,9 +57,10 @@ static void yyerror(const char* message) { report_syntax_error(message); }
                                     T_INCDEC ('+' or '-'), T_UNEXPECTED (the character);
                                     counts of argument and parameter lists */
     Instruction* code;           /* the first code word of a construct; code_mark */
-    ParenList* paren_list;       /* paren_list: first expression's code and the count */
+    ParenList paren_list;        /* paren_list: first expression's code and the count */
+    LoopHead loop;               /* while_head, for_condition */
     BuiltinRoutine routine;      /* output_keyword, substitute_head */
-    ArgRecord* args;             /* call_arguments: the argument records of a call */
+    ArgRecord* args;             /* call arguments: the records of a call, last first */
 }
 
 %token T_EOF 0
@@ -64,10 +81,47 @@ static void yyerror(const char* message) { report_syntax_error(message); }
 %type <string> T_STRING
 %type <regex> T_REGEX
 %type <symbol> T_NAME T_DOLLAR_NAME
-%type <function> T_FUNC_NAME
+%type <function> T_FUNC_NAME function_name
 %type <builtin> T_BUILTIN
 %type <cell> T_FIELD
 %type <ival> T_OUTPUT_REDIR T_MATCH_OP T_INCDEC T_UNEXPECTED
+%type <ival> argument_list argument_list_opt output_arguments parameter_list parameter_list_opt
+%type <code> expression concatenation operand scalar_target field_target getline_target
+%type <code> getline_file_head getline_head pattern_argument split_head builtin_call
+%type <code> stmt stmt_list block rule_action if_head else_head do_head for_head for_step
+%type <code> return_stmt code_mark range_open range_close conditional_else
+%type <paren_list> paren_list
+%type <loop> while_head for_condition for_in_head
+%type <routine> output_keyword substitute_head
+%type <args> call_arguments call_arguments_open call_arguments_close
+
+/* Precedence, loosest first. The pseudo-tokens name levels that no token of their own has.
+ * The first four levels only settle the grammar's intended shifts:
+ * - a name read as a value (P_NAME) gives way to whatever can follow the bare name: "," and
+ *   ")" of a bare-name call argument, "in" of for (k in A), "++" and "--";
+ * - an if without else (T_IF) gives way to an else: it belongs to the nearest if;
+ * - a getline without a target gives way to a name that becomes its target (T_NAME binds
+ *   tighter than concatenation). */
+%precedence P_NAME
+%precedence T_IF
+%precedence T_ELSE
+%precedence T_COMMA
+%precedence T_ASSIGN T_ADD_ASSIGN T_SUB_ASSIGN T_MUL_ASSIGN T_DIV_ASSIGN T_MOD_ASSIGN T_POW_ASSIGN
+%right T_QUESTION T_COLON
+%left T_OR
+%left T_AND
+%precedence T_IN
+%left T_MATCH_OP
+%left T_EQ T_NE T_LT T_LE T_GT T_GE
+%precedence P_CONCAT
+%left T_PLUS T_MINUS
+%left T_STAR T_SLASH T_PERCENT
+%precedence T_NOT P_UNARY
+%nonassoc T_INPUT_REDIR T_PIPE
+%right T_CARET
+%precedence T_INCDEC
+%precedence T_DOLLAR T_FIELD T_NAME
+%precedence T_LPAREN T_RPAREN
 
 %start program
 
@@ -77,12 +131,285 @@ program: program_item
        | program program_item
        ;
 
-program_item: T_NEWLINE
+program_item: pattern_rule
+            | function_definition
+            | error { return_to_main(); } block
             ;
+
+pattern_rule: block
+            | T_BEGIN begin_open block { section_close(&begin_block); translation_scope = SCOPE_MAIN; }
+            | T_END end_open block { section_close(&end_block); translation_scope = SCOPE_MAIN; }
+            | expression pattern_test rule_action { gen_pattern_end(); }
+            | expression T_COMMA range_open expression range_close rule_action
+                { gen_range_end($3, $5); }
+            ;
+
+begin_open: %empty { section_open(&begin_block); translation_scope = SCOPE_BEGIN; } ;
+end_open: %empty { section_open(&end_block); translation_scope = SCOPE_END; } ;
+pattern_test: %empty { gen_pattern_test(); } ;
+range_open: %empty { $$ = gen_range_open($<code>-1); } ;
+range_close: %empty { $$ = gen_range_close(); } ;
+
+rule_action: block
+           | terminator { $$ = emit_point; gen_print_record(); }
+           ;
+
+block: T_LBRACE stmt_list T_RBRACE { $$ = $2; }
+     | T_LBRACE error T_RBRACE { $$ = emit_point; yyerrok; recover_statement(); }
+     ;
+
+stmt_list: stmt
+         | stmt_list stmt
+         ;
+
+stmt: block
+    | expression terminator { gen_pop(); }
+    | terminator { $$ = emit_point; }
+    | error terminator { $$ = emit_point; yyerrok; recover_statement(); }
+    | T_BREAK terminator { $$ = emit_point; gen_break_continue(EXIT_BREAK); }
+    | T_CONTINUE terminator { $$ = emit_point; gen_break_continue(EXIT_CONTINUE); }
+    | return_stmt
+        {
+            if (translation_scope != SCOPE_FUNCTION)
+                report_compile_error("return outside function body");
+        }
+    | T_NEXT terminator
+        {
+            $$ = emit_point;
+            if (translation_scope != SCOPE_MAIN) report_compile_error("improper use of next");
+            gen_next();
+        }
+    | output_keyword code_mark output_arguments output_redirection terminator
+        {
+            $$ = $2;
+            print_context = false;
+            if ($1 == bi_printf && $3 == 0) report_compile_error("no arguments in call to printf");
+            gen_output($1, $3);
+        }
+    | if_head stmt %prec T_IF { $$ = $1; gen_if_end(); }
+    | if_head stmt else_head stmt { $$ = $1; gen_if_else_end($3); }
+    | do_head stmt T_WHILE T_LPAREN expression T_RPAREN terminator
+        { $$ = $1; gen_do_end($1, $5); }
+    | while_head stmt { $$ = $1.code; gen_while_end($1); }
+    | for_head for_condition for_step stmt { $$ = $1; gen_for_end($2, $3); }
+    | T_DELETE T_NAME code_mark T_LBRACKET argument_list T_RBRACKET terminator
+        { $$ = $3; gen_delete($2, $5); }
+    | for_in_head stmt { $$ = $1.code; gen_for_in_end($1); }
+    | T_EXIT terminator { $$ = emit_point; gen_exit(false); }
+    | T_EXIT expression terminator { $$ = $2; gen_exit(true); }
+    ;
+
+terminator: T_NEWLINE
+          | T_SEMICOLON
+          ;
+
+if_head: T_IF T_LPAREN expression T_RPAREN { $$ = gen_if_head($3); scanner_skip_layout(); } ;
+else_head: T_ELSE { $$ = gen_else_head(); scanner_skip_layout(); } ;
+do_head: T_DO { $$ = gen_do_head(); scanner_skip_layout(); } ;
+while_head: T_WHILE T_LPAREN expression T_RPAREN
+              { $$ = gen_while_head($3); scanner_skip_layout(); }
+          ;
+
+for_head: T_FOR T_LPAREN T_SEMICOLON { $$ = emit_point; }
+        | T_FOR T_LPAREN expression T_SEMICOLON { $$ = $3; gen_for_init(); }
+        ;
+for_condition: T_SEMICOLON { $$ = gen_for_condition(nullptr); }
+             | expression T_SEMICOLON { $$ = gen_for_condition($1); }
+             ;
+for_step: T_RPAREN { $$ = gen_for_step(nullptr); scanner_skip_layout(); }
+        | expression T_RPAREN { $$ = gen_for_step($1); scanner_skip_layout(); }
+        ;
+for_in_head: T_FOR T_LPAREN T_NAME T_IN T_NAME T_RPAREN
+               { $$ = gen_for_in_head($3, $5); scanner_skip_layout(); }
+           ;
+
+return_stmt: T_RETURN terminator { $$ = emit_point; gen_return(false); }
+           | T_RETURN expression terminator { $$ = $2; gen_return(true); }
+           ;
+
+output_keyword: T_PRINT { $$ = bi_print; print_context = true; }
+              | T_PRINTF { $$ = bi_printf; print_context = true; }
+              ;
+
+output_arguments: argument_list_opt { gen_output_count($1); }
+                | T_LPAREN paren_list T_RPAREN { $$ = $2.count; gen_output_count($$); }
+                | T_LPAREN T_RPAREN { $$ = 0; gen_output_count(0); }
+                ;
+
+paren_list: expression T_COMMA expression { $$ = paren_list_start($1); }
+          | paren_list T_COMMA expression { $$ = $1; ++$$.count; }
+          ;
+
+output_redirection: %empty
+                  | T_OUTPUT_REDIR expression { gen_output_redirection($1); }
+                  ;
+
+expression: concatenation %prec P_CONCAT
+          | scalar_target T_ASSIGN expression { gen_op(OP_assign); }
+          | scalar_target T_ADD_ASSIGN expression { gen_op(OP_add_asg); }
+          | scalar_target T_SUB_ASSIGN expression { gen_op(OP_sub_asg); }
+          | scalar_target T_MUL_ASSIGN expression { gen_op(OP_mul_asg); }
+          | scalar_target T_DIV_ASSIGN expression { gen_op(OP_div_asg); }
+          | scalar_target T_MOD_ASSIGN expression { gen_op(OP_mod_asg); }
+          | scalar_target T_POW_ASSIGN expression { gen_op(OP_pow_asg); }
+          | expression T_EQ expression { gen_op(OP_eq); }
+          | expression T_NE expression { gen_op(OP_neq); }
+          | expression T_LT expression { gen_op(OP_lt); }
+          | expression T_LE expression { gen_op(OP_lte); }
+          | expression T_GT expression { gen_op(OP_gt); }
+          | expression T_GE expression { gen_op(OP_gte); }
+          | expression T_MATCH_OP expression { gen_match($3, $2); }
+          | expression T_OR or_test expression { gen_logical_end(); }
+          | expression T_AND and_test expression { gen_logical_end(); }
+          | expression T_QUESTION conditional_test expression T_COLON conditional_else expression
+              { gen_conditional_end($6); }
+          | expression T_IN T_NAME { gen_in($3); }
+          | T_LPAREN paren_list T_RPAREN T_IN T_NAME { $$ = $2.code; gen_paren_in($2, $5); }
+          | field_target T_ASSIGN expression { gen_op(OP_f_assign); }
+          | field_target T_ADD_ASSIGN expression { gen_op(OP_f_add_asg); }
+          | field_target T_SUB_ASSIGN expression { gen_op(OP_f_sub_asg); }
+          | field_target T_MUL_ASSIGN expression { gen_op(OP_f_mul_asg); }
+          | field_target T_DIV_ASSIGN expression { gen_op(OP_f_div_asg); }
+          | field_target T_MOD_ASSIGN expression { gen_op(OP_f_mod_asg); }
+          | field_target T_POW_ASSIGN expression { gen_op(OP_f_pow_asg); }
+          ;
+
+or_test: %empty { gen_or_test(); } ;
+and_test: %empty { gen_and_test(); } ;
+conditional_test: %empty { gen_conditional_test(); } ;
+conditional_else: %empty { $$ = gen_conditional_else(); } ;
+
+concatenation: operand %prec P_CONCAT
+             | concatenation operand %prec P_CONCAT { gen_op(OP_cat); }
+             ;
+
+operand: T_NUMBER { $$ = gen_number($1); }
+       | T_STRING { $$ = gen_string($1); }
+       | T_NAME %prec P_NAME { $$ = gen_name_value($1); }
+       | T_LPAREN expression T_RPAREN { $$ = $2; }
+       | T_REGEX { $$ = gen_regex($1); }
+       | operand T_PLUS operand { gen_op(OP_add); }
+       | operand T_MINUS operand { gen_op(OP_sub); }
+       | operand T_STAR operand { gen_op(OP_mul); }
+       | operand T_SLASH operand { gen_op(OP_div); }
+       | operand T_PERCENT operand { gen_op(OP_mod); }
+       | operand T_CARET operand { gen_op(OP_pow); }
+       | T_NOT operand { $$ = $2; gen_op(OP_not); }
+       | T_PLUS operand %prec P_UNARY { $$ = $2; gen_op(OP_uplus); }
+       | T_MINUS operand %prec P_UNARY { $$ = $2; gen_op(OP_uminus); }
+       | builtin_call
+       | T_NAME T_INCDEC { $$ = gen_name_incdec($1, $2); }
+       | T_INCDEC scalar_target { $$ = $2; gen_incdec(OP_pre_inc, OP_pre_dec, $1); }
+       | field_target T_INCDEC { gen_incdec(OP_f_post_inc, OP_f_post_dec, $2); }
+       | T_INCDEC field_target { $$ = $2; gen_incdec(OP_f_pre_inc, OP_f_pre_dec, $1); }
+       | T_NAME code_mark T_LBRACKET argument_list T_RBRACKET %prec P_CONCAT
+           { $$ = $2; gen_element_value($1, $4); }
+       | T_NAME code_mark T_LBRACKET argument_list T_RBRACKET T_INCDEC
+           { $$ = $2; gen_element_target($1, $4); gen_incdec(OP_post_inc, OP_post_dec, $6); }
+       | field_target %prec P_CONCAT { gen_field_value(); }
+       | split_head split_separator { gen_split(); }
+       | T_MATCH T_LPAREN expression T_COMMA pattern_argument T_RPAREN
+           { $$ = $3; gen_match_call(); }
+       | getline_head %prec P_CONCAT { gen_record_target(); gen_getline(0); }
+       | getline_head getline_target %prec P_CONCAT { $$ = $2; gen_getline(0); }
+       | getline_file_head operand %prec T_INPUT_REDIR { gen_getline(-5); }
+       | operand T_PIPE T_GETLINE %prec T_PIPE { gen_pipe_getline(true); }
+       | operand T_PIPE T_GETLINE getline_target { gen_pipe_getline(false); }
+       | substitute_head T_LPAREN pattern_argument T_COMMA expression
+           { gen_replacement($5); } substitute_target
+           { $$ = $3; gen_special($1); }
+       | T_FUNC_NAME code_mark call_arguments { $$ = $2; gen_call($1, $3); }
+       ;
+
+scalar_target: T_NAME %prec P_NAME { $$ = gen_name_target($1); }
+             | T_NAME code_mark T_LBRACKET argument_list T_RBRACKET %prec P_CONCAT
+                 { $$ = $2; gen_element_target($1, $4); }
+             ;
+
+field_target: T_FIELD { $$ = gen_field($1); }
+            | T_DOLLAR T_DOLLAR_NAME { $$ = gen_dollar_name($2); }
+            | T_DOLLAR T_DOLLAR_NAME code_mark T_LBRACKET argument_list T_RBRACKET
+                { $$ = $3; gen_dollar_element($2, $5); }
+            | T_DOLLAR operand { $$ = $2; gen_dollar(); }
+            | T_LPAREN field_target T_RPAREN { $$ = $2; }
+            ;
+
+argument_list_opt: %empty { $$ = 0; }
+                 | argument_list
+                 ;
+
+argument_list: expression { $$ = 1; }
+             | argument_list T_COMMA expression { $$ = $1 + 1; }
+             ;
+
+code_mark: %empty { $$ = emit_point; } ;
+
+builtin_call: T_BUILTIN code_mark T_LPAREN argument_list_opt T_RPAREN
+                { $$ = $2; gen_builtin($1, $4); }
+            ;
+
+split_head: T_SPLIT T_LPAREN expression T_COMMA T_NAME { $$ = $3; gen_split_array($5); } ;
+
+split_separator: T_RPAREN { gen_split_default(); }
+               | T_COMMA expression T_RPAREN { gen_split_separator($2); }
+               ;
+
+pattern_argument: expression { gen_pattern_argument($1); } ;
+
+getline_head: T_GETLINE { $$ = emit_point; getline_context = true; } ;
+
+getline_target: scalar_target
+              | field_target
+              ;
+
+getline_file_head: getline_head T_INPUT_REDIR { gen_record_target(); }
+                 | getline_head getline_target T_INPUT_REDIR { $$ = $2; }
+                 ;
+
+substitute_head: T_SUB { $$ = bi_sub; }
+               | T_GSUB { $$ = bi_gsub; }
+               ;
+
+substitute_target: T_RPAREN { gen_record_target(); }
+                 | T_COMMA getline_target T_RPAREN
+                 ;
+
+function_definition: function_head block { close_function(function_being_defined); } ;
+
+function_head: function_name T_LPAREN parameter_list_opt T_RPAREN
+                 { open_function($1, $3); scanner_skip_layout(); }
+             ;
+
+function_name: T_FUNCTION T_NAME { $$ = define_function_name($2); }
+             | T_FUNCTION T_FUNC_NAME { $$ = define_function_again($2); }
+             ;
+
+parameter_list_opt: %empty { $$ = 0; }
+                  | parameter_list
+                  ;
+
+parameter_list: T_NAME { $$ = add_parameter(0, $1); }
+              | parameter_list T_COMMA T_NAME { $$ = add_parameter($1, $3); }
+              ;
+
+call_arguments: T_LPAREN T_RPAREN { $$ = nullptr; }
+              | call_arguments_open call_arguments_close { $$ = $2; }
+              ;
+
+call_arguments_open: T_LPAREN { $$ = nullptr; }
+                   | call_arguments_open expression T_COMMA { $$ = new_value_argument($1); }
+                   | call_arguments_open T_NAME T_COMMA { $$ = emit_name_argument($1, $2); }
+                   ;
+
+call_arguments_close: expression T_RPAREN { $$ = new_value_argument($<args>0); }
+                    | T_NAME T_RPAREN { $$ = emit_name_argument($<args>0, $1); }
+                    ;
 
 %%
 
 int parse_program() {
     int result = yyparse();
+    block_reserve_advance();
+    if (calls_pending()) settle_pending_calls();
     return result != 0;
 }

@@ -1,0 +1,269 @@
+// Code blocks, the emission point and the stacks of one-pass translation; see code.h.
+#include "translate/code.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "execute/listing.h"
+#include "main/limits.h"
+#include "main/startup.h"
+#include "translate/functions.h"
+#include "translate/symbols.h"
+#include "values/diagnostics.h"
+#include "values/memory.h"
+
+CodeBlock begin_block;
+CodeBlock main_block;
+CodeBlock end_block;
+Instruction* main_loop_read;
+
+Instruction* emit_point;
+Instruction* emit_end;
+Instruction* saved_main_point;
+TranslationScope translation_scope = SCOPE_MAIN;
+FunctionInfo* function_being_defined;
+
+namespace {
+
+constexpr std::size_t block_words = limits::code_block_words;
+
+Instruction* allocate_words(std::size_t words) {
+    return static_cast<Instruction*>(block_alloc(bytes_to_units(words * sizeof(Instruction))));
+}
+
+// Changes a block's buffer from `old_words` to `new_words`, keeping its contents.
+Instruction* resize_words(Instruction* code, std::size_t old_words, std::size_t new_words) {
+    return static_cast<Instruction*>(
+        block_realloc(code, old_words * sizeof(Instruction), new_words * sizeof(Instruction)));
+}
+
+// The block that receives code outside functions, by scope.
+CodeBlock* section_block() {
+    switch (translation_scope) {
+        case SCOPE_BEGIN: return &begin_block;
+        case SCOPE_END: return &end_block;
+        default: return &main_block;
+    }
+}
+
+const char* block_limit_name(const CodeBlock* block) {
+    if (block == &begin_block) return "BEGIN code";
+    if (block == &end_block) return "END code";
+    return "MAIN code";
+}
+
+// The unresolved forward jumps: addresses of their operand words.
+std::vector<Instruction*> jump_stack;
+
+// Per loop a marker (null operand) followed by its break and continue jumps.
+struct LoopExit {
+    Instruction* operand;  // null for the marker
+    LoopExitKind kind;
+};
+std::vector<LoopExit> loop_exit_stack;
+
+// Pieces of code waiting to be put back at a later place.
+std::vector<std::vector<Instruction>> moved_code_stack;
+
+bool translation_failed() {
+    return compile_error_count != 0;
+}
+
+}  // namespace
+
+void code_block_full() {
+    if (translation_scope == SCOPE_FUNCTION)
+        report_limit_exceeded("function code size", limits::code_block_words);
+    report_limit_exceeded(block_limit_name(section_block()), limits::code_block_words);
+}
+
+void create_main_block() {
+    main_block.start = allocate_words(block_words);
+    main_block.capacity = block_words;
+    main_block.position = main_block.start;
+    emit_point = main_block.start;
+    emit_end = main_block.start + block_words;
+    translation_scope = SCOPE_MAIN;
+    emit_op(OP_omain);
+}
+
+void section_open(CodeBlock* block) {
+    saved_main_point = emit_point;
+    if (block->start) {
+        std::size_t used = block->position - block->start;
+        block->start = resize_words(block->start, block->capacity, block_words);
+        block->position = block->start + used;
+    } else {
+        block->start = allocate_words(block_words);
+        block->position = block->start;
+    }
+    block->capacity = block_words;
+    emit_point = block->position;
+    emit_end = block->start + block_words;
+}
+
+void section_close(CodeBlock* block) {
+    std::size_t used = emit_point - block->start;
+    emit_point = saved_main_point;
+    emit_end = main_block.start + main_block.capacity;
+    if (used > block_words) report_limit_exceeded(block_limit_name(block), block_words);
+    // Exactly room for the two words finish_blocks appends.
+    block->start = resize_words(block->start, block->capacity, used + 2);
+    block->position = block->start + used;
+    block->capacity = used + 2;
+}
+
+void open_function_code(FunctionInfo* function) {
+    saved_main_point = emit_point;
+    function->code = allocate_words(block_words);
+    emit_point = function->code;
+    emit_end = function->code + block_words;
+}
+
+void close_function_code(FunctionInfo* function, Instruction* point) {
+    emit_point = point;
+    emit_op(OP_ret0);
+    if (dump_requested) emit_op(OP_halt);
+    std::size_t used = emit_point - function->code;
+    if (used > block_words - 1) report_limit_exceeded("function code size", block_words);
+    function->code = resize_words(function->code, block_words, used);
+    if (dump_requested) push_listed_function(function);
+    emit_point = saved_main_point;
+    emit_end = main_block.start + main_block.capacity;
+}
+
+void abandon_function_code() {
+    // The body is never run (an error has been counted); its buffer stays as it is.
+    emit_point = saved_main_point;
+    emit_end = main_block.start + main_block.capacity;
+}
+
+Instruction* active_block_start() {
+    if (translation_scope == SCOPE_FUNCTION && function_being_defined)
+        return function_being_defined->code;
+    return section_block()->start;
+}
+
+int emit_offset() {
+    return static_cast<int>(emit_point - active_block_start());
+}
+
+void emit_jump(Opcode op, Instruction* target) {
+    if (translation_failed()) return;
+    emit_op(op);
+    if (target) {
+        emit_int(target - emit_point);
+    } else {
+        jump_stack.push_back(emit_point);
+        emit_int(0);
+    }
+}
+
+void resolve_jump(Instruction* target) {
+    if (translation_failed() || jump_stack.empty()) return;
+    Instruction* operand = jump_stack.back();
+    jump_stack.pop_back();
+    set_jump(operand, target);
+}
+
+void loop_open() {
+    if (translation_failed()) return;
+    loop_exit_stack.push_back({nullptr, EXIT_BREAK});
+}
+
+void loop_add_exit(LoopExitKind kind) {
+    if (translation_failed()) return;
+    if (loop_exit_stack.empty()) {
+        report_compile_error("%s statement outside of loop",
+                             kind == EXIT_BREAK ? "break" : "continue");
+        return;
+    }
+    // The operand word of the jmp the caller writes next.
+    loop_exit_stack.push_back({emit_point + 1, kind});
+}
+
+void loop_close(Instruction* break_target, Instruction* continue_target) {
+    if (translation_failed()) return;
+    while (!loop_exit_stack.empty()) {
+        LoopExit exit = loop_exit_stack.back();
+        loop_exit_stack.pop_back();
+        if (!exit.operand) return;
+        set_jump(exit.operand, exit.kind == EXIT_BREAK ? break_target : continue_target);
+    }
+}
+
+void save_code(Instruction* start, int count) {
+    if (translation_failed() || count < 0) return;
+    moved_code_stack.emplace_back(start, start + count);
+    pending_code_saved(static_cast<int>(start - active_block_start()), count,
+                       static_cast<int>(moved_code_stack.size()));
+}
+
+int restore_code(Instruction* at) {
+    if (translation_failed() || moved_code_stack.empty()) return 0;
+    std::vector<Instruction>& piece = moved_code_stack.back();
+    int count = static_cast<int>(piece.size());
+    if (emit_end - at < count) code_block_full();
+    if (count) std::memcpy(at, piece.data(), count * sizeof(Instruction));
+    pending_code_restored(static_cast<int>(moved_code_stack.size()),
+                          static_cast<int>(at - active_block_start()));
+    moved_code_stack.pop_back();
+    return count;
+}
+
+void finish_blocks() {
+    if (end_block.start) {
+        Instruction* p = end_block.position;
+        p[0].op = OP_exit0;
+        p[1].op = OP_halt;
+        end_block.position = p + 2;
+    }
+    std::size_t main_used = emit_point - main_block.start;
+    if (!end_block.start && main_used == 1) {
+        block_free(main_block.start, bytes_to_units(main_block.capacity * sizeof(Instruction)));
+        main_block = CodeBlock{};
+    } else {
+        if (main_used + 2 > block_words) report_limit_exceeded("MAIN code", block_words);
+        Instruction* p = emit_point;
+        p[0].op = record_counters_used ? OP_ol_gl_nr : OP_ol_gl;
+        p[1].op = OP_halt;
+        std::size_t words = main_used + 2;
+        main_block.start = resize_words(main_block.start, main_block.capacity, words);
+        main_block.capacity = words;
+        main_block.position = main_block.start + words;
+        main_loop_read = main_block.start + main_used;
+    }
+    emit_point = nullptr;
+    emit_end = nullptr;
+    if (begin_block.start) {
+        Instruction* p = begin_block.position;
+        p[0].op = main_block.start ? OP_jmain : OP_exit0;
+        p[1].op = OP_halt;
+        begin_block.position = p + 2;
+    }
+    if constexpr (limits::has_code_listing) {
+        if (dump_requested) {
+            list_functions(stderr);
+            if (begin_block.start) {
+                std::fputs("BEGIN\n", stderr);
+                list_code(begin_block.start, stderr);
+            }
+            if (end_block.start) {
+                std::fputs("END\n", stderr);
+                list_code(end_block.start, stderr);
+            }
+            if (main_block.start) {
+                std::fputs("MAIN\n", stderr);
+                list_code(main_block.start, stderr);
+            }
+        }
+    }
+    if (!begin_block.start && !main_block.start) exit_program(0);
+}
+
+void release_code_block(CodeBlock* block) {
+    if (!block->start) return;
+    block_free(block->start, bytes_to_units(block->capacity * sizeof(Instruction)));
+    *block = CodeBlock{};
+}
