@@ -39,6 +39,7 @@ inline constexpr std::size_t re_stack_cap = 4080;  // largest matcher stack, in 
 inline constexpr int re_stack_growth = 16;          // matcher stack grows by this many entries
 inline constexpr int code_block_words = 4096;       // "MAIN code", "function code size"
 inline constexpr int compile_error_limit = 5;       // the fifth compile error ends translation
+inline constexpr int function_parameters = 255;     // parameters of one user function
 inline constexpr int symbol_chains = 53;
 inline constexpr int array_buckets = 37;
 inline constexpr int program_read_block = 4096;     // program files are read in blocks this size
