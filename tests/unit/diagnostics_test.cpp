@@ -66,5 +66,6 @@ TEST(DiagnosticsDeath, RuntimeErrorPrintsTheTrailer) {
 TEST(DiagnosticsDeath, LimitsAndInternalErrors) {
     EXPECT_EXIT(report_limit_exceeded("MAIN code", 4096), testing::ExitedWithCode(1),
                 "vole: program limit exceeded: MAIN code size=4096\n");
-    EXPECT_EXIT(report_internal_error("bad opcode"), testing::ExitedWithCode(1), "vole: bozo: bad opcode\n");
+    EXPECT_EXIT(report_internal_error("bad opcode"), testing::ExitedWithCode(1),
+                "vole: bozo: bad opcode\n");
 }

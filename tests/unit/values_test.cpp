@@ -42,9 +42,9 @@ TEST(Checked, SixteenBitTruncation) {
     struct {
         double in;
         int16_t out;
-    } cases[] = {{0, 0},       {-0.0, 0},         {32767, 32767},  {32768, -32768},
-                 {65537, 1},   {-70000.5, -4464}, {1e300, 0},      {-1.9, -1},
-                 {2.9, 2},     {-32768, -32768},  {-32769, 32767}, {std::nan(""), 0},
+    } cases[] = {{0, 0},        {-0.0, 0},         {32767, 32767},  {32768, -32768},
+                 {65537, 1},    {-70000.5, -4464}, {1e300, 0},      {-1.9, -1},
+                 {2.9, 2},      {-32768, -32768},  {-32769, 32767}, {std::nan(""), 0},
                  {INFINITY, 0}, {-INFINITY, 0}};
     for (auto& c : cases) EXPECT_EQ(d_to_i16(c.in), c.out) << c.in;
 }
@@ -60,9 +60,9 @@ TEST(NumberToText, SixteenBitRuleAndConvfmt) {
     struct {
         double in;
         const char* out;
-    } cases[] = {{0, "0"},           {-0.0, "0"},          {-32768, "-32768"},
-                 {32767, "32767"},   {32768, "32768"},     {1e6, "1e+06"},
-                 {3.0, "3"},         {0.5, "0.5"},         {123456789, "1.23457e+08"},
+    } cases[] = {{0, "0"},           {-0.0, "0"},       {-32768, "-32768"},
+                 {32767, "32767"},   {32768, "32768"},  {1e6, "1e+06"},
+                 {3.0, "3"},         {0.5, "0.5"},      {123456789, "1.23457e+08"},
                  {0.1 + 0.2, "0.3"}, {-70000, "-70000"}};
     for (auto& c : cases) EXPECT_EQ(as_text(num(c.in)), c.out) << c.in;
 }
@@ -80,8 +80,9 @@ TEST(NumberToText, FormatsThatDoNotTakeADoubleAreSafe) {
         const char* fmt;
         double in;
         const char* out;
-    } cases[] = {{"%d", 70000.7, "70000"}, {"%s", 1.5, "%s"},        {"x%%%.1f", 1.25, "x%1.2"},
-                 {"%x", 255.5, "ff"},      {"%5.1e|%g", 12345, "1.2e+04|%g"}, {"", 7.5, ""}};
+    } cases[] = {{"%d", 70000.7, "70000"},          {"%s", 1.5, "%s"},
+                 {"x%%%.1f", 1.25, "x%1.2"},        {"%x", 255.5, "ff"},
+                 {"%5.1e|%g", 12345, "1.2e+04|%g"}, {"", 7.5, ""}};
     for (auto& c : cases) {
         SharedString* s = format_number(c.fmt, c.in);
         EXPECT_STREQ(s->chars(), c.out) << c.fmt;
@@ -97,9 +98,19 @@ TEST(TextToNumber, DecimalFormOnly) {
     struct {
         const char* in;
         double out;
-    } cases[] = {{"12abc", 12},  {"abc", 0},   {" 1e3 ", 1000}, {"0x1A", 0},   {"inf", 0},
-                 {"nan", 0},     {"-3.5", -3.5}, {"+.5e3", 500}, {"1e", 1},    {".", 0},
-                 {"1e-400", 0},  {"  -0x10", 0}, {"123456789012345678", 123456789012345678.0}};
+    } cases[] = {{"12abc", 12},
+                 {"abc", 0},
+                 {" 1e3 ", 1000},
+                 {"0x1A", 0},
+                 {"inf", 0},
+                 {"nan", 0},
+                 {"-3.5", -3.5},
+                 {"+.5e3", 500},
+                 {"1e", 1},
+                 {".", 0},
+                 {"1e-400", 0},
+                 {"  -0x10", 0},
+                 {"123456789012345678", 123456789012345678.0}};
     for (auto& c : cases) {
         Cell x = text(c.in);
         cell_to_number(&x);
@@ -112,9 +123,9 @@ TEST_F(RuntimeBlanks, NumericLook) {
     struct {
         const char* in;
         bool strnum;
-    } cases[] = {{" 12 ", true},  {"-3.5", true},  {"+.5e3", true}, {"1.", true},
-                 {"12\n", true},  {" +.5 ", true}, {"", false},     {"  ", false},
-                 {"12\r", false}, {"0x1A", false}, {".", false},    {"+", false},
+    } cases[] = {{" 12 ", true},  {"-3.5", true},  {"+.5e3", true},  {"1.", true},
+                 {"12\n", true},  {" +.5 ", true}, {"", false},      {"  ", false},
+                 {"12\r", false}, {"0x1A", false}, {".", false},     {"+", false},
                  {"1e", false},   {"1e5x", false}, {"12 34", false}, {"abc", false}};
     for (auto& c : cases) {
         Cell x = text(c.in, Cell::MaybeStrNum);
@@ -177,13 +188,13 @@ TEST_F(RuntimeBlanks, Comparison) {
     EXPECT_EQ(cmp(Cell{}, num(0)), 0);
     EXPECT_EQ(cmp(num(0), Cell{}), 0);
     EXPECT_EQ(cmp(num(2), num(10)), -1);
-    EXPECT_EQ(cmp(text("10"), num(9)), 1);     // numeric-looking constant vs number: numbers
+    EXPECT_EQ(cmp(text("10"), num(9)), 1);  // numeric-looking constant vs number: numbers
     EXPECT_EQ(cmp(num(10), text("9.0")), 1);
     EXPECT_EQ(cmp(text("10"), text("9")), -1);  // two constants: texts
     EXPECT_EQ(cmp(text("abc"), num(10)), 1);    // "abc" vs "10"
     EXPECT_EQ(cmp(input(" 1e3 "), num(1000)), 0);
     EXPECT_EQ(cmp(input("10"), input("9")), 1);
-    EXPECT_EQ(cmp(input("10"), text("9")), 1);  // the constant "9" looks numeric: numbers
+    EXPECT_EQ(cmp(input("10"), text("9")), 1);      // the constant "9" looks numeric: numbers
     EXPECT_EQ(cmp(strnum("10"), text("abc")), -1);  // StrNum vs text: by text "10" < "abc"
     EXPECT_EQ(cmp(strnum("2"), strnum("10")), -1);
     EXPECT_EQ(cmp(strnum("2"), Cell{}), 1);
