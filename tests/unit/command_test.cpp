@@ -1,0 +1,222 @@
+// The command layer: starting the shell, statuses, temporary files and the two command pipes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "output/command.h"
+#include "records/field.h"
+#include "records/input.h"
+
+namespace {
+
+std::string read_file(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+bool exists(const std::string& name) {
+    struct stat st;
+    return ::lstat(name.c_str(), &st) == 0;
+}
+
+// Each test runs in a fresh directory with the command state as at start-up.
+class Command : public testing::Test {
+   protected:
+    void SetUp() override {
+        char dir_template[] = "/tmp/vole-command-XXXXXX";
+        ASSERT_NE(::mkdtemp(dir_template), nullptr);
+        dir_ = dir_template;
+        ASSERT_EQ(::getcwd(old_cwd_, sizeof old_cwd_), old_cwd_);
+        ASSERT_EQ(::chdir(dir_.c_str()), 0);
+        ::setenv("VOLESHELL", "/bin/sh -c", 1);
+        ::unsetenv("VOLETMPDIR");
+        reset_command_state();
+    }
+    void TearDown() override {
+        ASSERT_EQ(::chdir(old_cwd_), 0);
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        reset_command_state();
+    }
+    std::string dir_;
+    char old_cwd_[4096];
+};
+
+TEST_F(Command, ExitStatusesAndSignals) {
+    struct {
+        const char* command;
+        int status;
+    } cases[] = {
+        {"exit 0", 0},
+        {"exit 3", 3},
+        {"exit 255", 255},
+        {"kill -TERM $$", 256 + 15},
+        {"kill -KILL $$", 256 + 9},
+    };
+    for (auto& c : cases) EXPECT_EQ(run_command(c.command), c.status) << c.command;
+}
+
+TEST_F(Command, ShellOptionsAreSeparateArgumentsAndTheCommandIsOne) {
+    // Split at runs of blanks and tabs: sh gets -e and -c, so "false" stops the command.
+    ::setenv("VOLESHELL", "/bin/sh \t-e  -c", 1);
+    reset_command_state();
+    EXPECT_EQ(run_command("false; exit 7"), 1);
+
+    // A command far longer than any command line of the old host arrives whole, quotes and all.
+    ::setenv("VOLESHELL", "/bin/sh -c", 1);
+    reset_command_state();
+    std::string long_text(100000, 'x');
+    std::string command = "v='" + long_text + "'; set -- a 'b c'; echo ${#v} $# > out";
+    EXPECT_EQ(run_command(command.c_str()), 0);
+    EXPECT_EQ(read_file("out"), "100000 2\n");
+}
+
+TEST_F(Command, ShellThatCannotStartGivesMinusOne) {
+    for (const char* shell : {"/nonexistent/sh -c", "", " -c", "/tmp -c"}) {
+        ::setenv("VOLESHELL", shell, 1);
+        reset_command_state();
+        EXPECT_EQ(run_command("exit 0"), -1) << '"' << shell << '"';
+    }
+}
+
+TEST_F(Command, ShellIsReadOnceOnTheFirstCommand) {
+    EXPECT_EQ(run_command("exit 5"), 5);
+    ::setenv("VOLESHELL", "/nonexistent/sh -c", 1);
+    EXPECT_EQ(run_command("exit 6"), 6);
+}
+
+TEST_F(Command, MissingShellEndsTheProcessWithoutMakingATemporaryFile) {
+    ::unsetenv("VOLESHELL");
+    EXPECT_EXIT(run_command("exit 0"), testing::ExitedWithCode(1),
+                "^vole: VOLESHELL not set in environment\n$");
+    uint16_t n;
+    EXPECT_EXIT(open_input_pipe("echo hi", &n), testing::ExitedWithCode(1),
+                "VOLESHELL not set in environment");
+    EXPECT_FALSE(exists("VOLE0000.TMP"));
+}
+
+TEST_F(Command, TemporaryNamesUseThePrefixAsItIs) {
+    ::setenv("VOLETMPDIR", "pre", 1);
+    EXPECT_EQ(temp_name(0), "preVOLE0000.TMP");
+    EXPECT_EQ(temp_name(0xa), "preVOLE000A.TMP");
+    EXPECT_EQ(temp_name(0xBEEF), "preVOLEBEEF.TMP");
+    EXPECT_EQ(temp_name(0xFFFF), "preVOLEFFFF.TMP");
+    ::setenv("VOLETMPDIR", "other/", 1);  // read once
+    EXPECT_EQ(temp_name(1), "preVOLE0001.TMP");
+    reset_command_state();
+    ::unsetenv("VOLETMPDIR");
+    EXPECT_EQ(temp_name(1), "VOLE0001.TMP");
+}
+
+TEST_F(Command, OutputPipeRunsAtFinishOnWhatWasWritten) {
+    uint16_t n = 99;
+    std::FILE* f = open_output_pipe(&n);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(n, 0);
+    struct stat st;
+    ASSERT_EQ(::stat("VOLE0000.TMP", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::fputs("b\na\n", f);
+    std::fclose(f);
+    EXPECT_FALSE(exists("out"));  // nothing has run yet
+    EXPECT_EQ(finish_output_pipe("sort > out", n), 0);
+    EXPECT_EQ(read_file("out"), "a\nb\n");
+    EXPECT_FALSE(exists("VOLE0000.TMP"));
+
+    // Numbers are not reused after a close.
+    f = open_output_pipe(&n);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(n, 1);
+    std::fclose(f);
+    EXPECT_EQ(finish_output_pipe("exit 4", n), 4);
+    EXPECT_FALSE(exists("VOLE0001.TMP"));
+}
+
+TEST_F(Command, ExistingFilesAndLinksAreNeverOverwrittenOrFollowed) {
+    write_file("VOLE0000.TMP", "keep\n");
+    ASSERT_EQ(::symlink("target", "VOLE0001.TMP"), 0);
+    uint16_t n;
+    std::FILE* f = open_output_pipe(&n);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(n, 2);
+    std::fputs("data\n", f);
+    std::fclose(f);
+    EXPECT_EQ(read_file("VOLE0000.TMP"), "keep\n");
+    EXPECT_FALSE(exists("target"));
+    EXPECT_EQ(finish_output_pipe("cat > out", n), 0);
+    EXPECT_EQ(read_file("out"), "data\n");
+    EXPECT_EQ(read_file("VOLE0000.TMP"), "keep\n");
+    EXPECT_TRUE(exists("VOLE0001.TMP"));
+    // The counter went past the skipped names.
+    f = open_output_pipe(&n);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(n, 3);
+    std::fclose(f);
+    remove_temp_file(n);
+    EXPECT_FALSE(exists("VOLE0003.TMP"));
+}
+
+TEST_F(Command, TemporaryDirectoryPrefixAndItsFailure) {
+    ::setenv("VOLETMPDIR", "sub/", 1);
+    uint16_t n;
+    errno = 0;
+    EXPECT_EQ(open_output_pipe(&n), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(n, 0);
+    ASSERT_EQ(::mkdir("sub", 0700), 0);
+    std::FILE* f = open_output_pipe(&n);  // a failed opening used up its number too
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(exists("sub/VOLE0001.TMP"));
+    std::fputs("z\n", f);
+    std::fclose(f);
+    EXPECT_EQ(finish_output_pipe("cat > out", n), 0);
+    EXPECT_EQ(read_file("out"), "z\n");
+    EXPECT_FALSE(exists("sub/VOLE0001.TMP"));
+}
+
+TEST_F(Command, InputPipeRunsAtOnceAndIsReadFromItsFile) {
+    init_fields();
+    uint16_t n;
+    InputFile* in = open_input_pipe("printf 'x\\ny y\\n' | tee flag", &n);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(read_file("flag"), "x\ny y\n");  // complete before the first record is read
+    std::size_t len;
+    char* rec = input_next_record(in, &len);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(std::string(rec, len), "x");
+    rec = input_next_record(in, &len);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(std::string(rec, len), "y y");
+    EXPECT_EQ(input_next_record(in, &len), nullptr);
+    EXPECT_TRUE(exists("VOLE0000.TMP"));  // kept until the pipe is closed
+    input_close(in);
+    remove_temp_file(n);
+    EXPECT_FALSE(exists("VOLE0000.TMP"));
+}
+
+TEST_F(Command, InputPipeWhoseShellCannotStartLeavesNoFile) {
+    ::setenv("VOLESHELL", "/nonexistent/sh -c", 1);
+    reset_command_state();
+    uint16_t n;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(open_input_pipe("echo hi", &n), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vole: cannot open VOLE0000.TMP (No such file or directory)\n");
+    EXPECT_FALSE(exists("VOLE0000.TMP"));
+}
+
+}  // namespace
