@@ -1,0 +1,327 @@
+// Associative arrays: subscript identity, the for (k in A) visiting order, holes, split loads,
+// SUBSEP joins, and lookups that stay right at large sizes.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "execute/array.h"
+#include "main/limits.h"
+#include "main/variables.h"
+#include "records/field.h"
+#include "records/split.h"
+
+namespace {
+
+Cell num(double d) {
+    Cell c{};
+    c.kind = Cell::Number;
+    c.number = d;
+    return c;
+}
+
+Cell text(const std::string& s, uint16_t kind = Cell::String) {
+    Cell c{};
+    c.kind = kind;
+    c.str = new_string_from(s.data(), s.size());
+    return c;
+}
+
+// Input text "1", examined: a StrNum is still looked up by its text.
+Cell strnum_one() {
+    Cell c = text("1", Cell::StrNum);
+    c.number = 1;
+    return c;
+}
+
+Cell uninit() {
+    Cell c{};
+    c.kind = Cell::Uninit;
+    return c;
+}
+
+Cell* find(AssocArray* a, Cell key, int mode = ARRAY_CREATE) {
+    Cell* e = array_find(a, &key, mode);
+    cell_release(&key);
+    return e;
+}
+
+Cell* find(AssocArray* a, const std::string& key, int mode = ARRAY_CREATE) {
+    return find(a, text(key), mode);
+}
+
+void erase(AssocArray* a, Cell key) {
+    array_delete(a, &key);
+    cell_release(&key);
+}
+
+void erase(AssocArray* a, const std::string& key) {
+    erase(a, text(key));
+}
+
+// The keys in for (k in A) order.
+std::vector<std::string> walk(AssocArray* a) {
+    Cell var = uninit();
+    ArrayLoopState st{};
+    st.variable = &var;
+    st.array = a;
+    st.bucket = -1;
+    std::vector<std::string> keys;
+    while (array_next_key(&st)) {
+        EXPECT_EQ(var.kind, Cell::String);
+        keys.emplace_back(var.str->chars(), var.str->len);
+    }
+    cell_release(&var);
+    return keys;
+}
+
+// Keys that all fall in bucket `b`, in a fixed order.
+std::vector<std::string> keys_in_bucket(unsigned b, int count) {
+    std::vector<std::string> out;
+    for (int i = 0; static_cast<int>(out.size()) < count; ++i) {
+        std::string k = "k" + std::to_string(i);
+        if (array_bucket_of(k.data(), k.size()) == b) out.push_back(k);
+    }
+    return out;
+}
+
+class Arrays : public ::testing::Test {
+   protected:
+    static void SetUpTestSuite() {
+        init_builtin_cells();
+        init_fields();
+    }
+    void SetUp() override { a = array_new(); }
+    void TearDown() override { array_free(a); }
+    AssocArray* a = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Arrays, SubscriptsThatNameTheSameElement) {
+    struct {
+        Cell first, second;
+        bool same;
+    } cases[] = {
+        {num(1), text("1"), true},
+        {num(1.0), strnum_one(), true},
+        {num(1), text("1.0", Cell::MaybeStrNum), false},
+        {num(1), text("01", Cell::MaybeStrNum), false},
+        {num(0.1 + 0.2), text("0.3"), true},
+        {num(1000000), text("1e+06"), true},
+        {num(40000), text("40000"), true},
+        {num(-1), text("-1"), true},
+        {num(-0.0), text("0"), true},
+        {num(32767), text("32767"), true},
+        {num(32768), text("32768"), true},
+        {uninit(), text(""), true},
+        // Keys that differ only after an embedded NUL stay different elements.
+        {text(std::string("a\0b", 3)), text(std::string("a\0c", 3)), false},
+    };
+    for (auto& c : cases) {
+        Cell* x = find(a, c.first);
+        Cell* y = find(a, c.second);
+        EXPECT_EQ(x == y, c.same) << "case " << (&c - cases);
+    }
+}
+
+TEST_F(Arrays, ReadingCreatesAndLookingDoesNot) {
+    EXPECT_EQ(find(a, "x", ARRAY_LOOK), nullptr);
+    Cell* e = find(a, "x");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->kind, Cell::Uninit);
+    EXPECT_EQ(find(a, "x", ARRAY_LOOK), e);
+    EXPECT_EQ(find(a, num(7), ARRAY_LOOK), nullptr);
+    EXPECT_EQ(array_size(a), 1u);
+}
+
+TEST_F(Arrays, VisitingOrderFollowsBucketsThenNewestFirst) {
+    for (const char* k : {"ab", "b", "a"}) find(a, k);
+    EXPECT_EQ(walk(a), (std::vector<std::string>{"a", "b", "ab"}));
+
+    // Keys made by numbers are walked as text; within a bucket the newest comes first.
+    AssocArray* b = array_new();
+    auto same = keys_in_bucket(0, 3);
+    for (auto& k : same) find(b, k);
+    find(b, num(12));  // "12" is in bucket 0 as well, and newest
+    find(b, num(1));   // "1" is in bucket 12
+    EXPECT_EQ(walk(b), (std::vector<std::string>{"12", same[2], same[1], same[0], "1"}));
+    array_free(b);
+}
+
+TEST_F(Arrays, DeletedElementsLeaveHolesThatNewElementsTake) {
+    auto k = keys_in_bucket(0, 6);
+    find(a, k[0]);
+    find(a, k[1]);
+    find(a, k[2]);  // list: 2 1 0
+    erase(a, k[1]);
+    erase(a, "not there");
+    EXPECT_EQ(walk(a), (std::vector<std::string>{k[2], k[0]}));
+    find(a, k[3]);  // takes 1's place
+    EXPECT_EQ(walk(a), (std::vector<std::string>{k[2], k[3], k[0]}));
+    erase(a, k[0]);
+    erase(a, k[2]);  // holes at the first and the last place
+    find(a, k[4]);   // the hole nearest the head
+    find(a, k[5]);
+    EXPECT_EQ(walk(a), (std::vector<std::string>{k[4], k[3], k[5]}));
+    EXPECT_EQ(find(a, k[1], ARRAY_LOOK), nullptr);
+    EXPECT_EQ(array_size(a), 3u);
+
+    // A deleted integer subscript is gone from the integer index too.
+    Cell* e = find(a, num(5));
+    e->kind = Cell::Number;
+    e->number = 9;
+    erase(a, text("5"));
+    EXPECT_EQ(find(a, num(5), ARRAY_LOOK), nullptr);
+    EXPECT_EQ(find(a, num(5))->kind, Cell::Uninit);
+}
+
+TEST_F(Arrays, DeletingEveryElementDuringTheWalk) {
+    for (int i = 0; i < 100; ++i) find(a, num(i));
+    Cell var = uninit();
+    ArrayLoopState st{};
+    st.variable = &var;
+    st.array = a;
+    st.bucket = -1;
+    std::set<std::string> seen;
+    while (array_next_key(&st)) {
+        std::string k(var.str->chars(), var.str->len);
+        EXPECT_TRUE(seen.insert(k).second) << k;
+        Cell key;
+        cell_copy(&key, &var);
+        array_delete(a, &key);
+        cell_release(&key);
+        // Deleting another element ahead of the walk: it must not be visited.
+        if (k == "3") erase(a, num(4));
+    }
+    cell_release(&var);
+    EXPECT_EQ(seen.size(), 99u);
+    EXPECT_EQ(seen.count("4"), 0u);
+    EXPECT_EQ(array_size(a), 0u);
+    EXPECT_TRUE(walk(a).empty());
+}
+
+TEST_F(Arrays, SplitLoadsElementsWithoutEmptyingTheArray) {
+    for (int i = 1; i <= 5; ++i) {
+        Cell* e = find(a, num(i));
+        e->kind = Cell::Number;
+        e->number = i * 10;
+    }
+    find(a, "x")->kind = Cell::Number;
+    std::string s = "p q";
+    ASSERT_EQ(space_split(s.data(), s.size()), 2);
+    array_load_split(a, 2);
+    Cell* one = find(a, num(1));
+    EXPECT_EQ(one->kind, Cell::MaybeStrNum);
+    EXPECT_STREQ(one->str->chars(), "p");
+    EXPECT_STREQ(find(a, "2")->str->chars(), "q");
+    for (int i = 3; i <= 5; ++i) EXPECT_EQ(find(a, num(i))->number, i * 10);
+    EXPECT_EQ(array_size(a), 6u);
+
+    // 1 to 11 from a split: "1" .. "9", then "10", "11".
+    AssocArray* b = array_new();
+    std::string eleven = "a b c d e f g h i j k";
+    ASSERT_EQ(space_split(eleven.data(), eleven.size()), 11);
+    array_load_split(b, 11);
+    EXPECT_EQ(walk(b),
+              (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+    array_free(b);
+}
+
+TEST_F(Arrays, SplitBeyondThePieceTable) {
+    const int n = limits::split_pieces + 45;
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += "w" + std::to_string(i) + " ";
+    ASSERT_EQ(space_split(s.data(), s.size()), n);
+    array_load_split(a, n);
+    EXPECT_EQ(split_overflow, nullptr);
+    EXPECT_EQ(array_size(a), static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        Cell* e = find(a, num(i), ARRAY_LOOK);
+        ASSERT_NE(e, nullptr) << i;
+        EXPECT_EQ(std::string(e->str->chars()), "w" + std::to_string(i));
+    }
+}
+
+TEST_F(Arrays, JoinWithSubsep) {
+    Cell stack[4];
+    stack[1] = num(1);
+    stack[2] = text("a");
+    stack[3] = uninit();
+    Cell* top = array_join(&stack[3], 3);
+    EXPECT_EQ(top, &stack[1]);
+    EXPECT_EQ(top->kind, Cell::String);
+    EXPECT_EQ(std::string(top->str->chars(), top->str->len), "1\034a\034");
+    // (1, 2) names the same element as the text "1" SUBSEP "2".
+    Cell* e = find(a, *top);
+    EXPECT_EQ(find(a, "1\034a\034"), e);
+
+    // A numeric SUBSEP is used as its text.
+    Cell saved = builtin_cells[BV_SUBSEP];
+    builtin_cells[BV_SUBSEP] = num(0);
+    stack[1] = num(1);
+    stack[2] = num(2);
+    top = array_join(&stack[2], 2);
+    EXPECT_STREQ(top->str->chars(), "102");
+    cell_release(top);
+    builtin_cells[BV_SUBSEP] = saved;
+}
+
+TEST_F(Arrays, LargeArraysStayConsistent) {
+    // Text keys, integer keys inside and outside the direct table, then deletions.
+    const int n = 120000;
+    std::vector<Cell*> cells;
+    for (int i = 0; i < n; ++i) {
+        Cell* e = find(a, "w" + std::to_string(i));
+        e->kind = Cell::Number;
+        e->number = i;
+    }
+    for (int i = 0; i < 40000; ++i) {
+        Cell* e = find(a, num(i));
+        e->kind = Cell::Number;
+        e->number = -i;
+    }
+    EXPECT_EQ(array_size(a), static_cast<std::size_t>(n + 40000));
+    for (int i = 0; i < n; i += 2) erase(a, "w" + std::to_string(i));
+    for (int i = 0; i < 40000; i += 3) erase(a, num(i));
+    for (int i = 0; i < n; ++i) {
+        Cell* e = find(a, "w" + std::to_string(i), ARRAY_LOOK);
+        if (i % 2 == 0) {
+            EXPECT_EQ(e, nullptr) << i;
+        } else {
+            ASSERT_NE(e, nullptr) << i;
+            EXPECT_EQ(e->number, i);
+        }
+    }
+    for (int i = 0; i < 40000; ++i) {
+        Cell* by_number = find(a, num(i), ARRAY_LOOK);
+        Cell* by_text = find(a, std::to_string(i), ARRAY_LOOK);
+        EXPECT_EQ(by_number, by_text) << i;
+        if (i % 3) {
+            ASSERT_NE(by_number, nullptr) << i;
+            EXPECT_EQ(by_number->number, -i);
+        }
+    }
+    auto keys = walk(a);
+    std::size_t live = n / 2 + (40000 - (40000 + 2) / 3);
+    EXPECT_EQ(keys.size(), live);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), live);
+}
+
+TEST_F(Arrays, FreeReleasesKeysAndValues) {
+    SharedString* s = new_string("shared value");
+    Cell* e = find(a, "k");
+    e->kind = Cell::String;
+    e->str = string_ref(s);
+    Cell key = text("kept key");
+    array_find(a, &key, ARRAY_CREATE);  // the element shares the key's string
+    EXPECT_EQ(key.str->ref_count, 2u);
+    AssocArray* b = a;
+    a = array_new();
+    array_free(b);
+    EXPECT_EQ(s->ref_count, 1u);
+    EXPECT_EQ(key.str->ref_count, 1u);
+    string_release(s);
+    cell_release(&key);
+}

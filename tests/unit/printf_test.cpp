@@ -1,0 +1,230 @@
+// printf and sprintf conversions, their argument rules and errors, the sprintf buffer bound,
+// and print_cell's number rule.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "execute/interp.h"
+#include "main/limits.h"
+#include "main/variables.h"
+#include "output/print.h"
+#include "records/field.h"
+
+namespace {
+
+Cell num(double d) {
+    Cell c{};
+    c.kind = Cell::Number;
+    c.number = d;
+    return c;
+}
+
+Cell text(const std::string& s, uint16_t kind = Cell::String) {
+    Cell c{};
+    c.kind = kind;
+    c.str = new_string_from(s.data(), s.size());
+    return c;
+}
+
+Cell uninit() {
+    return Cell{};
+}
+
+// Input text that looks numeric, already examined.
+Cell strnum(const std::string& s, double d) {
+    Cell c = text(s, Cell::StrNum);
+    c.number = d;
+    return c;
+}
+
+void release_all(std::vector<Cell>& args) {
+    for (auto& c : args) cell_release(&c);
+}
+
+// sprintf through do_printf.
+std::string format(const char* fmt, std::vector<Cell> args) {
+    SharedString* s = do_printf(nullptr, fmt, static_cast<int>(args.size()), args.data());
+    std::string out(s->chars(), s->len);
+    string_release(s);
+    release_all(args);
+    return out;
+}
+
+// printf into a stream.
+std::string format_to_stream(const char* fmt, std::vector<Cell> args) {
+    char* buf = nullptr;
+    std::size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    do_printf(f, fmt, static_cast<int>(args.size()), args.data());
+    std::fclose(f);
+    std::string out(buf, len);
+    std::free(buf);
+    release_all(args);
+    return out;
+}
+
+std::string printed(Cell c) {
+    char* buf = nullptr;
+    std::size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    print_cell(&c, f);
+    std::fclose(f);
+    std::string out(buf, len);
+    std::free(buf);
+    cell_release(&c);
+    return out;
+}
+
+class Printf : public ::testing::Test {
+   protected:
+    static void SetUpTestSuite() {
+        init_builtin_cells();
+        init_fields();
+    }
+};
+
+}  // namespace
+
+TEST_F(Printf, Conversions) {
+    struct {
+        const char* fmt;
+        std::vector<Cell> args;
+        std::string want;
+    } cases[] = {
+        // Integers pass their low 16 bits unless "l" is given.
+        {"%d", {num(70000)}, "4464"},
+        {"%ld", {num(70000)}, "70000"},
+        {"%hd", {num(70000)}, "4464"},
+        {"%i|%d", {num(32768), num(-1.9)}, "-32768|-1"},
+        {"%u %x %X %o", {num(-1), num(70000), num(255), num(8)}, "65535 1170 FF 10"},
+        {"%lu %lx", {num(-1), num(1e10)}, "4294967295 540be400"},
+        {"%d", {text("12abc")}, "12"},
+        // Floating conversions, flags, widths and precisions as written.
+        {"%5.2f|%-8.3e|%g|%G",
+         {num(3.14159), num(1234.56), num(0.0001), num(1e-10)},
+         " 3.14|1.235e+03|0.0001|1E-10"},
+        {"%+d % d %05d %-4d|%#o",
+         {num(3), num(3), num(-42), num(7), num(8)},
+         "+3  3 -0042 7   |010"},
+        // Stars take their values from the arguments before the converted one.
+        {"%*d|%-*d|%.*f|%*.*s",
+         {num(5), num(42), num(4), num(1), num(2), num(3.14159), num(4), num(2), text("abc")},
+         "   42|1   |3.14|  ab"},
+        // %c by kind.
+        {"%c%c%c", {text("hello"), num(65), num(66.9)}, "hAB"},
+        {"%c", {text("65", Cell::MaybeStrNum)}, "A"},
+        {"%c", {text("hi", Cell::MaybeStrNum)}, "h"},
+        {"%c", {strnum("66", 66)}, "B"},
+        // A code of 0 adds nothing to a sprintf result.
+        {"[%c][%c]", {text(""), uninit()}, "[][]"},
+        // %s converts numbers with CONVFMT; text already collected stays.
+        {"x=%s", {num(3)}, "x=3"},
+        {"%s|%s|%5s|%-3s|", {num(0.1 + 0.2), uninit(), text("ab"), text("a")}, "0.3||   ab|a  |"},
+        {"100%% %d%%", {num(5)}, "100% 5%"},
+        // Extra arguments are ignored.
+        {"plain", {num(1), num(2)}, "plain"},
+    };
+    for (auto& c : cases) EXPECT_EQ(format(c.fmt, c.args), c.want) << c.fmt;
+}
+
+TEST_F(Printf, StreamOutputKeepsNulBytes) {
+    EXPECT_EQ(format_to_stream("<%c>", {text("")}), std::string("<\0>", 3));
+    EXPECT_EQ(format_to_stream("%d %s %5.1f\n", {num(70000), text("a b"), num(2.25)}),
+              "4464 a b   2.2\n");
+}
+
+TEST_F(Printf, ArgumentsAreConvertedInPlace) {
+    // A numeric conversion leaves the argument a Number; the caller releases what is left.
+    std::vector<Cell> args = {text("42", Cell::MaybeStrNum), num(7)};
+    SharedString* s = do_printf(nullptr, "%d %s", 2, args.data());
+    EXPECT_STREQ(s->chars(), "42 7");
+    EXPECT_EQ(args[0].kind, Cell::Number);
+    EXPECT_EQ(args[1].kind, Cell::String);
+    string_release(s);
+    release_all(args);
+}
+
+TEST_F(Printf, ErrorsNameTheCallerAndTheFormat) {
+    EXPECT_EXIT(format("%d%%%z", {num(1), num(2)}), testing::ExitedWithCode(1),
+                "vole: run time error: improper conversion\\(number 3\\) in "
+                "sprintf\\(\"%d%%%z\"\\)");
+    EXPECT_EXIT(format_to_stream("%d %d", {num(1)}), testing::ExitedWithCode(1),
+                "not enough arguments passed to printf\\(\"%d %d\"\\)");
+    EXPECT_EXIT(format("%*d", {num(5)}), testing::ExitedWithCode(1),
+                "not enough arguments passed to sprintf");
+    for (const char* bad : {"%lf", "%hc", "%ls", "%lle", "%q", "%5", "%'d"})
+        EXPECT_EXIT(format(bad, {num(1)}), testing::ExitedWithCode(1),
+                    "improper conversion\\(number 1\\)")
+            << bad;
+}
+
+TEST_F(Printf, SprintfBufferBound) {
+    const int size = static_cast<int>(limits::sprintf_buffer);
+    ASSERT_EQ(sprintf_buffer_size(), limits::sprintf_buffer);
+    EXPECT_EQ(format("%*d", {num(size), num(1)}).size(), static_cast<std::size_t>(size));
+    std::string exact(static_cast<std::size_t>(size - 2), 'x');
+    EXPECT_EQ(format("ab%s", {text(exact)}).size(), static_cast<std::size_t>(size));
+    std::string msg = "vole: program limit exceeded: sprintf buffer size=" + std::to_string(size);
+    EXPECT_EXIT(format("%*d", {num(size + 1), num(1)}), testing::ExitedWithCode(1), msg);
+    EXPECT_EXIT(format("a%s", {text(std::string(static_cast<std::size_t>(size), 'y'))}),
+                testing::ExitedWithCode(1), msg);
+    // Plain text past the bound, and a width too large for the formatter.
+    EXPECT_EXIT(format(std::string(static_cast<std::size_t>(size + 1), 'z').c_str(), {}),
+                testing::ExitedWithCode(1), msg);
+    EXPECT_EXIT(format("%99999999999d", {num(1)}), testing::ExitedWithCode(1), msg);
+}
+
+TEST_F(Printf, LargerSprintfBuffer) {
+    // -W sprintf=N: smaller sizes are ignored, a larger one takes effect.
+    EXPECT_EXIT(
+        {
+            set_sprintf_buffer_size(10);
+            if (sprintf_buffer_size() != limits::sprintf_buffer) std::exit(2);
+            set_sprintf_buffer_size(5000);
+            if (format("%*d", {num(5000), num(1)}).size() != 5000) std::exit(3);
+            format("%*d", {num(5001), num(1)});
+        },
+        testing::ExitedWithCode(1), "sprintf buffer size=5000");
+}
+
+TEST_F(Printf, PrintCellNumberRule) {
+    struct {
+        double d;
+        const char* want;
+    } cases[] = {{32767, "32767"},
+                 {-32768, "-32768"},
+                 {32768, "32768"},
+                 {300000, "300000"},
+                 {1e6, "1e+06"},
+                 {0.1 + 0.2, "0.3"},
+                 {-0.0, "0"},
+                 {2.5, "2.5"},
+                 {65537, "65537"},
+                 {1e300, "1e+300"},
+                 {123456789, "1.23457e+08"}};
+    for (auto& c : cases) EXPECT_EQ(printed(num(c.d)), c.want) << c.d;
+    EXPECT_EQ(printed(uninit()), "");
+    EXPECT_EQ(printed(text(std::string("a\0b", 3))), std::string("a\0b", 3));
+    EXPECT_EQ(printed(text("7", Cell::MaybeStrNum)), "7");
+
+    // OFMT applies to non-integral numbers only.
+    Cell fmt = text("%.2f");
+    assign_field(ofmt_cell, &fmt);
+    cell_release(&fmt);
+    EXPECT_EQ(printed(num(3.14159)), "3.14");
+    EXPECT_EQ(printed(num(40000)), "40000.00");
+    EXPECT_EQ(printed(num(12)), "12");
+    fmt = text("%.6g");
+    assign_field(ofmt_cell, &fmt);
+    cell_release(&fmt);
+}
+
+TEST_F(Printf, PrintCellRejectsNonValues) {
+    Cell c{};
+    c.kind = Cell::Regex;
+    EXPECT_EXIT(print_cell(&c, stdout), testing::ExitedWithCode(1),
+                "bad cell passed to print_cell");
+}
