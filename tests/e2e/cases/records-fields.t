@@ -1,0 +1,110 @@
+Fields and $0: assignment beyond NF, NF up and down, rebuilding with OFS, assigning $0 and
+the pending split, the format variables and the field limit.
+
+### assigning beyond NF fills with empty fields and rebuilds $0
+=== args
+'{ $5 = "x"; print; print NF, "[" $4 "]" }' data
+=== file data
+a b c
+=== stdout
+a b c  x
+5 []
+
+### NF down then up; the rebuilt record uses OFS
+=== args
+'{ NF = 2; print; print "[" $3 "]"; NF = 4; print; OFS = "-"; $1 = $1; print }' data
+=== file data
+a b c
+=== stdout
+a b
+[]
+a b  
+a-b--
+
+### NF = 0 empties the record; NF = 1 makes $0 a copy of field 1, a number printing by OFMT
+=== args
+'{ NF = 0; print "[" $0 "]"; $1 = 3.14159265; NF = 1; print; OFMT = "%.2f"; print; print $0 + 1 }' data
+=== file data
+a b
+=== stdout
+[]
+3.14159
+3.14
+4.14
+
+### numbers join by the integer rule and CONVFMT
+=== args
+'{ $2 = 3.0; $3 = 100000; $4 = 1e6; $5 = 0.1; print; CONVFMT = "%.2f"; $1 = 2.5; print }' data
+=== file data
+a
+=== stdout
+a 3 100000 1e+06 0.1
+2.50 3 100000.00 1000000.00 0.10
+
+### assigning $0 resets the fields; the split waits and uses the old FS
+=== args
+'BEGIN { $0 = "a:b"; FS = ":"; print NF, $1; $0 = "c:d"; print NF, $2; $0 = 12; print NF, $1 + 1 }'
+=== stdout
+1 a:b
+2 d
+1 13
+
+### a record read resets the fields; assigning a field of it keeps the others
+=== args
+'NR == 1 { $2 = "X" } { print NF ": " $0 }' data
+=== file data
+one two three
+four
+=== stdout
+3: one X three
+1: four
+
+### CONVFMT assigned a number leaves %.6g in effect
+=== args
+'BEGIN { CONVFMT = 5; x = 0.1 + 0.2; y = x ""; print CONVFMT, y }'
+=== stdout
+5 0.3
+
+### CONVFMT whose output is too long is refused
+=== args
+'BEGIN { CONVFMT = "%300.2f" }'
+=== stderr-has
+vole: run time error: CONVFMT assigned unusable value
+=== status
+1
+
+### a negative NF ends the run
+=== args
+'{ NF = -1 }' data
+=== file data
+a b
+=== stderr
+vole: run time error: negative value assigned to NF
+	FILENAME="data"
+=== status
+1
+
+### the largest field can be assigned; one more is refused, also through NF
+=== args
+'BEGIN { $32767 = "z"; print NF, length($0); NF = 32768 }'
+=== args.small
+'BEGIN { $1023 = "z"; print NF, length($0); i = 1024; $i = 1 }'
+=== stdout
+32767 32767
+=== stdout.small
+1023 1023
+=== stderr-has
+vole: program limit exceeded: maximum number of fields size=32767
+=== stderr-has.small
+vole: program limit exceeded: maximum number of fields size=1023
+=== status
+1
+
+### NF above the largest field
+=== only small
+=== args
+'BEGIN { NF = 1024 }'
+=== stderr-has
+vole: program limit exceeded: maximum number of fields size=1023
+=== status
+1
