@@ -15,8 +15,6 @@ void build_argv(int, char**) {}
 
 void translate_and_run(char*) { exit_program(0); }
 
-void close_down() { std::fflush(stdout); }
-
 void set_binmode(int flags) {
     // Through the field rules, so that the record separator is derived again.
     Cell rs;

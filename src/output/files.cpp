@@ -1,0 +1,239 @@
+// The file table and the close-down at the end of the run; see files.h.
+//
+// Output files are plain stdio streams; input files are the record reader's InputFiles; the
+// two command pipes are opened and finished by the command layer (command.h), which knows
+// their temporary files. A write that failed never passes for success: closing or flushing an
+// output stream that reports an error writes "write error on ..." with the system's reason
+// and the run ends with status 1.
+#include "output/files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "main/run.h"
+#include "main/startup.h"
+#include "output/command.h"
+#include "records/field.h"
+#include "records/input.h"
+#include "values/diagnostics.h"
+#include "values/memory.h"
+
+FileEntry* file_table = nullptr;
+
+namespace {
+
+bool table_ready = false;
+bool closing_down = false;
+const char stderr_name[] = "/dev/stderr";
+
+constexpr std::size_t entry_units = bytes_to_units(sizeof(FileEntry));
+
+inline bool same_name(const SharedString* a, const SharedString* b) {
+    return a == b || (a->len == b->len && std::memcmp(a->chars(), b->chars(), a->len) == 0);
+}
+
+inline bool is_stderr_name(const SharedString* s) {
+    return s->len == sizeof stderr_name - 1 && std::memcmp(s->chars(), stderr_name, s->len) == 0;
+}
+
+void ensure_ready() {
+    if (!table_ready) file_table_init();
+}
+
+FileEntry* new_entry(SharedString* name, int kind) {
+    auto* e = static_cast<FileEntry*>(block_alloc(entry_units));
+    e->next = nullptr;
+    e->name = name;
+    e->kind = static_cast<int16_t>(kind);
+    e->temp_number = 0;
+    e->stream = nullptr;
+    return e;
+}
+
+[[noreturn]] void cannot_open_for_output(int err, const SharedString* name) {
+    report_message(err, "cannot open \"%s\" for output", name->chars());
+    exit_program(1);
+}
+
+// Flushes an output stream; false (with the reason in *err) when a write failed, now or
+// earlier.
+bool flush_ok(std::FILE* f, int* err) {
+    errno = 0;
+    int r = std::fflush(f);
+    *err = errno;
+    return r == 0 && !std::ferror(f);
+}
+
+// Closes an output stream; false (with the reason in *err) when a write failed.
+bool close_ok(std::FILE* f, int* err) {
+    bool ok = flush_ok(f, err);
+    errno = 0;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        *err = errno;
+    }
+    return ok;
+}
+
+void report_write_error(int err, const char* what) {
+    report_message(err, "write error on \"%s\"", what);
+}
+
+void* open_stream(FileEntry* e) {
+    SharedString* name = e->name;
+    switch (e->kind) {
+        case OutWrite:
+        case OutAppend: {
+            // Standard error is never opened by name: a second stream on it would truncate a
+            // file that it is redirected to (this happens after "/dev/stderr" was closed).
+            if (is_stderr_name(name)) return stderr;
+            bool binary = (binmode_value() & 2) != 0;
+            const char* mode = e->kind == OutWrite ? (binary ? "wb" : "w") : (binary ? "ab" : "a");
+            std::FILE* f = std::fopen(name->chars(), mode);
+            if (!f) cannot_open_for_output(errno, name);
+            return f;
+        }
+        case InFile: return input_open(name->chars(), false);
+        case OutPipe: {
+            void* s = open_pipe(name->chars(), OutPipe, &e->temp_number);
+            if (!s) cannot_open_for_output(errno, name);
+            return s;
+        }
+        case InPipe: return open_pipe(name->chars(), InPipe, &e->temp_number);
+        default: report_internal_error("kind in file_find");
+    }
+}
+
+}  // namespace
+
+void file_table_init() {
+    if (table_ready) return;
+    table_ready = true;
+    FileEntry* e = new_entry(new_string(stderr_name), OutWrite);
+    e->stream = stderr;
+    e->next = file_table;
+    file_table = e;
+}
+
+void* file_find(SharedString* name, int kind) {
+    ensure_ready();
+    FileEntry** link = &file_table;
+    for (FileEntry* e = file_table; e; link = &e->next, e = e->next) {
+        if (!same_name(e->name, name)) continue;
+        if (e->kind != kind && (e->kind < OutAppend || kind < OutAppend))
+            report_runtime_error("use of file \"%s\"\n\tis inconsistent with previous use",
+                                 name->chars());
+        if (e != file_table) {
+            *link = e->next;
+            e->next = file_table;
+            file_table = e;
+        }
+        return e->stream;
+    }
+    FileEntry* e = new_entry(name, kind);
+    void* stream = open_stream(e);
+    if (!stream) {  // an input file or command that cannot be read: getline gives -1
+        block_free(e, entry_units);
+        return nullptr;
+    }
+    e->stream = stream;
+    string_ref(name);
+    e->next = file_table;
+    file_table = e;
+    return stream;
+}
+
+int file_close(SharedString* name) {
+    ensure_ready();
+    FileEntry** link = &file_table;
+    FileEntry* e = file_table;
+    while (e && !same_name(e->name, name)) {
+        link = &e->next;
+        e = e->next;
+    }
+    if (!e) return -1;
+    *link = e->next;
+
+    int status = 0;
+    int err = 0;
+    bool ok = true;
+    switch (e->kind) {
+        case InFile: input_close(static_cast<InputFile*>(e->stream)); break;
+        case InPipe:
+            input_close(static_cast<InputFile*>(e->stream));
+            remove_temp_file(e->temp_number);
+            break;
+        case OutPipe:
+            ok = close_ok(static_cast<std::FILE*>(e->stream), &err);
+            if (ok)
+                status = finish_output_pipe(e->name->chars(), e->temp_number);
+            else
+                remove_temp_file(e->temp_number);  // the command would get partial input
+            break;
+        default: {
+            auto* f = static_cast<std::FILE*>(e->stream);
+            // Standard error stays open for vole's own messages; closing it only flushes it.
+            ok = f == stderr ? flush_ok(f, &err) : close_ok(f, &err);
+            break;
+        }
+    }
+    if (!ok) {
+        report_write_error(err, e->name->chars());
+        exit_program(1);
+    }
+    string_release(e->name);
+    block_free(e, entry_units);
+    return status;
+}
+
+void close_down() {
+    // An error reported from inside the close-down comes back here through exit_program.
+    if (closing_down) return;
+    closing_down = true;
+    bool failed = false;
+    int err;
+
+    for (FileEntry* e = file_table; e; e = e->next) {
+        if (e->kind != InPipe || !e->stream) continue;
+        input_close(static_cast<InputFile*>(e->stream));
+        remove_temp_file(e->temp_number);
+        e->stream = nullptr;
+    }
+    // Files and standard output are flushed before the commands of output pipes run, so that
+    // a command sees what the program wrote to a file.
+    for (FileEntry* e = file_table; e; e = e->next) {
+        if ((e->kind != OutWrite && e->kind != OutAppend) || e->stream == stderr) continue;
+        if (!flush_ok(static_cast<std::FILE*>(e->stream), &err)) {
+            report_write_error(err, e->name->chars());
+            failed = true;
+        }
+    }
+    if (!flush_ok(stdout, &err)) {
+        report_message(err, "write error on standard output");
+        failed = true;
+    }
+    for (FileEntry* e = file_table; e; e = e->next) {
+        if (e->kind != OutPipe || !e->stream) continue;
+        auto* f = static_cast<std::FILE*>(e->stream);
+        e->stream = nullptr;
+        if (close_ok(f, &err)) {
+            finish_output_pipe(e->name->chars(), e->temp_number);
+        } else {
+            report_write_error(err, e->name->chars());
+            remove_temp_file(e->temp_number);
+            failed = true;
+        }
+    }
+    if (failed) {
+        std::fflush(stderr);
+        std::exit(1);
+    }
+}
+
+void file_table_reset() {
+    file_table = nullptr;
+    closing_down = false;
+    table_ready = false;
+    file_table_init();
+}

@@ -1,0 +1,246 @@
+// The file table: opening on first use, kinds, move-to-front, close statuses, the close-down,
+// and failed writes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/variables.h"
+#include "output/command.h"
+#include "output/files.h"
+#include "records/field.h"
+#include "records/input.h"
+#include "translate/char_class.h"
+
+namespace {
+
+SharedString* name_of(const char* s) {
+    return new_string(s);
+}
+
+std::string contents(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void write_file(const char* path, const char* text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void put(const char* name, int kind, const char* text) {
+    SharedString* n = name_of(name);
+    std::fputs(text, file_find_output(n, kind));
+    string_release(n);
+}
+
+int close_name(const char* name) {
+    SharedString* n = name_of(name);
+    int status = file_close(n);
+    string_release(n);
+    return status;
+}
+
+std::vector<std::string> table_names() {
+    std::vector<std::string> v;
+    for (FileEntry* e = file_table; e; e = e->next) v.emplace_back(e->name->chars(), e->name->len);
+    return v;
+}
+
+class Files : public ::testing::Test {
+   protected:
+    static void SetUpTestSuite() {
+        init_builtin_cells();
+        init_fields();
+        char_class_for_runtime(false);
+    }
+    void SetUp() override {
+        char tmpl[] = "/tmp/vole-files-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        ASSERT_EQ(getcwd(saved_cwd, sizeof saved_cwd), saved_cwd);
+        ASSERT_EQ(chdir(tmpl), 0);
+        file_table_reset();
+        setenv("VOLESHELL", "/bin/sh -c", 1);
+        unsetenv("VOLETMPDIR");
+        reset_command_state();
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(saved_cwd), 0);
+        std::string cmd = "rm -rf " + dir;
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::string dir;
+    char saved_cwd[4096];
+};
+
+}  // namespace
+
+TEST_F(Files, StandardErrorIsTheFirstEntry) {
+    ASSERT_EQ(table_names(), std::vector<std::string>{"/dev/stderr"});
+    SharedString* n = name_of("/dev/stderr");
+    EXPECT_EQ(file_find_output(n, OutWrite), stderr);
+    EXPECT_EQ(file_find_output(n, OutAppend), stderr);
+    EXPECT_EQ(table_names().size(), 1u);
+    // Closing it flushes standard error, which stays usable, and a later use gets it again.
+    EXPECT_EQ(file_close(n), 0);
+    EXPECT_TRUE(table_names().empty());
+    EXPECT_GE(std::fprintf(stderr, "%s", ""), 0);
+    EXPECT_EQ(file_find_output(n, OutAppend), stderr);
+    string_release(n);
+}
+
+TEST_F(Files, WriteThenAppendShareOneStream) {
+    write_file("out", "old contents\n");
+    SharedString* n = name_of("out");
+    std::FILE* first = file_find_output(n, OutWrite);
+    std::fputs("a\n", first);
+    EXPECT_EQ(file_find_output(n, OutAppend), first);
+    std::fputs("b\n", first);
+    EXPECT_EQ(file_close(n), 0);
+    EXPECT_EQ(contents("out"), "a\nb\n");
+    // After close, ">" opens and truncates again; ">>" on a new entry appends.
+    put("out", OutWrite, "c\n");
+    EXPECT_EQ(close_name("out"), 0);
+    EXPECT_EQ(contents("out"), "c\n");
+    put("out", OutAppend, "d\n");
+    EXPECT_EQ(close_name("out"), 0);
+    EXPECT_EQ(contents("out"), "c\nd\n");
+    string_release(n);
+}
+
+TEST_F(Files, MostRecentlyUsedFirst) {
+    put("a", OutWrite, "");
+    put("b", OutWrite, "");
+    put("c", OutAppend, "");
+    EXPECT_EQ(table_names(), (std::vector<std::string>{"c", "b", "a", "/dev/stderr"}));
+    put("a", OutAppend, "");
+    EXPECT_EQ(table_names(), (std::vector<std::string>{"a", "c", "b", "/dev/stderr"}));
+    // Names are compared as whole byte strings.
+    put("a ", OutWrite, "");
+    EXPECT_EQ(table_names().size(), 5u);
+    // Closing does not reorder the rest.
+    EXPECT_EQ(close_name("c"), 0);
+    EXPECT_EQ(table_names(), (std::vector<std::string>{"a ", "a", "b", "/dev/stderr"}));
+}
+
+TEST_F(Files, CloseStatuses) {
+    EXPECT_EQ(close_name("never used"), -1);
+    put("f", OutWrite, "line 1\nline 2\n");
+    EXPECT_EQ(close_name("f"), 0);
+    EXPECT_EQ(close_name("f"), -1);
+
+    SharedString* n = name_of("f");
+    InputFile* in = file_find_input(n, InFile);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(file_find_input(n, InFile), in);
+    std::size_t len;
+    ASSERT_NE(input_next_record(in, &len), nullptr);
+    EXPECT_EQ(file_close(n), 0);
+    string_release(n);
+
+    // An output pipe: the command runs at close with what was written, and gives its status.
+    put("(cat; exit 3) > piped", OutPipe, "to the command\n");
+    EXPECT_EQ(contents("piped"), "");
+    EXPECT_EQ(close_name("(cat; exit 3) > piped"), 3);
+    EXPECT_EQ(contents("piped"), "to the command\n");
+    EXPECT_FALSE(std::ifstream("VOLE0000.TMP").good());  // its temporary file is gone
+
+    // An input pipe: read at once, temporary file removed at close.
+    SharedString* cmd = name_of("echo hi");
+    in = file_find_input(cmd, InPipe);
+    ASSERT_NE(in, nullptr);
+    char* rec = input_next_record(in, &len);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(std::string(rec, len), "hi");
+    EXPECT_EQ(file_close(cmd), 0);
+    string_release(cmd);
+    EXPECT_FALSE(std::ifstream("VOLE0001.TMP").good());
+}
+
+TEST_F(Files, InputThatCannotBeOpened) {
+    SharedString* n = name_of("missing");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(file_find_input(n, InFile), nullptr);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot open missing"), std::string::npos) << err;
+    EXPECT_EQ(table_names().size(), 1u);  // no entry is kept
+    EXPECT_EQ(file_close(n), -1);
+    string_release(n);
+}
+
+TEST_F(Files, CloseDownRunsOutputPipesMostRecentFirst) {
+    put("cat >> log", OutPipe, "first\n");
+    put("cat >>log", OutPipe, "second\n");
+    put("data", OutWrite, "unflushed");
+    SharedString* cmd = name_of("echo in");
+    ASSERT_NE(file_find_input(cmd, InPipe), nullptr);  // VOLE0002.TMP, removed by close-down
+    string_release(cmd);
+    EXPECT_TRUE(std::ifstream("VOLE0002.TMP").good());
+    close_down();
+    EXPECT_EQ(contents("log"), "second\nfirst\n");
+    EXPECT_EQ(contents("data"), "unflushed");
+    for (const char* t : {"VOLE0000.TMP", "VOLE0001.TMP", "VOLE0002.TMP"})
+        EXPECT_FALSE(std::ifstream(t).good()) << t;
+}
+
+using FilesDeath = Files;
+
+TEST_F(FilesDeath, InconsistentUse) {
+    auto code1 = ::testing::ExitedWithCode(1);
+    const char* msg = "use of file \"x\"\n\tis inconsistent with previous use";
+    put("x", OutWrite, "");
+    SharedString* n = name_of("x");
+    EXPECT_EXIT(file_find(n, InFile), code1, msg);
+    EXPECT_EXIT(file_find(n, OutPipe), code1, msg);
+    SharedString* e = name_of("/dev/stderr");
+    EXPECT_EXIT(file_find(e, InFile), code1, "use of file \"/dev/stderr\"\n\tis inconsistent");
+    put("cmd", OutPipe, "");
+    SharedString* c = name_of("cmd");
+    EXPECT_EXIT(file_find(c, OutWrite), code1, "use of file \"cmd\"");
+}
+
+TEST_F(FilesDeath, OutputThatCannotBeOpened) {
+    auto code1 = ::testing::ExitedWithCode(1);
+    ASSERT_EQ(mkdir("sub", 0755), 0);
+    SharedString* d = name_of("sub");
+    EXPECT_EXIT(file_find(d, OutWrite), code1,
+                "^vole: cannot open \"sub\" for output \\(Is a directory\\)\n");
+    SharedString* p = name_of("no/such/dir");
+    EXPECT_EXIT(file_find(p, OutAppend), code1,
+                "cannot open \"no/such/dir\" for output \\(No such file or directory\\)");
+}
+
+TEST_F(FilesDeath, FailedWritesAreReported) {
+    auto code1 = ::testing::ExitedWithCode(1);
+    EXPECT_EXIT(
+        {
+            put("/dev/full", OutWrite, "lost\n");
+            close_name("/dev/full");
+        },
+        code1, "^vole: write error on \"/dev/full\" \\(No space left on device\\)\n");
+    EXPECT_EXIT(
+        {
+            put("/dev/full", OutAppend, "lost\n");
+            close_down();
+            std::exit(0);
+        },
+        code1, "write error on \"/dev/full\"");
+    EXPECT_EXIT(
+        {
+            ASSERT_NE(std::freopen("/dev/full", "w", stdout), nullptr);
+            file_table_reset();
+            std::printf("lost\n");
+            close_down();
+            std::exit(0);
+        },
+        code1, "^vole: write error on standard output \\(No space left on device\\)\n");
+}
