@@ -138,7 +138,7 @@ def main():
     argv = sys.argv[1:]
     if len(argv) < 3 or argv[0] != "--build":
         raise SystemExit(__doc__)
-    build, vole, files = argv[1], argv[2], argv[3:]
+    build, vole, files = argv[1], os.path.abspath(argv[2]), argv[3:]
     failed = 0
     ran = 0
     for path in files:

@@ -96,3 +96,115 @@ vole: no program
 vole: no program
 === status
 1
+
+### -- ends the options; ARGV holds the operands, ARGV[0] is the program name
+=== args
+-- 'BEGIN { print ARGC, ARGV[1], ARGV[2], ARGV[0] }' a b
+=== stdout
+3 a b vole
+
+### a program file, then - and data as operands
+=== args
+-f p.awk - data
+=== file p.awk
+BEGIN { print ARGV[1], ARGV[2] }
+=== stdout
+- data
+
+### apostrophes in a command-line program become double quotes
+=== args
+"BEGIN { print 'quoted' }"
+=== stdout
+quoted
+
+### -v assigns before BEGIN
+=== args
+-v x=1 -vy=two 'BEGIN { print x, y }'
+=== stdout
+1 two
+
+### -v with a value that is no assignment
+=== args
+-v 1x=2 'BEGIN { print x }'
+=== stderr
+vole: improper assignment: -v 1x=2
+=== status
+1
+
+### -F processes escapes: backslash t is a tab
+=== args
+-F '\t' '{ print $2 }'
+=== stdin
+a	b c	d
+=== stdout
+b c
+
+### an unknown -W word is a warning with its first letter made upper case
+=== args
+-Wxyz 'BEGIN { print "ran" }'
+=== stderr
+vole: vacuous option: -W Xyz
+=== stdout
+ran
+
+### a program of function definitions only reads no input and succeeds
+=== args
+'function f(a) { return a }'
+=== stdin
+never read
+=== stdout
+
+### two program files: line numbers restart and messages name the file
+=== args
+-f a.awk -f b.awk
+=== file a.awk
+BEGIN {
+  x = 1
+}
+=== file b.awk
+
+BEGIN { x = = 2 }
+=== stderr
+vole: b.awk: line 2: syntax error at or near =
+=== status
+1
+
+### VOLEBINMODE sets RS, ORS and BINMODE; -W binmode overrides it
+=== env
+VOLEBINMODE=3
+=== args
+'BEGIN { printf "%s|%s|", RS, ORS; print BINMODE }'
+=== stdout
+
+|
+|3
+
+### a binary-mode option of 0 brings RS and ORS back
+=== env
+VOLEBINMODE=3
+=== args
+-W binmode=0 'BEGIN { printf "[%s][%s]", RS, ORS; print BINMODE }'
+=== stdout
+[
+][
+]0
+
+### a larger sprintf buffer takes effect only above the compiled size
+=== args
+-W sprintf=500 'BEGIN { x = sprintf("%450s", "a"); print length(x) }'
+=== stdout
+450
+
+### the dump option lists the code in the full build and is refused in the small one
+=== args
+-W dump 'BEGIN { print 1 }'
+=== stdout
+1
+=== stderr
+BEGIN
+000 pushd	1
+002 pushint	1
+004 print
+006 exit0
+=== stderr.small
+vole: -W dump option unavailable in small model
