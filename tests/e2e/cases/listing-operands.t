@@ -1,0 +1,355 @@
+The code listing of -W dump: every operand format.
+
+### operands: numbers, strings, variables, fields, field variables, slots, arrays, redirections
+=== only full
+=== args
+-W dump -f prog.awk
+=== file prog.awk
+function ops(p, q, r,    loc) {
+  x = 2.5; y = 100000000; s = "tab	nl\\n"
+  loc = p; q[1] = loc; r = q[2]; A[p] = B[1, 2, 3]
+  print > "f"; print >> "f"; print | "c"; printf "%d", 1
+  n = split(s, A); n = split(s, A, " "); n = split(s, A, "")
+  $3 = $1; NF = 3; FS = ":"; RS = "x"; OFMT = "%d"; CONVFMT = "%g"; u = FS RS OFMT CONVFMT NF $0
+  ops(p, q, u)
+}
+=== stderr
+function ops
+000 pusha	x
+002 pushd	2.5
+004 assign
+005 pop
+006 pusha	y
+008 pushd	1e+08
+010 assign
+011 pop
+012 pusha	s
+014 pushs	"tab	nl\n"
+016 assign
+017 pop
+018 l_pusha	3
+020 l_pushi	0
+022 assign
+023 pop
+024 pushd	1
+026 lae_pusha	1
+028 l_pushi	3
+030 assign
+031 pop
+032 l_pusha	2
+034 pushd	2
+036 lae_pushi	1
+038 assign
+039 pop
+040 l_pushi	0
+042 ae_pusha	A
+044 pushd	1
+046 pushd	2
+048 pushd	3
+050 a_cat
+052 ae_pushi	B
+054 assign
+055 pop
+056 pushint	0
+058 pushs	"f"
+060 pushint	-1
+062 print
+064 pushint	0
+066 pushs	"f"
+068 pushint	-2
+070 print
+072 pushint	0
+074 pushs	"c"
+076 pushint	-3
+078 print
+080 pushs	"%d"
+082 pushd	1
+084 pushint	2
+086 printf
+088 pusha	n
+090 pushi	s
+092 a_pusha	A
+094 pushi	@fs_shadow
+096 split
+098 assign
+099 pop
+100 pusha	n
+102 pushi	s
+104 a_pusha	A
+106 pushc	space split
+108 split
+110 assign
+111 pop
+112 pusha	n
+114 pushi	s
+116 a_pusha	A
+118 pushc	null split
+120 split
+122 assign
+123 pop
+124 f_pusha	$3
+126 f_pushi	$1
+129 f_assign
+130 pop
+131 f_pusha	NF
+133 pushd	3
+135 f_assign
+136 pop
+137 f_pusha	FS
+139 pushs	":"
+141 f_assign
+142 pop
+143 f_pusha	RS
+145 pushs	"x"
+147 f_assign
+148 pop
+149 f_pusha	OFMT
+151 pushs	"%d"
+153 f_assign
+154 pop
+155 f_pusha	CONVFMT
+157 pushs	"%g"
+159 f_assign
+160 pop
+161 pusha	u
+163 pushi	FS
+165 pushi	RS
+167 cat
+168 pushi	OFMT
+170 cat
+171 pushi	CONVFMT
+173 cat
+174 nf_pushi
+175 cat
+176 pushi	$0
+178 cat
+179 assign
+180 pop
+181 l_pushi	0
+183 la_pusha	1
+185 pushi	u
+187 call	ops	3
+190 pop
+191 ret0
+
+
+### built-in routines by name, and the routines of split, match, sub, gsub and getline
+=== only full
+=== args
+-W dump -f prog.awk
+=== file prog.awk
+function b(x, y) {
+  y = index(x, "a") substr(x, 1) substr(x, 1, 2) length(x) length() sprintf("%d", 1)
+  y = sin(1) cos(1) atan2(1, 2) exp(1) log(1) int(1) sqrt(1) rand() srand() srand(1)
+  y = close(x) system(x) toupper(x) tolower(x)
+  sub(x, "b"); gsub(x, "b&", y); n = split(x, A, x); m = x ~ x
+  getline; getline y; getline < x; getline y < x; x | getline; x | getline y
+}
+=== stderr
+function b
+000 l_pusha	1
+002 l_pushi	0
+004 pushs	"a"
+006 index
+008 l_pushi	0
+010 pushd	1
+012 pushint	2
+014 substr
+016 cat
+017 l_pushi	0
+019 pushd	1
+021 pushd	2
+023 pushint	3
+025 substr
+027 cat
+028 l_pushi	0
+030 pushint	1
+032 length
+034 cat
+035 pushint	0
+037 length
+039 cat
+040 pushs	"%d"
+042 pushd	1
+044 pushint	2
+046 sprintf
+048 cat
+049 assign
+050 pop
+051 l_pusha	1
+053 pushd	1
+055 sin
+057 pushd	1
+059 cos
+061 cat
+062 pushd	1
+064 pushd	2
+066 atan2
+068 cat
+069 pushd	1
+071 exp
+073 cat
+074 pushd	1
+076 log
+078 cat
+079 pushd	1
+081 int
+083 cat
+084 pushd	1
+086 sqrt
+088 cat
+089 rand
+091 cat
+092 pushint	0
+094 srand
+096 cat
+097 pushd	1
+099 pushint	1
+101 srand
+103 cat
+104 assign
+105 pop
+106 l_pusha	1
+108 l_pushi	0
+110 close
+112 l_pushi	0
+114 system
+116 cat
+117 l_pushi	0
+119 toupper
+121 cat
+122 l_pushi	0
+124 tolower
+126 cat
+127 assign
+128 pop
+129 l_pushi	0
+131 pushc	repl	b
+133 f_pusha	$0
+135 sub
+137 pop
+138 l_pushi	0
+140 pushc	replv	b&
+142 l_pusha	1
+144 gsub
+146 pop
+147 pusha	n
+149 l_pushi	0
+151 a_pusha	A
+153 l_pushi	0
+155 split
+157 assign
+158 pop
+159 pusha	m
+161 l_pushi	0
+163 l_pushi	0
+165 match2
+166 assign
+167 pop
+168 f_pusha	$0
+170 pushint	0
+172 getline
+174 pop
+175 l_pusha	1
+177 pushint	0
+179 getline
+181 pop
+182 f_pusha	$0
+184 l_pushi	0
+186 pushint	-5
+188 getline
+190 pop
+191 l_pusha	1
+193 l_pushi	0
+195 pushint	-5
+197 getline
+199 pop
+200 l_pushi	0
+202 f_pusha	$0
+204 pushint	-4
+206 getline
+208 pop
+209 l_pushi	0
+211 l_pusha	1
+213 pushint	-4
+215 getline
+217 pop
+218 ret0
+
+
+### jump targets of conditions and loops
+=== only full
+=== args
+-W dump -f prog.awk
+=== file prog.awk
+function c(k, A) { if (k) k = 1; else k = 2; while (k) k--; do k++; while (k < 3); for (k in A) { if (k) continue; break } }
+=== stderr
+function c
+000 l_pushi	0
+002 jz		012
+004 l_pusha	0
+006 pushd	1
+008 assign
+009 pop
+010 jmp		018
+012 l_pusha	0
+014 pushd	2
+016 assign
+017 pop
+018 jmp		024
+020 l_pusha	0
+022 post_dec
+023 pop
+024 l_pushi	0
+026 jnz		020
+028 l_pusha	0
+030 post_inc
+031 pop
+032 l_pushi	0
+034 pushd	3
+036 lt
+037 jnz		028
+039 l_pusha	0
+041 la_pusha	1
+043 s_aloop	053
+045 l_pushi	0
+047 jz		051
+049 jmp		053
+051 jmp		056
+053 aloop	045
+056 ret0
+
+
+### an argument whose kind is never settled pushes a cell no symbol holds
+=== only full
+=== args
+-W dump -f prog.awk
+=== file prog.awk
+function f(a) { }
+BEGIN { f(x) }
+=== stderr
+function f
+000 ret0
+BEGIN
+000 pushi	unknown
+002 call	f	1
+005 pop
+006 exit0
+
+### regular expressions list with their machine's number and their source text
+=== only full
+=== args
+-W dump -f prog.awk
+=== file prog.awk
+function r(s) { n = split(s, A, /,/); sub(/x+/, "&y"); return s ~ /ab+/ || /cd/ }
+=== stderr-has
+006 pushc	0x
+	/,/
+012 pushc	0x
+	/x+/
+014 pushc	replv	&y
+021 l_pushi	0
+023 match1	0x
+	/ab+/
+029 match0	0x
+	/cd/
