@@ -1,0 +1,113 @@
+The string built-ins as a program sees them: length, index, substr with its 16-bit positions,
+match and RSTART / RLENGTH, sub and gsub with their empty-match and anchor rules and the
+replacement texts, toupper and tolower.
+
+### length of the record with and without $0, of numbers by their text
+=== args
+'{ print length(), length($0), length(1/3), length(12), length(-40000), length(x); $2 = "x"; print length() }' data
+=== file data
+hello   world
+=== stdout
+13 13 8 2 6 0
+7
+
+### index: the empty key, a key longer than the text, numbers as text
+=== args
+'BEGIN { print index("hello", "ll"), index("hello", ""), index("", ""), index("ab", "abc"), index(12345, 34), index("aab", "ab") }'
+=== stdout
+3 1 1 0 3 2
+
+### substr: starts below 1 shorten the count, 16-bit positions, past the end
+=== args
+'BEGIN { s = "hello"; print substr(s, 0, 3) "|" substr(s, -1, 3) "|" substr(s, 1.9) "|" substr(s, 2) "|" substr(s, 2, 0) "|" substr(s, 6) "|" substr(s, 2, 100) "|" substr(s, 1, 65539) "|" substr("", 1, 2) "|" substr(12345, 2, 3) }'
+=== stdout
+he|h|hello|ello|||ello|hel||234
+
+### substr of a string longer than 32767 bytes keeps all of its rest
+=== args
+'BEGIN { s = "x"; while (length(s) < 32768) s = s s; s = s s "end"; t = substr(s, 2); print length(s), length(t), index(t, "end") }'
+=== stdout
+65539 65538 65536
+
+### match sets RSTART and RLENGTH; no match gives 0 and -1; an empty match at the start
+=== args
+'BEGIN { print match("foobar", /o+/), RSTART, RLENGTH; print match("foobar", "z"), RSTART, RLENGTH; print match("abc", /x*/), RSTART, RLENGTH; r = "a|ab"; print match("xabc", r), RSTART, RLENGTH }'
+=== stdout
+2 2 2
+0 0 -1
+1 1 0
+2 2 2
+
+### sub with no match leaves a field unassigned; a match rebuilds $0
+=== args
+'{ print sub(/x/, "y", $1); print; print sub(/a/, "z", $1); print }' data
+=== file data
+a   b  c
+=== stdout
+0
+a   b  c
+1
+z b c
+
+### sub and gsub default to $0, which is split again
+=== args
+'{ n = gsub(/,/, " "); print n, NF, $2; sub(/b/, "x y"); print NF, $3 }' data
+=== file data
+a,b,c
+=== stdout
+2 3 b
+4 y
+
+### replacement texts: & is the match, \& a literal &, other backslashes stay
+=== args
+'BEGIN { s = "hello"; t = s; sub(/l+/, "[&]", t); print t; t = s; sub(/l/, "\\&", t); print t; t = s; sub(/l/, "\\\\&", t); print t; t = s; gsub(/l/, "a\\\\b", t); print t; t = s; gsub(/l/, "&&", t); print t }'
+=== stdout
+he[ll]o
+he&lo
+he\&lo
+hea\\ba\\bo
+hellllo
+
+### gsub: empty matches insert before every character and at the end, never twice
+=== args
+'BEGIN { s = "abc"; print gsub(/x*/, "-", s), s; s = "abc"; print gsub(/b*/, "-", s), s; s = "baaac"; print gsub(/a*/, "-", s), s; s = ""; print gsub(/x*/, "-", s), s }'
+=== stdout
+4 -a-b-c-
+3 -a-c-
+3 -b-c-
+1 -
+
+### gsub: "^" anchors at the start of the whole target only
+=== args
+'BEGIN { s = "aaa"; print gsub(/^a/, "X", s), s; s = "bab"; print gsub(/a|^b/, "X", s), s; s = "  a b  "; print gsub(/^ +| +$/, "", s), "[" s "]"; s = "abc"; print gsub(/^/, ">", s), s; print gsub(/$/, "<", s), s }'
+=== stdout
+1 Xaa
+2 XXb
+2 [a b]
+1 >abc
+1 >abc<
+
+### gsub counts and the target's kind: a number becomes a string, no match leaves it alone
+=== args
+'BEGIN { x = 1234; print gsub(/[24]/, "<&>", x), x; y = 10; print gsub(/z/, "", y), y + 1; print gsub(/o/, "0", u), "[" u "]" }'
+=== stdout
+2 1<2>3<4>
+0 11
+0 []
+
+### toupper and tolower change ASCII letters only
+=== args
+'{ print toupper($0); print tolower($0); print toupper(1e6) }' data
+=== file data
+abcXYZ 123 [`{@]
+=== stdout
+ABCXYZ 123 [`{@]
+abcxyz 123 [`{@]
+1E+06
+### toupper and tolower leave bytes above 127 alone
+=== args
+'{ print toupper($0), tolower($0) }' data
+=== file data
+aÈ…Z
+=== stdout
+AÈ…Z aÈ…z
