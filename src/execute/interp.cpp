@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "builtins/math.h"
@@ -149,9 +150,31 @@ int field_index(Cell* c) {
     return i;
 }
 
+// Number to text for concatenation: small integers (the commonest case by far) are formatted
+// here, everything else by the general conversion.
+void to_string(Cell* c) {
+    if (c->kind == Cell::Number && d_is_i16(c->number)) {
+        char buf[8];
+        int v = static_cast<int>(c->number);
+        unsigned u = v < 0 ? static_cast<unsigned>(-v) : static_cast<unsigned>(v);
+        char* e = buf + sizeof buf;
+        char* p = e;
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (v < 0) *--p = '-';
+        c->str = new_string_from(p, static_cast<std::size_t>(e - p));
+        c->kind = Cell::String;
+        return;
+    }
+    cell_to_string(c);
+}
+
 void concatenate(Cell* a) {
     Cell* b = a + 1;
-    if (a->kind != Cell::String || b->kind != Cell::String) cell_pair_to_string(a);
+    if (a->kind != Cell::String) to_string(a);
+    if (b->kind != Cell::String) to_string(b);
     SharedString* x = a->str;
     SharedString* y = b->str;
     if (y->len == 0) {
@@ -171,13 +194,29 @@ void concatenate(Cell* a) {
     a->str = s;
 }
 
+// The remainder of two integers (the usual case) without the library's general fmod; the
+// result is the same, the sign of a zero result included.
+inline double remainder_of(double a, double b) {
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    if (a > -kExact && a < kExact && b > -kExact && b < kExact && b != 0.0) {
+        auto ia = static_cast<int64_t>(a);
+        auto ib = static_cast<int64_t>(b);
+        if (static_cast<double>(ia) == a && static_cast<double>(ib) == b) {
+            int64_t r = ia % ib;
+            if (r == 0) return std::signbit(a) ? -0.0 : 0.0;
+            return static_cast<double>(r);
+        }
+    }
+    return checked_mod(a, b);
+}
+
 inline double arith(int op, double a, double b) {
     switch (op) {
         case OP_add: return checked_add(a, b);
         case OP_sub: return checked_sub(a, b);
         case OP_mul: return checked_mul(a, b);
         case OP_div: return checked_div(a, b);
-        case OP_mod: return checked_mod(a, b);
+        case OP_mod: return remainder_of(a, b);
         default: return checked_pow(a, b);
     }
 }
@@ -502,7 +541,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 --sp;
                 if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number)
                     cell_pair_to_number(sp);
-                sp->number = checked_mod(sp[0].number, sp[1].number);
+                sp->number = remainder_of(sp[0].number, sp[1].number);
                 break;
             case OP_pow:
                 --sp;
