@@ -107,6 +107,7 @@ std::string render(int t) {
 
 void reset_context() {
     predefine_names();
+    char_class_for_translation();
     brace_depth = paren_depth = 0;
     print_context = getline_context = false;
     compile_error_count = 0;
