@@ -207,10 +207,10 @@ TEST(Scanner, SlashDividesAfterAnOperandAndStartsARegexElsewhere) {
 
 TEST(Scanner, RegexConstants) {
     const Case cases[] = {
-        {"/a\\/b/", "RE(a/b) NL"},      // an escaped slash is stored alone
-        {"/a\\.b/", "RE(a\\.b) NL"},    // other escapes keep their backslash
-        {"/ab\\\ncd/", "RE(abcd) NL"},  // backslash-newline continues the constant
-        {"/[/]/", "RE([) ] / NL"},      // the first "/" ends it, even in a bracket
+        {"/a\\/b/", "RE(a/b) NL"},        // an escaped slash is stored alone
+        {"/a\\.b/", "RE(a\\.b) NL"},      // other escapes keep their backslash
+        {"/ab\\\ncd/", "RE(abcd) NL"},    // backslash-newline continues the constant
+        {"/x/y/", "RE(x) NAME(y) / NL"},  // the first unescaped "/" ends it
     };
     check(std::begin(cases), std::end(cases));
 }
