@@ -4,16 +4,59 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "builtins/math.h"
+#include "execute/array.h"
+#include "execute/interp.h"
 #include "main/startup.h"
 #include "main/variables.h"
+#include "output/files.h"
 #include "records/field.h"
+#include "translate/code.h"
+#include "translate/parse.h"
+#include "translate/scanner.h"
+#include "translate/symbols.h"
+#include "values/diagnostics.h"
 
-void startup_before_options() { init_builtin_cells(); }
+void startup_before_options() {
+    create_builtin_variables();
+    enter_builtins();
+    enter_keywords();
+    init_fields();
+}
 
+void build_argv(int count, char** operands) {
+    Symbol* argv = insert_symbol("ARGV");
+    argv->kind = SK_ARRAY;
+    argv->value.array = array_new();
+    Cell key;
+    key.kind = Cell::Number;
+    key.number = 0;
+    Cell* element = array_find(argv->value.array, &key, 1);
+    element->kind = Cell::String;
+    element->str = new_string(program_name);
+    for (int i = 0; i < count; ++i) {
+        key.number = i + 1;
+        element = array_find(argv->value.array, &key, 1);
+        element->kind = Cell::MaybeStrNum;
+        element->str = new_string(operands[i]);
+    }
+    Cell* argc = &builtin_cells[BV_ARGC];
+    cell_release(argc);
+    argc->kind = Cell::Number;
+    argc->number = count + 1;
+}
 
-void build_argv(int, char**) {}
-
-void translate_and_run(char*) { exit_program(0); }
+void translate_and_run() {
+    create_main_block();
+    install_fpe_handler();
+    file_table_init();
+    if (parse_program() != 0 || compile_error_count != 0) exit_program(1);
+    scanner_close();
+    finish_blocks();
+    execution_started = true;
+    execute(begin_block.start ? begin_block.start : main_block.start, eval_stack_empty(), nullptr);
+    exit_program(0);
+}
 
 void set_binmode(int flags) {
     // Through the field rules, so that the record separator is derived again.

@@ -18,9 +18,8 @@ void set_sprintf_buffer_size(std::size_t bytes);
 // ARGV[0] = "vole", ARGV[1..n] = the operands, ARGC = n + 1.
 void build_argv(int count, char** operands);
 
-// The steps after the options: translation, code finishing and execution. `program_text` is the
-// command-line program, or null when the program comes from -f files.
-[[noreturn]] void translate_and_run(char* program_text);
+// The steps after the command line: translation, code finishing and execution.
+[[noreturn]] void translate_and_run();
 
 // Closes the file table down: output pipes run, temporary files removed, files flushed.
 void close_down();

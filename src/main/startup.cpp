@@ -9,6 +9,7 @@
 #include "main/limits.h"
 #include "main/run.h"
 #include "main/variables.h"
+#include "translate/scanner.h"
 #include "values/diagnostics.h"
 
 bool execution_started = false;
@@ -131,6 +132,7 @@ int vole_main(int argc, char** argv) {
     program_files = program_file_list.data();
     program_file_count = program_file_list.size();
     build_argv(argc - first_operand, argv + first_operand);
-    translate_and_run(program_text);
+    scanner_start(program_text);
+    translate_and_run();
     return 0;
 }
