@@ -150,12 +150,25 @@ int field_index_of(const Cell* c) {
 }
 
 void set_record(const char* text, std::size_t len) {
-    cell_release(record_cell);
     field_count = -1;
-    if (len > 0)
+    if (len > 0) {
+        if (cell_has_string(record_cell)) {
+            // Records of similar length reuse $0's block when nothing else holds it.
+            SharedString* s = record_cell->str;
+            if (s->ref_count == 1 && string_units(s->len) == string_units(len)) {
+                std::memmove(s->chars(), text, len);
+                s->chars()[len] = 0;
+                s->len = static_cast<uint32_t>(len);
+                record_cell->kind = Cell::MaybeStrNum;
+                return;
+            }
+            string_release(s);
+        }
         set_string(record_cell, Cell::MaybeStrNum, new_string_from(text, len));
-    else
+    } else {
+        cell_release(record_cell);
         set_string(record_cell, Cell::String, empty_string());
+    }
 }
 
 void split_record() {
@@ -172,17 +185,18 @@ void split_record() {
     int count = 0;
     if (s->len != 0) {
         switch (fs_shadow.kind) {
-            case Cell::SpaceSplit: count = space_split(s->chars(), s->len); break;
+            case Cell::SpaceSplit: count = space_split_fields(s->chars(), s->len); break;
             case Cell::Regex:
-                count = regex_split(s->chars(), s->len, static_cast<ReMachine*>(fs_shadow.ptr));
+                count =
+                    regex_split_fields(s->chars(), s->len, static_cast<ReMachine*>(fs_shadow.ptr));
                 break;
             case Cell::NullSplit: {
                 // The whole record is field 1, sharing $0's text.
-                field_count = 1;
-                set_nf(1);
                 Cell* f1 = &field_table[1];
                 cell_release(f1);
                 set_string(f1, Cell::MaybeStrNum, own_copy ? s : string_ref(s));
+                field_count = 1;
+                set_nf(1);
                 return;
             }
             default: report_internal_error("bad field separator cell");
@@ -190,26 +204,6 @@ void split_record() {
     }
     field_count = count;
     set_nf(count);
-    int in_table = count;
-    if (count > limits::split_pieces) {
-        field_cell(count);  // banks first: the limit is checked before any field changes
-        SplitNode* node = split_overflow;
-        split_overflow = nullptr;
-        for (int i = limits::split_pieces + 1; node; ++i) {
-            Cell* c = field_cell(i);
-            cell_release(c);
-            set_string(c, Cell::MaybeStrNum, node->piece);
-            SplitNode* next = node->next;
-            split_node_free(node);
-            node = next;
-        }
-        in_table = limits::split_pieces;
-    }
-    Cell* f = field_table;
-    for (int i = in_table; i >= 1; --i) {
-        cell_release(&f[i]);
-        set_string(&f[i], Cell::MaybeStrNum, split_piece_table[i - 1]);
-    }
     if (own_copy) string_release(s);
 }
 

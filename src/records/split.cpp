@@ -6,6 +6,7 @@
 #include "builtins/builtins.h"
 #include "execute/array.h"
 #include "execute/interp.h"
+#include "records/field.h"
 #include "regex/regex.h"
 #include "translate/char_class.h"
 #include "values/diagnostics.h"
@@ -18,17 +19,23 @@ namespace {
 constexpr int table_size = limits::split_pieces;
 constexpr std::size_t node_units = bytes_to_units(sizeof(SplitNode));
 
-// Appends pieces to the overflow list; close() stores the head.
-struct OverflowBuilder {
+// Where the pieces of a split go. TableSink: the piece table, then the overflow list (split and
+// every caller that wants pieces). FieldSink: straight into fields 1, 2, ... (field splitting).
+struct TableSink {
+    int count = 0;
     SplitNode* head = nullptr;
     SplitNode** tail = &head;
-    int count = 0;
-    void add(SharedString* piece) {
-        auto* n = static_cast<SplitNode*>(block_alloc(node_units));
-        n->next = nullptr;
-        n->piece = piece;
-        *tail = n;
-        tail = &n->next;
+    void add(const char* p, std::size_t n) {
+        SharedString* piece = new_string_from(p, n);
+        if (count < table_size) {
+            split_piece_table[count++] = piece;
+            return;
+        }
+        auto* node = static_cast<SplitNode*>(block_alloc(node_units));
+        node->next = nullptr;
+        node->piece = piece;
+        *tail = node;
+        tail = &node->next;
         ++count;
     }
     int close() {
@@ -37,20 +44,68 @@ struct OverflowBuilder {
     }
 };
 
-// A byte at which a word of blank splitting stops: a blank, or a zero byte (the end of the
-// text, or a zero byte inside it, which the caller checks against the end). CC_END and
-// CC_BLANK are adjacent, so one comparison decides.
-static_assert(CC_BLANK == CC_END + 1, "the word scan relies on the class order");
-inline bool stops_word(unsigned char c) {
-    return static_cast<uint8_t>(char_class[c] - CC_END) <= 1;
+struct FieldSink {
+    int count = 0;
+    void add(const char* p, std::size_t n) {
+        Cell* c = field_cell(++count);
+        if (cell_has_string(c)) {
+            // A string only this field holds, in a block of the right size, takes the new text
+            // in place: no allocation and no release for the common case of similar records.
+            SharedString* s = c->str;
+            if (s->ref_count == 1 && string_units(s->len) == string_units(n)) {
+                std::memcpy(s->chars(), p, n);
+                s->chars()[n] = 0;
+                s->len = static_cast<uint32_t>(n);
+                c->kind = Cell::MaybeStrNum;
+                return;
+            }
+            string_release(s);
+        }
+        c->kind = Cell::MaybeStrNum;
+        c->str = new_string_from(p, n);
+    }
+    int close() { return count; }
+};
+
+// Blanks are all control characters or the space (tab, newline, and in translation also vertical
+// tab, form feed and carriage return), so a byte above 0x20 never ends a word. The word scan
+// looks for the next byte <= 0x20 eight bytes at a time, then asks the class table.
+inline const unsigned char* next_low_byte(const unsigned char* p, const unsigned char* end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Only whole words that lie inside the text and its terminating zero byte are read.
+    while (end - p >= 7) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        // The lowest flagged byte is the first one below 0x21 (bytes >= 0x80 are never flagged).
+        uint64_t m = (x - 0x2121212121212121ULL) & ~x & 0x8080808080808080ULL;
+        if (m) return p + (__builtin_ctzll(m) >> 3);
+        p += 8;
+    }
+#endif
+    while (*p > 0x20) ++p;
+    return p;
 }
 
-// The end of the word that starts at p (text ends at end, where a zero byte is).
+// The end of the word that starts at p: the next blank, or the end of the text (where its zero
+// byte is). A zero byte or a control character inside the text belongs to the word.
 inline const unsigned char* word_end(const unsigned char* p, const unsigned char* end) {
     for (;;) {
-        while (!stops_word(*p)) ++p;
-        if (*p != 0 || p == end) return p;
-        ++p;  // a zero byte inside the text belongs to the word
+        p = next_low_byte(p, end);
+        if (is_blank(*p) || p == end) return p;
+        ++p;
+    }
+}
+
+template <class Sink>
+int split_on_blanks(const char* text, std::size_t len, Sink& sink) {
+    auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = p + len;
+    for (;;) {
+        while (is_blank(*p)) ++p;
+        if (p == end) return sink.close();
+        const unsigned char* w = p;
+        p = word_end(p, end);
+        sink.add(reinterpret_cast<const char*>(w), static_cast<std::size_t>(p - w));
     }
 }
 
@@ -62,6 +117,31 @@ int single_byte_literal(ReMachine* re) {
     return -1;
 }
 
+template <class Sink>
+int split_at_matches(const char* text, std::size_t len, ReMachine* re, Sink& sink) {
+    const char* pos = text;
+    const char* end = text + len;
+    int single = single_byte_literal(re);
+    if (single >= 0) {
+        // One literal byte (",", ":", a tab): a plain byte search.
+        auto c = static_cast<char>(single);
+        while (const auto* m = static_cast<const char*>(
+                   std::memchr(pos, c, static_cast<std::size_t>(end - pos)))) {
+            sink.add(pos, static_cast<std::size_t>(m - pos));
+            pos = m + 1;
+        }
+    } else {
+        std::size_t n = 0;
+        while (const char* m = first_nonempty_match(pos, end, re, &n)) {
+            sink.add(pos, static_cast<std::size_t>(m - pos));
+            pos = m + n;
+        }
+    }
+    // The rest after the last separator is always the last piece.
+    sink.add(pos, static_cast<std::size_t>(end - pos));
+    return sink.close();
+}
+
 }  // namespace
 
 void split_node_free(SplitNode* node) {
@@ -69,27 +149,23 @@ void split_node_free(SplitNode* node) {
 }
 
 int space_split(const char* text, std::size_t len) {
-    auto* p = reinterpret_cast<const unsigned char*>(text);
-    const auto* end = p + len;
-    int count = 0;
-    while (count < table_size) {
-        while (is_blank(*p)) ++p;
-        if (p == end) return count;
-        const unsigned char* w = p;
-        p = word_end(p, end);
-        split_piece_table[count++] =
-            new_string_from(reinterpret_cast<const char*>(w), static_cast<std::size_t>(p - w));
-    }
-    OverflowBuilder list;
-    for (;;) {
-        while (is_blank(*p)) ++p;
-        if (p == end) break;
-        const unsigned char* w = p;
-        p = word_end(p, end);
-        list.add(
-            new_string_from(reinterpret_cast<const char*>(w), static_cast<std::size_t>(p - w)));
-    }
-    return table_size + list.close();
+    TableSink sink;
+    return split_on_blanks(text, len, sink);
+}
+
+int regex_split(const char* text, std::size_t len, ReMachine* re) {
+    TableSink sink;
+    return split_at_matches(text, len, re, sink);
+}
+
+int space_split_fields(const char* text, std::size_t len) {
+    FieldSink sink;
+    return split_on_blanks(text, len, sink);
+}
+
+int regex_split_fields(const char* text, std::size_t len, ReMachine* re) {
+    FieldSink sink;
+    return split_at_matches(text, len, re, sink);
 }
 
 const char* first_nonempty_match(const char* pos, const char* end, ReMachine* re,
@@ -112,57 +188,6 @@ const char* first_nonempty_match(const char* pos, const char* end, ReMachine* re
         if (m >= end) return nullptr;
         pos = m + 1;
     }
-}
-
-int regex_split(const char* text, std::size_t len, ReMachine* re) {
-    const char* pos = text;
-    const char* end = text + len;
-    int count = 0;
-    int single = single_byte_literal(re);
-    if (single >= 0) {
-        // One literal byte (",", ":", a tab): a plain byte search.
-        auto c = static_cast<char>(single);
-        while (count < table_size) {
-            auto* m =
-                static_cast<const char*>(std::memchr(pos, c, static_cast<std::size_t>(end - pos)));
-            if (!m) {
-                split_piece_table[count++] =
-                    new_string_from(pos, static_cast<std::size_t>(end - pos));
-                return count;
-            }
-            split_piece_table[count++] = new_string_from(pos, static_cast<std::size_t>(m - pos));
-            pos = m + 1;
-        }
-        OverflowBuilder list;
-        for (;;) {
-            auto* m =
-                static_cast<const char*>(std::memchr(pos, c, static_cast<std::size_t>(end - pos)));
-            if (!m) break;
-            list.add(new_string_from(pos, static_cast<std::size_t>(m - pos)));
-            pos = m + 1;
-        }
-        list.add(new_string_from(pos, static_cast<std::size_t>(end - pos)));
-        return table_size + list.close();
-    }
-    std::size_t n = 0;
-    while (count < table_size) {
-        const char* m = first_nonempty_match(pos, end, re, &n);
-        if (!m) {
-            split_piece_table[count++] = new_string_from(pos, static_cast<std::size_t>(end - pos));
-            return count;
-        }
-        split_piece_table[count++] = new_string_from(pos, static_cast<std::size_t>(m - pos));
-        pos = m + n;
-    }
-    OverflowBuilder list;
-    for (;;) {
-        const char* m = first_nonempty_match(pos, end, re, &n);
-        if (!m) break;
-        list.add(new_string_from(pos, static_cast<std::size_t>(m - pos)));
-        pos = m + n;
-    }
-    list.add(new_string_from(pos, static_cast<std::size_t>(end - pos)));
-    return table_size + list.close();
 }
 
 Cell* bi_split(Cell* sp) {

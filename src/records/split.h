@@ -28,6 +28,12 @@ void split_node_free(SplitNode* node);
 int space_split(const char* text, std::size_t len);
 int regex_split(const char* text, std::size_t len, ReMachine* re);
 
+// The same splits straight into fields 1, 2, ... (field_cell), for field splitting: a field's
+// old string is reused in place when only that field holds it and the new text needs a block of
+// the same size. Fields above the count are left as they were.
+int space_split_fields(const char* text, std::size_t len);
+int regex_split_fields(const char* text, std::size_t len, ReMachine* re);
+
 // The first match of positive length at or after `pos` (text ends at `end`, where a zero byte
 // is), or null; `*len` receives its length.
 const char* first_nonempty_match(const char* pos, const char* end, ReMachine* re, std::size_t* len);
