@@ -1,0 +1,51 @@
+Commands piped into getline: run at once into a temporary file, which is then read.
+
+### a command read into $0 and into a variable; NR is not counted
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { "echo a b c" | getline; print $2, NF, NR; "echo 42" | getline v; print v + 1, NR }'
+=== stdout
+b 3 0
+43 0
+
+### a command runs completely before its first record is read, and only once
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { c = "echo ran >> log; printf \"1\\n2\\n\""; while ((c | getline x) > 0) { if ((getline l < "log") > 0) print x, l; else print x } r = c | getline x; print r, close(c), close(c); close("log"); while ((getline l < "log") > 0) n++; print n }'
+=== stdout
+1 ran
+2
+0 0 -1
+1
+
+### the temporary files are numbered in order, kept until the pipe is closed, never reused
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { "echo *.TMP" | getline a; print a; "echo  *.TMP" | getline b; print b; close("echo *.TMP"); "echo   *.TMP" | getline c; print c; close("echo  *.TMP"); close("echo   *.TMP"); "echo *.TMP" | getline d; print d }'
+=== stdout
+VOLE0000.TMP
+VOLE0000.TMP VOLE0001.TMP
+VOLE0001.TMP VOLE0002.TMP
+VOLE0003.TMP
+
+### an input pipe's file is removed at the end, before the output pipes run
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { "echo in" | getline x; print x | "ls; cat" }'
+=== stdout
+VOLE0001.TMP
+in
+
+### a shell that cannot be started gives -1
+=== env
+VOLESHELL=/nonexistent/sh -c
+=== args
+'BEGIN { r = "echo hi" | getline x; print r, length(x) }'
+=== stdout
+-1 0
+=== stderr
+vole: cannot open VOLE0000.TMP (No such file or directory)

@@ -1,0 +1,47 @@
+system: the command's status, and the output written before it.
+
+### standard output and standard error are flushed before the command runs
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { printf "a"; printf "e" > "/dev/stderr"; r = system("echo c; echo d >&2; exit 2"); print r }'
+=== stdout
+ac
+2
+=== stderr
+ed
+
+### files written with ">" are not flushed by system
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { print "x" > "f"; system("cat f; echo -"); close("f"); system("cat f") }'
+=== stdout
+-
+x
+
+### statuses: exit values, 256 plus the signal number, and -1 when the shell cannot start
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { print system("exit 0"), system("exit 7"), system("kill -TERM $$"), system(""), system("exit 300") }'
+=== stdout
+0 7 271 0 44
+
+### a shell that cannot be started
+=== env
+VOLESHELL=/nonexistent/sh -c
+=== args
+'BEGIN { print system("echo hi"), close("x") }'
+=== stdout
+-1 -1
+
+### the shell's options are split at blanks and the command is one argument
+=== env
+VOLESHELL=/bin/sh -e  -c
+=== args
+'BEGIN { print system("false; echo not reached"); print system("set -- \"a b\" c; echo $#") }'
+=== stdout
+1
+2
+0
