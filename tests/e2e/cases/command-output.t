@@ -124,3 +124,12 @@ vole: VOLESHELL not set in environment
 'BEGIN { print "x" > "f"; close("f"); getline y < "f"; print y }'
 === stdout
 x
+
+### much output through a pipe arrives whole
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { for (i = 1; i <= 100000; i++) print i | "tail -n 1"; print "sent" }'
+=== stdout
+sent
+100000

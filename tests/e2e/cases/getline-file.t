@@ -51,3 +51,14 @@ x
 === stdout
 0 1 x
 
+
+### getline from "-" reads standard input
+=== args
+'BEGIN { while ((getline l < "-") > 0) print "got", l; print NR }'
+=== stdin
+p
+q
+=== stdout
+got p
+got q
+0

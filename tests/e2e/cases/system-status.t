@@ -45,3 +45,12 @@ VOLESHELL=/bin/sh -e  -c
 1
 2
 0
+
+### a long command is passed whole in both builds
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { c = "echo"; for (i = 0; i < 400; i++) c = c " x" i; print system(c " | wc -w | tr -d \" \"") }'
+=== stdout
+400
+0
