@@ -17,6 +17,8 @@
 
 Cell field_table[fixed_field_cells + FV_COUNT];
 int field_count = 0;
+// Every field is made when the record is split, for now.
+int fields_ready = 0x7fffffff;
 Cell fs_shadow = {Cell::SpaceSplit, 0, {nullptr}, 0.0};
 RsShadow rs_shadow = {RsChar, '\n', {nullptr}};
 
@@ -170,6 +172,8 @@ void set_record(const char* text, std::size_t len) {
         set_string(record_cell, Cell::String, empty_string());
     }
 }
+
+void make_fields_ready(int) {}
 
 void split_record() {
     Cell copy;
