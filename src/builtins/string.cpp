@@ -5,6 +5,7 @@
 // gsub builds its result in one pass in a scratch buffer kept for the whole run, so a call
 // allocates only the result string.
 // Covered by tests/unit/builtins_test.cpp and the e2e cases builtins-*.t.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -27,6 +28,32 @@ inline void set_number(Cell* c, double d) {
     c->number = d;
 }
 
+// Copies n bytes. The pieces gsub and sub copy are mostly a few bytes long, where a call of
+// memcpy costs more than the copy: short lengths are done with fixed-size moves that overlap.
+inline void copy_bytes(char* d, const char* s, std::size_t n) {
+    if (n >= 8) {
+        if (n > 16) {
+            std::memcpy(d, s, n);
+            return;
+        }
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        std::memcpy(d, &a, 8);
+        std::memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + n - 4, &b, 4);
+    } else if (n > 0) {
+        d[0] = s[0];
+        d[n / 2] = s[n / 2];
+        d[n - 1] = s[n - 1];
+    }
+}
+
 // The text gsub builds, reused by every call.
 struct Scratch {
     char* data = nullptr;
@@ -42,11 +69,8 @@ struct Scratch {
         data = p;
         cap = n;
     }
-    void append(const char* s, std::size_t n) {
-        if (n == 0) return;
+    void reserve(std::size_t n) {
         if (cap - len < n) grow(len + n);
-        std::memcpy(data + len, s, n);
-        len += n;
     }
 };
 Scratch gsub_text;
@@ -62,28 +86,20 @@ std::size_t replacement_length(const Cell* repl, std::size_t matched_len) {
 
 char* put_replacement(char* out, const Cell* repl, const char* matched, std::size_t matched_len) {
     if (repl->kind == Cell::Repl) {
-        std::memcpy(out, repl->str->chars(), repl->str->len);
+        copy_bytes(out, repl->str->chars(), repl->str->len);
         return out + repl->str->len;
     }
     auto pieces = static_cast<SharedString* const*>(repl->ptr);
     for (unsigned i = 0; i < repl->piece_count; ++i) {
         if (pieces[i]) {
-            std::memcpy(out, pieces[i]->chars(), pieces[i]->len);
+            copy_bytes(out, pieces[i]->chars(), pieces[i]->len);
             out += pieces[i]->len;
         } else {
-            std::memcpy(out, matched, matched_len);
+            copy_bytes(out, matched, matched_len);
             out += matched_len;
         }
     }
     return out;
-}
-
-void append_replacement(Scratch* s, const Cell* repl, const char* matched,
-                        std::size_t matched_len) {
-    std::size_t n = replacement_length(repl, matched_len);
-    if (s->cap - s->len < n) s->grow(s->len + n);
-    put_replacement(s->data + s->len, repl, matched, matched_len);
-    s->len += n;
 }
 
 // "^" in gsub anchors at the start of the whole target only. The matcher lets a start anchor
@@ -282,9 +298,9 @@ Cell* bi_sub(Cell* sp) {
         std::size_t after = text_len - before - len;
         SharedString* result = new_string_of_length(before + replacement_length(repl, len) + after);
         char* out = result->chars();
-        std::memcpy(out, text, before);
+        copy_bytes(out, text, before);
         out = put_replacement(out + before, repl, found, len);
-        std::memcpy(out, found + len, after);
+        copy_bytes(out, found + len, after);
         store_into_target(target, result);
         replaced = 1;
     }
@@ -305,37 +321,66 @@ Cell* bi_gsub(Cell* sp) {
     const char* end = text + copy.str->len;
     const auto* machine = static_cast<const ReMachine*>(re->ptr);
 
+    // The result is written through `dst`; `limit` is the end of the work area.
     Scratch* out = &gsub_text;
-    out->len = 0;
+    char* dst = out->data;
+    char* limit = out->data + out->cap;
+    auto room = [&](std::size_t need) {
+        if (static_cast<std::size_t>(limit - dst) < need) {
+            out->len = static_cast<std::size_t>(dst - out->data);
+            out->reserve(need);
+            dst = out->data + out->len;
+            limit = out->data + out->cap;
+        }
+    };
+    const bool plain = repl->kind == Cell::Repl;  // no "&": the same text for every match
+    const char* plain_text = plain ? repl->str->chars() : nullptr;
+    const std::size_t plain_len = plain ? repl->str->len : 0;
+
     long replaced = 0;
     const char* position = text;
+    const ReMachine* later = nullptr;  // the machine of the searches after the first
     bool empty_match_allowed = true;
     for (;;) {
         std::size_t len;
-        const ReMachine* m = position == text ? machine : unanchored_twin(machine);
+        const ReMachine* m = position == text ? machine
+                             : later          ? later
+                                              : (later = unanchored_twin(machine));
         const char* found = REmatch(position, m, &len);
         if (!found) {
-            out->append(position, static_cast<std::size_t>(end - position));
+            auto rest = static_cast<std::size_t>(end - position);
+            room(rest);
+            copy_bytes(dst, position, rest);
+            dst += rest;
             break;
         }
         if (empty_match_allowed || len != 0 || found != position) {
             ++replaced;
-            out->append(position, static_cast<std::size_t>(found - position));
-            append_replacement(out, repl, found, len);
+            auto before = static_cast<std::size_t>(found - position);
+            room(before + (plain ? plain_len : replacement_length(repl, len)));
+            copy_bytes(dst, position, before);
+            dst += before;
+            if (plain) {
+                copy_bytes(dst, plain_text, plain_len);
+                dst += plain_len;
+            } else {
+                dst = put_replacement(dst, repl, found, len);
+            }
             if (found == end) break;
             position = found + len;
             empty_match_allowed = false;
         } else {
             // An empty match right after the previous match: step over one character.
             if (position == end) break;
-            out->append(position, 1);
-            ++position;
+            room(1);
+            *dst++ = *position++;
             empty_match_allowed = true;
         }
     }
-    if (replaced > 0)
-        store_into_target(
-            target, out->len ? new_string_from(out->data, out->len) : string_ref(empty_string()));
+    if (replaced > 0) {
+        auto n = static_cast<std::size_t>(dst - out->data);
+        store_into_target(target, n ? new_string_from(out->data, n) : string_ref(empty_string()));
+    }
     string_release(copy.str);
     release_replacement(repl);
     set_number(re, static_cast<double>(replaced));
