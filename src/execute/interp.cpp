@@ -369,7 +369,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             // ---- fields ----
             case OP_fe_pusha: {
                 int i = field_index(sp);
-                if (i != 0) split_if_needed();
+                if (i != 0) split_for_change();
                 sp->cell = field_cell(i);
                 break;
             }
@@ -380,13 +380,13 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                     sp->kind = Cell::String;
                     sp->str = empty_string();
                 } else {
-                    cell_copy(sp, field_cell(i));
+                    cell_copy(sp, field_for_read(i));
                 }
                 break;
             }
             case OP_f_pusha: {
                 Cell* c = (pc++)->cell;
-                if (c != record_cell) split_if_needed();
+                if (c != record_cell) split_for_change();
                 (++sp)->cell = c;
                 break;
             }
@@ -400,6 +400,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                     sp->kind = Cell::String;
                     sp->str = empty_string();
                 } else {
+                    if (n > fields_ready) make_fields_ready(static_cast<int>(n));
                     cell_copy(sp, c);
                 }
                 break;
