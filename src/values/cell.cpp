@@ -55,15 +55,35 @@ double text_to_number(const char* text, const char** end, bool* overflow) {
         return 0.0;
     }
     *end = stop;
-    // Fast path: up to 15 plain digits convert exactly without strtod.
+    // Fast path: at most 15 digits with an optional point and no exponent. The digits form an
+    // integer below 2^53, exact as a double, and dividing it by an exact power of ten rounds
+    // once, so the result is the correctly rounded value strtod would give.
     const char* q = p;
     bool neg = false;
     if (*q == '+' || *q == '-') neg = *q++ == '-';
-    if (stop - q <= 15) {
-        double v = 0;
+    if (stop - q <= 16) {
+        static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+        uint64_t m = 0;
+        int digits = 0;
+        int frac = -1;
         const char* r = q;
-        while (r < stop && is_digit(*r)) v = v * 10 + (*r++ - '0');
-        if (r == stop) return neg ? -v : v;
+        for (; r < stop; ++r) {
+            if (is_digit(*r)) {
+                m = m * 10 + static_cast<unsigned>(*r - '0');
+                ++digits;
+                if (frac >= 0) ++frac;
+            } else if (*r == '.' && frac < 0) {
+                frac = 0;
+            } else {
+                break;
+            }
+        }
+        if (r == stop && digits <= 15) {
+            double v = static_cast<double>(m);
+            if (frac > 0) v /= powers[frac];
+            return neg ? -v : v;
+        }
     }
     // Only the decimal prefix is converted: strtod alone would also read "0x1A" as hexadecimal.
     // That happens only when the prefix is a lone 0 followed by x, which reads as 0.

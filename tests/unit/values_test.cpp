@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -211,4 +213,25 @@ TEST(CellCopy, SharesTheString) {
     cell_release(&b);
     EXPECT_EQ(a.str->ref_count, 1u);
     cell_release(&a);
+}
+
+// The fast path for short decimals must give exactly what the C library's conversion gives.
+TEST(TextToNumber, ShortDecimalsRoundLikeTheLibrary) {
+    const char* cases[] = {"971.00", "0.1", "285.79", "123456789012.345", "-0.000000000000001",
+                           "9007199254740.993", ".5", "5.", "99999999999999.9", "0.3",
+                           "1.7976931348623", "-12.25", "000000000000012.5"};
+    for (const char* c : cases) {
+        const char* end;
+        bool overflow;
+        EXPECT_EQ(text_to_number(c, &end, &overflow), std::strtod(c, nullptr)) << c;
+        EXPECT_EQ(*end, 0) << c;
+    }
+    // Exhaustive over a grid of two-decimal prices, the commonest input.
+    char buf[32];
+    for (int i = 0; i < 200000; i += 7) {
+        std::snprintf(buf, sizeof buf, "%d.%02d", i / 100, i % 100);
+        const char* end;
+        bool overflow;
+        ASSERT_EQ(text_to_number(buf, &end, &overflow), std::strtod(buf, nullptr)) << buf;
+    }
 }
