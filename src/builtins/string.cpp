@@ -23,6 +23,19 @@
 
 namespace {
 
+// Makes a value cell hold a string. A StrNum or MaybeStrNum already holds its text, and the
+// routines below only read it before they replace the cell by their result.
+inline void need_text(Cell* c) {
+    if (!cell_has_string(c)) cell_to_string(c);
+}
+
+// A substr position: truncated toward zero, the low 16 bits, without the slow path when the
+// number is in range.
+inline int position16(double d) {
+    if (d > -32769.0 && d < 32768.0) return static_cast<int>(d);
+    return d_to_i16(d);
+}
+
 inline void set_number(Cell* c, double d) {
     c->kind = Cell::Number;
     c->number = d;
@@ -169,7 +182,8 @@ void store_into_target(Cell* target, SharedString* text) {
 }
 
 inline SharedString* convert_case(Cell* sp, char from_lo, char from_hi, int shift) {
-    if (sp->kind != Cell::String) cell_to_string(sp);
+    need_text(sp);
+    sp->kind = Cell::String;
     SharedString* s = sp->str;
     const char* p = s->chars();
     std::size_t n = s->len, i = 0;
@@ -211,7 +225,8 @@ Cell* bi_length(Cell* sp) {
 
 Cell* bi_index(Cell* sp) {
     Cell* s = sp - 1;
-    if (s->kind != Cell::String || sp->kind != Cell::String) cell_pair_to_string(s);
+    need_text(s);
+    need_text(sp);
     std::size_t position = 1;  // an empty key is found at once
     if (sp->str->len != 0) {
         const char* found = find_key(s->str->chars(), sp->str->chars(), sp->str->len);
@@ -227,7 +242,8 @@ Cell* bi_substr(Cell* sp) {
     int args = entry_int(sp);
     Cell* s = sp - args;
     Cell* m = s + 1;
-    if (s->kind != Cell::String) cell_to_string(s);
+    need_text(s);
+    s->kind = Cell::String;
     long length = static_cast<long>(s->str->len);
     if (length == 0) {
         cell_release(m);
@@ -243,9 +259,9 @@ Cell* bi_substr(Cell* sp) {
     } else {
         Cell* n = m + 1;
         if (m->kind != Cell::Number || n->kind != Cell::Number) cell_pair_to_number(m);
-        count = d_to_i16(n->number);
+        count = position16(n->number);
     }
-    long start = static_cast<long>(d_to_i16(m->number)) - 1;
+    long start = static_cast<long>(position16(m->number)) - 1;
     if (start < 0) {
         count += start;
         start = 0;

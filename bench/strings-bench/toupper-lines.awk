@@ -1,0 +1,2 @@
+# toupper of every record of words.txt, printed.
+{ print toupper($0) }
