@@ -1,6 +1,8 @@
 // print, printf and sprintf; see print.h.
 #include "output/print.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -192,6 +194,160 @@ int char_argument(Cell* c) {
     }
 }
 
+// One parsed conversion.
+struct Conversion {
+    const char* start;     // the "%"
+    const char* head_end;  // where the modifier (or the conversion character) begins
+    bool minus, plus, space, zero, alt;
+    int width;      // -1: none
+    int precision;  // -1: none
+    int nstar;
+    int star[2];
+    char conv;
+};
+
+// Conversions are formatted here when the result is certain to be the platform's own (the
+// floating ones through std::to_chars, which is specified to match printf in the C locale);
+// anything unusual goes to the platform's formatter.
+constexpr int kFastWidth = 4096;
+constexpr int kFastPrecision = 64;
+
+void put_fill(Output& o, char ch, int n) {
+    if (n <= 0) return;
+    static const char blanks[] = "                                                                ";
+    static const char zeros[] = "0000000000000000000000000000000000000000000000000000000000000000";
+    const char* src = ch == '0' ? zeros : blanks;
+    while (n > 0) {
+        int k = n < 64 ? n : 64;
+        put_text(o, src, static_cast<std::size_t>(k));
+        n -= k;
+    }
+}
+
+// Sign or prefix, then zeros, then the body, padded to the width.
+void put_padded(Output& o, const Conversion& c, const char* sign, std::size_t sign_len, int zeros,
+                const char* body, std::size_t body_len) {
+    auto total = static_cast<long>(sign_len + body_len) + zeros;
+    long pad = c.width > total ? c.width - total : 0;
+    if (!c.minus) put_fill(o, ' ', static_cast<int>(pad));
+    if (sign_len) put_text(o, sign, sign_len);
+    put_fill(o, '0', zeros);
+    if (body_len) put_text(o, body, body_len);
+    if (c.minus) put_fill(o, ' ', static_cast<int>(pad));
+}
+
+bool fast_integer(Output& o, const Conversion& c, bool negative, uint64_t magnitude) {
+    if (c.alt) return false;
+    unsigned base = c.conv == 'o' ? 8 : c.conv == 'x' || c.conv == 'X' ? 16 : 10;
+    const char* digit_set = c.conv == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+    char buf[24];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    if (!(c.precision == 0 && magnitude == 0)) {
+        do {
+            *--p = digit_set[magnitude % base];
+            magnitude /= base;
+        } while (magnitude);
+    }
+    auto ndigits = static_cast<int>(end - p);
+    bool is_signed = c.conv == 'd' || c.conv == 'i';
+    const char* sign = "";
+    std::size_t sign_len = 0;
+    if (negative) {
+        sign = "-";
+        sign_len = 1;
+    } else if (is_signed && c.plus) {
+        sign = "+";
+        sign_len = 1;
+    } else if (is_signed && c.space) {
+        sign = " ";
+        sign_len = 1;
+    }
+    int zeros = 0;
+    if (c.precision >= 0)
+        zeros = c.precision > ndigits ? c.precision - ndigits : 0;
+    else if (c.zero && !c.minus && c.width > ndigits + static_cast<int>(sign_len))
+        zeros = c.width - ndigits - static_cast<int>(sign_len);
+    put_padded(o, c, sign, sign_len, zeros, p, static_cast<std::size_t>(ndigits));
+    return true;
+}
+
+bool fast_float(Output& o, const Conversion& c, double d) {
+    if (c.alt || !std::isfinite(d) || c.precision > kFastPrecision) return false;
+    int precision = c.precision < 0 ? 6 : c.precision;
+    std::chars_format format = c.conv == 'f'                    ? std::chars_format::fixed
+                               : c.conv == 'e' || c.conv == 'E' ? std::chars_format::scientific
+                                                                : std::chars_format::general;
+    if (format == std::chars_format::general && precision == 0) precision = 1;
+    char buf[400];
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, d, format, precision);
+    if (r.ec != std::errc()) return false;
+    char* body = buf;
+    bool negative = *body == '-';
+    if (negative) ++body;
+    if (c.conv == 'E' || c.conv == 'G')
+        for (char* q = body; q < r.ptr; ++q)
+            if (*q == 'e') *q = 'E';
+    const char* sign = negative ? "-" : c.plus ? "+" : c.space ? " " : "";
+    std::size_t sign_len = negative || c.plus || c.space ? 1 : 0;
+    auto body_len = static_cast<std::size_t>(r.ptr - body);
+    int zeros = 0;
+    if (c.zero && !c.minus && c.width > static_cast<long>(body_len + sign_len))
+        zeros = c.width - static_cast<int>(body_len + sign_len);
+    put_padded(o, c, sign, sign_len, zeros, body, body_len);
+    return true;
+}
+
+bool fast_string(Output& o, const Conversion& c, const char* s) {
+    if (c.plus || c.space || c.zero || c.alt) return false;
+    std::size_t len =
+        c.precision >= 0 ? strnlen(s, static_cast<std::size_t>(c.precision)) : std::strlen(s);
+    put_padded(o, c, "", 0, 0, s, len);
+    return true;
+}
+
+bool fast_char(Output& o, const Conversion& c, int code) {
+    if (c.plus || c.space || c.zero || c.alt) return false;
+    char ch = static_cast<char>(static_cast<unsigned char>(code));
+    if (ch == 0 && !o.stream) {
+        // The sprintf result ends at the zero byte: only a padding before it remains.
+        if (!c.minus) put_fill(o, ' ', c.width - 1);
+        return true;
+    }
+    put_padded(o, c, "", 0, 0, &ch, 1);
+    return true;
+}
+
+// The conversion text for the platform's formatter: "%", flags, width, precision as written,
+// "l" when `long_modifier`, the conversion character.
+struct SpecText {
+    char small[64];
+    char* text;
+    SpecText(const Conversion& c, bool long_modifier) {
+        auto head = static_cast<std::size_t>(c.head_end - c.start);
+        text = head + 3 <= sizeof small ? small : static_cast<char*>(std::malloc(head + 3));
+        std::memcpy(text, c.start, head);
+        if (long_modifier) text[head++] = 'l';
+        text[head++] = c.conv;
+        text[head] = 0;
+    }
+    ~SpecText() {
+        if (text != small) std::free(text);
+    }
+    SpecText(const SpecText&) = delete;
+    SpecText& operator=(const SpecText&) = delete;
+};
+
+// A width or precision written in the format; very large values are left to the formatter.
+int written_number(const char*& q) {
+    long v = 0;
+    while (is_digit(*q)) {
+        if (v <= 100000000) v = v * 10 + (*q - '0');
+        ++q;
+    }
+    return v > kFastWidth ? kFastWidth + 1 : static_cast<int>(v);
+}
+
 }  // namespace
 
 SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) {
@@ -199,7 +355,6 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
     int counter = 0;
     int next = 0;  // the next argument
     const char* p = format;
-    char small_spec[64];
     for (;;) {
         const char* q = p;
         while (*q && *q != '%') ++q;
@@ -211,55 +366,66 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
             p = q + 2;
             continue;
         }
-        const char* start = q++;
-        while (is_flag(*q)) ++q;
-        int star[2];
-        int nstar = 0;
+        Conversion c{};
+        c.start = q++;
+        c.width = -1;
+        c.precision = -1;
+        for (; is_flag(*q); ++q) {
+            switch (*q) {
+                case '-': c.minus = true; break;
+                case '+': c.plus = true; break;
+                case ' ': c.space = true; break;
+                case '#': c.alt = true; break;
+                default: c.zero = true; break;
+            }
+        }
         if (*q == '*') {
             if (next >= argc) not_enough_arguments(o);
             cell_to_number(&args[next]);
-            star[nstar++] = d_to_i16(args[next++].number);
+            int w = d_to_i16(args[next++].number);
+            c.star[c.nstar++] = w;
+            if (w < 0) {
+                c.minus = true;
+                w = -w;
+            }
+            c.width = w;
             ++q;
-        } else {
-            while (is_digit(*q)) ++q;
+        } else if (is_digit(*q)) {
+            c.width = written_number(q);
         }
         if (*q == '.') {
             ++q;
             if (*q == '*') {
                 if (next >= argc) not_enough_arguments(o);
                 cell_to_number(&args[next]);
-                star[nstar++] = d_to_i16(args[next++].number);
+                int v = d_to_i16(args[next++].number);
+                c.star[c.nstar++] = v;
+                c.precision = v < 0 ? -1 : v;
                 ++q;
             } else {
-                while (is_digit(*q)) ++q;
+                c.precision = written_number(q);
             }
         }
         if (next >= argc) not_enough_arguments(o);
-        const char* modifier_at = q;
+        c.head_end = q;
         char modifier = 0;
         if (*q == 'l' || *q == 'h') modifier = *q++;
-        char conv = *q;
-        if (!conv) improper_conversion(o, counter);
+        c.conv = *q;
+        if (!c.conv) improper_conversion(o, counter);
         p = q + 1;
+        bool fast = c.width <= kFastWidth && c.precision <= kFastWidth;
 
-        // The conversion text without its modifier; "l" again for a long integer conversion.
-        auto head = static_cast<std::size_t>(modifier_at - start);
-        char* spec =
-            head + 3 <= sizeof small_spec ? small_spec : static_cast<char*>(std::malloc(head + 3));
-        std::memcpy(spec, start, head);
-        std::size_t k = head;
         Cell* arg = &args[next++];
-        switch (conv) {
+        switch (c.conv) {
             case 'e':
             case 'f':
             case 'g':
             case 'E':
             case 'G':
                 if (modifier) improper_conversion(o, counter);
-                spec[k++] = conv;
-                spec[k] = 0;
                 cell_to_number(arg);
-                emit(o, spec, nstar, star, arg->number);
+                if (!fast || !fast_float(o, c, arg->number))
+                    emit(o, SpecText(c, false).text, c.nstar, c.star, arg->number);
                 break;
             case 'd':
             case 'i':
@@ -269,44 +435,53 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
             case 'X': {
                 cell_to_number(arg);
                 int32_t v = d_to_i32(arg->number);
-                bool is_signed = conv == 'd' || conv == 'i';
+                bool is_signed = c.conv == 'd' || c.conv == 'i';
                 if (modifier == 'l') {
-                    spec[k++] = 'l';
-                    spec[k++] = conv;
-                    spec[k] = 0;
-                    if (is_signed)
-                        emit(o, spec, nstar, star, static_cast<long>(v));
-                    else
-                        emit(o, spec, nstar, star,
-                             static_cast<unsigned long>(static_cast<uint32_t>(v)));
+                    if (is_signed) {
+                        int64_t w = v;
+                        if (fast &&
+                            fast_integer(o, c, w < 0, static_cast<uint64_t>(w < 0 ? -w : w)))
+                            break;
+                        emit(o, SpecText(c, true).text, c.nstar, c.star, static_cast<long>(v));
+                    } else {
+                        auto u = static_cast<uint32_t>(v);
+                        if (fast && fast_integer(o, c, false, u)) break;
+                        emit(o, SpecText(c, true).text, c.nstar, c.star,
+                             static_cast<unsigned long>(u));
+                    }
                 } else {
                     // Without "l" only the low 16 bits are passed, as a 16-bit integer.
-                    spec[k++] = conv;
-                    spec[k] = 0;
                     auto low = static_cast<uint16_t>(static_cast<uint32_t>(v));
-                    if (is_signed)
-                        emit(o, spec, nstar, star, static_cast<int>(static_cast<int16_t>(low)));
-                    else
-                        emit(o, spec, nstar, star, static_cast<unsigned>(low));
+                    if (is_signed) {
+                        int w = static_cast<int16_t>(low);
+                        if (fast &&
+                            fast_integer(o, c, w < 0, static_cast<uint64_t>(w < 0 ? -w : w)))
+                            break;
+                        emit(o, SpecText(c, false).text, c.nstar, c.star, w);
+                    } else {
+                        if (fast && fast_integer(o, c, false, low)) break;
+                        emit(o, SpecText(c, false).text, c.nstar, c.star,
+                             static_cast<unsigned>(low));
+                    }
                 }
                 break;
             }
-            case 'c':
+            case 'c': {
                 if (modifier) improper_conversion(o, counter);
-                spec[k++] = conv;
-                spec[k] = 0;
-                emit(o, spec, nstar, star, char_argument(arg));
+                int code = char_argument(arg);
+                if (!fast || !fast_char(o, c, code))
+                    emit(o, SpecText(c, false).text, c.nstar, c.star, code);
                 break;
+            }
             case 's':
                 if (modifier) improper_conversion(o, counter);
-                spec[k++] = conv;
-                spec[k] = 0;
                 if (arg->kind < Cell::String) cell_to_string(arg);
-                emit(o, spec, nstar, star, static_cast<const char*>(arg->str->chars()));
+                if (!fast || !fast_string(o, c, arg->str->chars()))
+                    emit(o, SpecText(c, false).text, c.nstar, c.star,
+                         static_cast<const char*>(arg->str->chars()));
                 break;
             default: improper_conversion(o, counter);
         }
-        if (spec != small_spec) std::free(spec);
     }
     if (stream) return nullptr;
     return new_string_from(sprintf_start, static_cast<std::size_t>(o.w - sprintf_start));

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "main/variables.h"
 #include "output/print.h"
 #include "records/field.h"
+#include "values/checked.h"
 
 namespace {
 
@@ -120,6 +123,7 @@ TEST_F(Printf, Conversions) {
         {"%c", {strnum("66", 66)}, "B"},
         // A code of 0 adds nothing to a sprintf result.
         {"[%c][%c]", {text(""), uninit()}, "[][]"},
+        {"[%3c][%-3c]", {text(""), num(0)}, "[  ][]"},
         // %s converts numbers with CONVFMT; text already collected stays.
         {"x=%s", {num(3)}, "x=3"},
         {"%s|%s|%5s|%-3s|", {num(0.1 + 0.2), uninit(), text("ab"), text("a")}, "0.3||   ab|a  |"},
@@ -227,4 +231,67 @@ TEST_F(Printf, PrintCellRejectsNonValues) {
     c.kind = Cell::Regex;
     EXPECT_EXIT(print_cell(&c, stdout), testing::ExitedWithCode(1),
                 "bad cell passed to print_cell");
+}
+
+TEST_F(Printf, ConversionsMatchThePlatformFormatter) {
+    // Random flags, widths, precisions and values: every conversion must come out exactly as the
+    // platform's formatter writes it, given the value that the argument rules pass.
+    std::mt19937 rng(12345);
+    const char convs[] = "diouxXeEfgGcs";
+    const char flags[] = "-+ #0";
+    double samples[] = {
+        0,    -0.0,       1,    -1,         42,    70000, -70000.75,    0.5,   2.5,   0.125,
+        1e-5, 123456.789, 1e15, -3.75e-300, 65535, 32768, 4294967295.0, 1e300, 9.995, 0.05};
+    for (int it = 0; it < 20000; ++it) {
+        std::string spec = "%";
+        for (const char* f = flags; *f; ++f)
+            if (rng() % 4 == 0) spec += *f;
+        if (rng() % 2) spec += std::to_string(rng() % 25);
+        if (rng() % 2) spec += "." + std::to_string(rng() % 15);
+        char conv = convs[rng() % (sizeof convs - 1)];
+        bool is_long = std::strchr("diouxX", conv) && rng() % 3 == 0;
+        std::string ours = spec + (is_long ? "l" : "") + conv;
+        const std::string& theirs = ours;
+        double d = samples[rng() % (sizeof samples / sizeof samples[0])];
+        if (rng() % 3 == 0) d = static_cast<double>(static_cast<int>(rng() % 200001) - 100000) / 64;
+        char want[512];
+        int32_t v32 = d_to_i32(d);
+        auto low = static_cast<uint16_t>(static_cast<uint32_t>(v32));
+        Cell arg;
+        switch (conv) {
+            case 's':
+                std::snprintf(want, sizeof want, theirs.c_str(), "text");
+                arg = text("text");
+                break;
+            case 'c':
+                arg = num('A' + static_cast<int>(rng() % 26));
+                std::snprintf(want, sizeof want, theirs.c_str(), static_cast<int>(arg.number));
+                break;
+            case 'd':
+            case 'i':
+                if (is_long)
+                    std::snprintf(want, sizeof want, theirs.c_str(), static_cast<long>(v32));
+                else
+                    std::snprintf(want, sizeof want, theirs.c_str(),
+                                  static_cast<int>(static_cast<int16_t>(low)));
+                arg = num(d);
+                break;
+            case 'o':
+            case 'u':
+            case 'x':
+            case 'X':
+                if (is_long)
+                    std::snprintf(want, sizeof want, theirs.c_str(),
+                                  static_cast<unsigned long>(static_cast<uint32_t>(v32)));
+                else
+                    std::snprintf(want, sizeof want, theirs.c_str(), static_cast<unsigned>(low));
+                arg = num(d);
+                break;
+            default:
+                std::snprintf(want, sizeof want, theirs.c_str(), d);
+                arg = num(d);
+                break;
+        }
+        ASSERT_EQ(format(ours.c_str(), {arg}), want) << ours << " of " << d;
+    }
 }
