@@ -259,7 +259,7 @@ TEST_F(StringBuiltins, GsubEmptyMatchesAndAnchors) {
 
 TEST_F(StringBuiltins, SubAndGsubOnFields) {
     set_record("a  b c", 6);
-    split_record();
+    split_for_change();  // what taking a field's address does
     // No match: the field is not assigned, so $0 is not rebuilt.
     EXPECT_EQ(run_number(bi_sub, {str("x"), str("y"), address(field_cell(1))}), 0);
     EXPECT_EQ(text_of(record_cell), "a  b c");
@@ -275,7 +275,7 @@ TEST_F(StringBuiltins, SubAndGsubOnFields) {
     EXPECT_EQ(run_number(bi_gsub, {str("b"), str("x y"), address(record_cell)}), 1);
     split_if_needed();
     EXPECT_EQ(field_count, 4);
-    EXPECT_EQ(text_of(field_cell(3)), "y");
+    EXPECT_EQ(text_of(field_for_read(3)), "y");
 }
 
 TEST_F(StringBuiltins, CaseConversion) {
