@@ -21,6 +21,11 @@ namespace {
 
 // Stores a record read by getline: text from outside the program, so a MaybeStrNum.
 void store_record(Cell* target, const char* text, std::size_t len) {
+    // Into $0 this is exactly a new record, and set_record can reuse $0's block.
+    if (target == record_cell) {
+        set_record(text, len);
+        return;
+    }
     Cell value;
     if (len > 0) {
         value.kind = Cell::MaybeStrNum;
