@@ -70,8 +70,18 @@ inline uint32_t key_hash(const char* p, std::size_t len) {
         len -= 8;
     }
     if (len) {
-        uint64_t w = 0;
-        std::memcpy(&w, p, len);
+        // The last 1 to 7 bytes, read in at most two overlapping pieces.
+        uint64_t w;
+        if (len >= 4) {
+            uint32_t lo, hi;
+            std::memcpy(&lo, p, 4);
+            std::memcpy(&hi, p + len - 4, 4);
+            w = lo | static_cast<uint64_t>(hi) << 32;
+        } else {
+            w = static_cast<unsigned char>(p[0]) |
+                static_cast<uint64_t>(static_cast<unsigned char>(p[len / 2])) << 8 |
+                static_cast<uint64_t>(static_cast<unsigned char>(p[len - 1])) << 16;
+        }
         h = (h ^ w) * 0x94d049bb133111ebull;
     }
     h ^= h >> 29;

@@ -42,6 +42,16 @@ inline int small_int_text(char* buf, int v) {
     return len;
 }
 
+// Short pieces go through the stream's buffer one byte at a time, which costs far less than
+// a call of fwrite.
+inline void write_bytes(const char* p, std::size_t len, FILE* stream) {
+    if (len <= 8) {
+        for (std::size_t i = 0; i < len; ++i) putc_unlocked(p[i], stream);
+    } else {
+        fwrite_unlocked(p, 1, len, stream);
+    }
+}
+
 [[noreturn]] void bad_print_cell() {
     report_internal_error("bad cell passed to print_cell");
 }
@@ -50,18 +60,18 @@ void print_number(double d, FILE* stream) {
     if (d_is_i16(d)) {
         char buf[8];
         int len = small_int_text(buf, static_cast<int>(d));
-        fwrite_unlocked(buf, 1, static_cast<std::size_t>(len), stream);
+        write_bytes(buf, static_cast<std::size_t>(len), stream);
         return;
     }
     const char* fmt = cell_has_string(ofmt_cell) ? ofmt_cell->str->chars() : "%.6g";
     if (is_default_format(fmt)) {
         char buf[40];
         int len = std::snprintf(buf, sizeof buf, "%.6g", d);
-        fwrite_unlocked(buf, 1, static_cast<std::size_t>(len), stream);
+        write_bytes(buf, static_cast<std::size_t>(len), stream);
         return;
     }
     SharedString* s = format_number(fmt, d);
-    fwrite_unlocked(s->chars(), 1, s->len, stream);
+    write_bytes(s->chars(), s->len, stream);
     string_release(s);
 }
 
@@ -87,11 +97,7 @@ void print_cell(const Cell* c, FILE* stream) {
         case Cell::String:
         case Cell::StrNum:
         case Cell::MaybeStrNum: {
-            const SharedString* s = c->str;
-            if (s->len == 1)
-                putc_unlocked(s->chars()[0], stream);
-            else if (s->len)
-                fwrite_unlocked(s->chars(), 1, s->len, stream);
+            write_bytes(c->str->chars(), c->str->len, stream);
             return;
         }
         default: bad_print_cell();
@@ -142,7 +148,7 @@ struct Output {
 
 inline void put_text(Output& o, const char* p, std::size_t len) {
     if (o.stream) {
-        fwrite_unlocked(p, 1, len, o.stream);
+        write_bytes(p, len, o.stream);
         return;
     }
     if (len > static_cast<std::size_t>(o.end - o.w)) sprintf_overflow();
@@ -275,22 +281,39 @@ bool fast_integer(Output& o, const Conversion& c, bool negative, uint64_t magnit
 bool fast_float(Output& o, const Conversion& c, double d) {
     if (c.alt || !std::isfinite(d) || c.precision > kFastPrecision) return false;
     int precision = c.precision < 0 ? 6 : c.precision;
-    std::chars_format format = c.conv == 'f'                    ? std::chars_format::fixed
-                               : c.conv == 'e' || c.conv == 'E' ? std::chars_format::scientific
-                                                                : std::chars_format::general;
-    if (format == std::chars_format::general && precision == 0) precision = 1;
     char buf[400];
-    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, d, format, precision);
-    if (r.ec != std::errc()) return false;
-    char* body = buf;
-    bool negative = *body == '-';
-    if (negative) ++body;
-    if (c.conv == 'E' || c.conv == 'G')
-        for (char* q = body; q < r.ptr; ++q)
-            if (*q == 'e') *q = 'E';
+    char* body;
+    char* end;
+    bool negative = std::signbit(d);
+    if (c.conv == 'f' && d > -1e15 && d < 1e15 && d == std::trunc(d)) {
+        // An integral value: its digits, then the point and zeros that the precision asks for.
+        end = buf + 20;
+        body = end;
+        auto u = static_cast<uint64_t>(negative ? -d : d);
+        do {
+            *--body = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (precision > 0) {
+            *end++ = '.';
+            std::memset(end, '0', static_cast<std::size_t>(precision));
+            end += precision;
+        }
+    } else {
+        std::chars_format format = c.conv == 'f'                    ? std::chars_format::fixed
+                                   : c.conv == 'e' || c.conv == 'E' ? std::chars_format::scientific
+                                                                    : std::chars_format::general;
+        std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, d, format, precision);
+        if (r.ec != std::errc()) return false;
+        body = negative ? buf + 1 : buf;
+        end = r.ptr;
+        if (c.conv == 'E' || c.conv == 'G')
+            for (char* q = body; q < end; ++q)
+                if (*q == 'e') *q = 'E';
+    }
     const char* sign = negative ? "-" : c.plus ? "+" : c.space ? " " : "";
     std::size_t sign_len = negative || c.plus || c.space ? 1 : 0;
-    auto body_len = static_cast<std::size_t>(r.ptr - body);
+    auto body_len = static_cast<std::size_t>(end - body);
     int zeros = 0;
     if (c.zero && !c.minus && c.width > static_cast<long>(body_len + sign_len))
         zeros = c.width - static_cast<int>(body_len + sign_len);
