@@ -11,6 +11,9 @@
 // Truncates toward zero and keeps the low 16 bits, as a 16-bit machine would: 65537 gives 1,
 // -70000.5 gives -4464. NaN and the infinities give 0.
 inline int16_t d_to_i16(double d) {
+    // The common case first: in range, the conversion truncates toward zero by itself. NaN
+    // fails both compares.
+    if (d > -32769.0 && d < 32768.0) return static_cast<int16_t>(d);
     if (!std::isfinite(d)) return 0;
     double t = std::trunc(d);
     if (t >= -32768.0 && t <= 32767.0) return static_cast<int16_t>(t);
