@@ -29,13 +29,6 @@ inline void need_text(Cell* c) {
     if (!cell_has_string(c)) cell_to_string(c);
 }
 
-// A substr position: truncated toward zero, the low 16 bits, without the slow path when the
-// number is in range.
-inline int position16(double d) {
-    if (d > -32769.0 && d < 32768.0) return static_cast<int>(d);
-    return d_to_i16(d);
-}
-
 inline void set_number(Cell* c, double d) {
     c->kind = Cell::Number;
     c->number = d;
@@ -259,9 +252,9 @@ Cell* bi_substr(Cell* sp) {
     } else {
         Cell* n = m + 1;
         if (m->kind != Cell::Number || n->kind != Cell::Number) cell_pair_to_number(m);
-        count = position16(n->number);
+        count = d_to_i16(n->number);
     }
-    long start = static_cast<long>(position16(m->number)) - 1;
+    long start = static_cast<long>(d_to_i16(m->number)) - 1;
     if (start < 0) {
         count += start;
         start = 0;
