@@ -17,8 +17,7 @@
 
 Cell field_table[fixed_field_cells + FV_COUNT];
 int field_count = 0;
-// Every field is made when the record is split, for now.
-int fields_ready = 0x7fffffff;
+int fields_ready = 0;
 Cell fs_shadow = {Cell::SpaceSplit, 0, {nullptr}, 0.0};
 RsShadow rs_shadow = {RsChar, '\n', {nullptr}};
 
@@ -33,6 +32,41 @@ int bank_count = 1;
 inline void set_string(Cell* c, Cell::Kind kind, SharedString* s) {
     c->kind = kind;
     c->str = s;
+}
+
+// The text the fields that are not ready yet are cut from (one reference held), or null.
+SharedString* split_text = nullptr;
+
+// The fields of the last split are of no more use once $0 changed.
+inline void drop_split_text() {
+    if (split_text) {
+        string_release(split_text);
+        split_text = nullptr;
+    }
+}
+
+// Field c becomes a MaybeStrNum holding the n bytes at p. A string only this field holds, in a
+// block of the right size, takes the new text in place: similar records then make their fields
+// without allocating.
+inline void store_field_text(Cell* c, const char* p, std::size_t n) {
+    if (cell_has_string(c)) {
+        SharedString* s = c->str;
+        if (s->ref_count == 1 && string_units(s->len) == string_units(n)) {
+            std::memcpy(s->chars(), p, n);
+            s->chars()[n] = 0;
+            s->len = static_cast<uint32_t>(n);
+            c->kind = Cell::MaybeStrNum;
+            return;
+        }
+        string_release(s);
+    }
+    c->kind = Cell::MaybeStrNum;
+    c->str = new_string_from(p, n);
+}
+
+// Before a field or NF changes: every field of the record holds its value.
+inline void all_fields_ready() {
+    if (fields_ready < field_count) make_fields_ready(field_count);
 }
 
 // Copies `value` into `target`, then drops what the target held (in that order, so that a
@@ -153,6 +187,7 @@ int field_index_of(const Cell* c) {
 
 void set_record(const char* text, std::size_t len) {
     field_count = -1;
+    drop_split_text();
     if (len > 0) {
         if (cell_has_string(record_cell)) {
             // Records of similar length reuse $0's block when nothing else holds it.
@@ -173,33 +208,43 @@ void set_record(const char* text, std::size_t len) {
     }
 }
 
-void make_fields_ready(int) {}
+void make_fields_ready(int n) {
+    if (n > field_count) n = field_count;
+    if (n <= fields_ready) return;
+    if (!split_text) report_internal_error("fields without their text");
+    const char* base = split_text->chars();
+    for (int i = fields_ready + 1; i <= n; ++i)
+        store_field_text(field_cell(i), base + field_slices[i].start, field_slices[i].len);
+    fields_ready = n;
+    if (n == field_count) drop_split_text();
+}
 
 void split_record() {
-    Cell copy;
+    drop_split_text();
     SharedString* s;
-    bool own_copy = !cell_has_string(record_cell);
-    if (own_copy) {
+    if (cell_has_string(record_cell)) {
+        s = string_ref(record_cell->str);
+    } else {
+        Cell copy;
         cell_copy(&copy, record_cell);
         cell_to_string(&copy);
         s = copy.str;
-    } else {
-        s = record_cell->str;
     }
     int count = 0;
+    fields_ready = 0;
     if (s->len != 0) {
         switch (fs_shadow.kind) {
-            case Cell::SpaceSplit: count = space_split_fields(s->chars(), s->len); break;
+            case Cell::SpaceSplit: count = space_split_slices(s->chars(), s->len); break;
             case Cell::Regex:
                 count =
-                    regex_split_fields(s->chars(), s->len, static_cast<ReMachine*>(fs_shadow.ptr));
+                    regex_split_slices(s->chars(), s->len, static_cast<ReMachine*>(fs_shadow.ptr));
                 break;
             case Cell::NullSplit: {
                 // The whole record is field 1, sharing $0's text.
                 Cell* f1 = &field_table[1];
                 cell_release(f1);
-                set_string(f1, Cell::MaybeStrNum, own_copy ? s : string_ref(s));
-                field_count = 1;
+                set_string(f1, Cell::MaybeStrNum, s);
+                field_count = fields_ready = 1;
                 set_nf(1);
                 return;
             }
@@ -208,19 +253,24 @@ void split_record() {
     }
     field_count = count;
     set_nf(count);
-    if (own_copy) string_release(s);
+    if (count > 0)
+        split_text = s;  // the fields are cut from it when they are read
+    else
+        string_release(s);
 }
 
 void assign_field(Cell* target, const Cell* value) {
     if (target == record_cell) {
         replace_value(record_cell, value);
         field_count = -1;
+        drop_split_text();
         return;
     }
     if (field_count < 0) split_record();
     if (target >= nf_cell && target <= ofmt_cell) {
         switch (target - nf_cell) {
             case FV_NF: {
+                all_fields_ready();
                 replace_value(nf_cell, value);
                 Cell t;
                 cell_copy(&t, value);
@@ -229,7 +279,7 @@ void assign_field(Cell* target, const Cell* value) {
                 // Beyond the largest field, field_cell reports the limit (no silent wrap).
                 int count = static_cast<int>(d_to_clamped(t.number, 0, limits::largest_field + 1L));
                 if (count > field_count) clear_fields(field_count, count);
-                field_count = count;
+                field_count = fields_ready = count;
                 rebuild_record();
                 return;
             }
@@ -248,12 +298,14 @@ void assign_field(Cell* target, const Cell* value) {
             default: assign_format(target, value); return;
         }
     }
+    // The other fields get their values first: the target's must not be overwritten later.
+    all_fields_ready();
     replace_value(target, value);
     int i = target < field_table + fixed_field_cells ? static_cast<int>(target - field_table)
                                                      : field_index_of(target);
     if (i > field_count) {
         clear_fields(field_count, i - 1);
-        field_count = i;
+        field_count = fields_ready = i;
         set_nf(i);
     }
     rebuild_record();
@@ -267,6 +319,7 @@ void assign_maybe_field(Cell* target, const Cell* value) {
 }
 
 void rebuild_record() {
+    all_fields_ready();
     int n = field_count;
     if (n <= 1) {
         if (n == 1)

@@ -1,12 +1,12 @@
 // Splitting on blanks and at regular-expression matches, and the split built-in; see split.h.
 #include "records/split.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "builtins/builtins.h"
 #include "execute/array.h"
 #include "execute/interp.h"
-#include "records/field.h"
 #include "regex/regex.h"
 #include "translate/char_class.h"
 #include "values/diagnostics.h"
@@ -15,12 +15,18 @@ SharedString* split_piece_table[limits::split_pieces];
 SplitNode* split_overflow = nullptr;
 
 namespace {
+FieldSlice initial_slices[64];
+}
+FieldSlice* field_slices = initial_slices;
+int field_slice_capacity = 64;
+
+namespace {
 
 constexpr int table_size = limits::split_pieces;
 constexpr std::size_t node_units = bytes_to_units(sizeof(SplitNode));
 
 // Where the pieces of a split go. TableSink: the piece table, then the overflow list (split and
-// every caller that wants pieces). FieldSink: straight into fields 1, 2, ... (field splitting).
+// every caller that wants pieces). SliceSink: the positions of the fields (field splitting).
 struct TableSink {
     int count = 0;
     SplitNode* head = nullptr;
@@ -44,25 +50,14 @@ struct TableSink {
     }
 };
 
-struct FieldSink {
+// Positions of the pieces, for field splitting: slice k is field k (slice 0 is unused).
+struct SliceSink {
+    const char* base;
     int count = 0;
+    explicit SliceSink(const char* text) : base(text) {}
     void add(const char* p, std::size_t n) {
-        Cell* c = field_cell(++count);
-        if (cell_has_string(c)) {
-            // A string only this field holds, in a block of the right size, takes the new text
-            // in place: no allocation and no release for the common case of similar records.
-            SharedString* s = c->str;
-            if (s->ref_count == 1 && string_units(s->len) == string_units(n)) {
-                std::memcpy(s->chars(), p, n);
-                s->chars()[n] = 0;
-                s->len = static_cast<uint32_t>(n);
-                c->kind = Cell::MaybeStrNum;
-                return;
-            }
-            string_release(s);
-        }
-        c->kind = Cell::MaybeStrNum;
-        c->str = new_string_from(p, n);
+        if (++count >= field_slice_capacity) grow_field_slices(count);
+        field_slices[count] = {static_cast<uint32_t>(p - base), static_cast<uint32_t>(n)};
     }
     int close() { return count; }
 };
@@ -158,14 +153,31 @@ int regex_split(const char* text, std::size_t len, ReMachine* re) {
     return split_at_matches(text, len, re, sink);
 }
 
-int space_split_fields(const char* text, std::size_t len) {
-    FieldSink sink;
+int space_split_slices(const char* text, std::size_t len) {
+    SliceSink sink(text);
     return split_on_blanks(text, len, sink);
 }
 
-int regex_split_fields(const char* text, std::size_t len, ReMachine* re) {
-    FieldSink sink;
+int regex_split_slices(const char* text, std::size_t len, ReMachine* re) {
+    SliceSink sink(text);
     return split_at_matches(text, len, re, sink);
+}
+
+void grow_field_slices(int needed) {
+    // A record with more fields than the largest field cannot be stored: report it before the
+    // table grows without bound.
+    if (needed > limits::largest_field)
+        report_runtime_limit_exceeded("maximum number of fields", limits::largest_field);
+    int cap = field_slice_capacity * 2;
+    if (cap <= needed) cap = needed + 1;
+    if (cap > limits::largest_field + 1) cap = limits::largest_field + 1;
+    auto* grown = static_cast<FieldSlice*>(
+        std::realloc(field_slices == initial_slices ? nullptr : field_slices,
+                     sizeof(FieldSlice) * static_cast<std::size_t>(cap)));
+    if (!grown) report_runtime_error("out of memory");
+    if (field_slices == initial_slices) std::memcpy(grown, initial_slices, sizeof initial_slices);
+    field_slices = grown;
+    field_slice_capacity = cap;
 }
 
 const char* first_nonempty_match(const char* pos, const char* end, ReMachine* re,

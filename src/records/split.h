@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "main/limits.h"
 #include "values/cell.h"
@@ -28,11 +29,18 @@ void split_node_free(SplitNode* node);
 int space_split(const char* text, std::size_t len);
 int regex_split(const char* text, std::size_t len, ReMachine* re);
 
-// The same splits straight into fields 1, 2, ... (field_cell), for field splitting: a field's
-// old string is reused in place when only that field holds it and the new text needs a block of
-// the same size. Fields above the count are left as they were.
-int space_split_fields(const char* text, std::size_t len);
-int regex_split_fields(const char* text, std::size_t len, ReMachine* re);
+// The same splits for the fields: only where each piece lies in the text is recorded, in
+// field_slices (slice k describes field k), which grows as needed up to the largest field;
+// more fields than that is "maximum number of fields".
+struct FieldSlice {
+    uint32_t start;
+    uint32_t len;
+};
+extern FieldSlice* field_slices;
+extern int field_slice_capacity;
+void grow_field_slices(int needed);
+int space_split_slices(const char* text, std::size_t len);
+int regex_split_slices(const char* text, std::size_t len, ReMachine* re);
 
 // The first match of positive length at or after `pos` (text ends at `end`, where a zero byte
 // is), or null; `*len` receives its length.

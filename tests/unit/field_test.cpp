@@ -44,7 +44,7 @@ std::string as_text(const Cell* c) {
 std::string field(int i) {
     split_if_needed();
     if (i > field_count) return "";
-    return as_text(field_cell(i));
+    return as_text(field_for_read(i));
 }
 
 std::string record() {
@@ -87,6 +87,40 @@ TEST_F(Fields, SplitOnlyWhenRead) {
     EXPECT_EQ(field(1), "");
     EXPECT_EQ(field_count, 0);
     EXPECT_EQ(nf_cell->number, 0);
+}
+
+TEST_F(Fields, FieldsGetTheirValuesWhenFirstRead) {
+    set_record("a b c d", 7);
+    split_if_needed();
+    EXPECT_EQ(field_count, 4);
+    EXPECT_EQ(fields_ready, 0);
+    EXPECT_EQ(field(3), "c");
+    EXPECT_EQ(field(1), "a");
+    // A new record before the rest was read: the old positions are not used again.
+    set_record("w x", 3);
+    EXPECT_EQ(field(2), "x");
+    EXPECT_EQ(field(4), "");
+
+    // Changing one field keeps the others, also those not read yet.
+    set_record("p q r", 5);
+    assign(field_cell(2), text("Q"));
+    EXPECT_EQ(record(), "p Q r");
+    set_record("p q r", 5);
+    split_if_needed();
+    assign(nf_cell, number(4));
+    EXPECT_EQ(record(), "p q r ");
+    set_record("s t", 3);
+    split_if_needed();
+    split_for_change();
+    EXPECT_EQ(fields_ready, 2);
+    EXPECT_EQ(field_table[2].kind, Cell::MaybeStrNum);
+
+    // $0 assigned from one of its own fields while the others wait.
+    set_record("u v w", 5);
+    EXPECT_EQ(field(2), "v");
+    assign_field(record_cell, &field_table[2]);
+    EXPECT_EQ(field(1), "v");
+    EXPECT_EQ(field_count, 1);
 }
 
 TEST_F(Fields, AssigningFieldsRebuildsTheRecord) {
