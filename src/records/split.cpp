@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "builtins/builtins.h"
 #include "execute/array.h"
@@ -62,46 +65,81 @@ struct SliceSink {
     int close() { return count; }
 };
 
-// Blanks are all control characters or the space (tab, newline, and in translation also vertical
-// tab, form feed and carriage return), so a byte above 0x20 never ends a word. The word scan
-// looks for the next byte <= 0x20 eight bytes at a time, then asks the class table.
-inline const unsigned char* next_low_byte(const unsigned char* p, const unsigned char* end) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    // Only whole words that lie inside the text and its terminating zero byte are read.
-    while (end - p >= 7) {
-        uint64_t x;
-        std::memcpy(&x, p, 8);
-        // The lowest flagged byte is the first one below 0x21 (bytes >= 0x80 are never flagged).
-        uint64_t m = (x - 0x2121212121212121ULL) & ~x & 0x8080808080808080ULL;
-        if (m) return p + (__builtin_ctzll(m) >> 3);
-        p += 8;
+// Both splitters look at 16 bytes at a time: a mask of the bytes that may end a piece, then
+// each flagged byte in order. ByteMasks gives the mask of a chunk and the test of one byte.
+#if defined(__SSE2__)
+using Chunk = __m128i;
+constexpr std::size_t chunk_size = 16;
+inline Chunk load_chunk(const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+#endif
+
+// Blanks are control characters or the space (tab and newline at run time; in translation also
+// vertical tab, form feed and carriage return), so only bytes <= 0x20 are looked at; the class
+// table decides.
+struct BlankBytes {
+#if defined(__SSE2__)
+    const Chunk limit = _mm_set1_epi8(0x20);
+    unsigned mask(Chunk x) const {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, limit), x)));
     }
 #endif
-    while (*p > 0x20) ++p;
-    return p;
-}
-
-// The end of the word that starts at p: the next blank, or the end of the text (where its zero
-// byte is). A zero byte or a control character inside the text belongs to the word.
-inline const unsigned char* word_end(const unsigned char* p, const unsigned char* end) {
-    for (;;) {
-        p = next_low_byte(p, end);
-        if (is_blank(*p) || p == end) return p;
-        ++p;
+    static bool ends_piece(unsigned char c) {
+        return is_blank(c);
     }
+};
+
+struct OneByte {
+    unsigned char sep;
+#if defined(__SSE2__)
+    Chunk wanted;
+    explicit OneByte(unsigned char c) : sep(c), wanted(_mm_set1_epi8(static_cast<char>(c))) {}
+    unsigned mask(Chunk x) const {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, wanted)));
+    }
+#else
+    explicit OneByte(unsigned char c) : sep(c) {}
+#endif
+    bool ends_piece(unsigned char c) const {
+        return c == sep;
+    }
+};
+
+// Calls at(q) for every position q of the text whose byte ends_piece, in order.
+template <class Bytes, class At>
+inline void scan_bytes(const unsigned char* t, std::size_t len, const Bytes& bytes, At at) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + chunk_size <= len; i += chunk_size)
+        for (unsigned m = bytes.mask(load_chunk(t + i)); m; m &= m - 1) {
+            std::size_t q = i + static_cast<std::size_t>(__builtin_ctz(m));
+            if (bytes.ends_piece(t[q])) at(q);
+        }
+    if (len >= chunk_size && i < len) {
+        // The last chunk ends at the end of the text; the bytes already seen are masked off.
+        std::size_t base = len - chunk_size;
+        for (unsigned m = bytes.mask(load_chunk(t + base)) >> (i - base); m; m &= m - 1) {
+            std::size_t q = i + static_cast<std::size_t>(__builtin_ctz(m));
+            if (bytes.ends_piece(t[q])) at(q);
+        }
+        return;
+    }
+#endif
+    for (; i < len; ++i)
+        if (bytes.ends_piece(t[i])) at(i);
 }
 
 template <class Sink>
 int split_on_blanks(const char* text, std::size_t len, Sink& sink) {
-    auto* p = reinterpret_cast<const unsigned char*>(text);
-    const auto* end = p + len;
-    for (;;) {
-        while (is_blank(*p)) ++p;
-        if (p == end) return sink.close();
-        const unsigned char* w = p;
-        p = word_end(p, end);
-        sink.add(reinterpret_cast<const char*>(w), static_cast<std::size_t>(p - w));
-    }
+    // Runs of blanks count as one separator; leading and trailing blanks make no piece.
+    std::size_t start = 0;
+    scan_bytes(reinterpret_cast<const unsigned char*>(text), len, BlankBytes{}, [&](std::size_t q) {
+        if (q > start) sink.add(text + start, q - start);
+        start = q + 1;
+    });
+    if (len > start) sink.add(text + start, len - start);
+    return sink.close();
 }
 
 // The single byte of a separator that is a one-character literal, or -1.
@@ -118,13 +156,14 @@ int split_at_matches(const char* text, std::size_t len, ReMachine* re, Sink& sin
     const char* end = text + len;
     int single = single_byte_literal(re);
     if (single >= 0) {
-        // One literal byte (",", ":", a tab): a plain byte search.
-        auto c = static_cast<char>(single);
-        while (const auto* m = static_cast<const char*>(
-                   std::memchr(pos, c, static_cast<std::size_t>(end - pos)))) {
-            sink.add(pos, static_cast<std::size_t>(m - pos));
-            pos = m + 1;
-        }
+        // One literal byte (",", ":", a tab): every occurrence ends a piece.
+        std::size_t start = 0;
+        scan_bytes(reinterpret_cast<const unsigned char*>(text), len,
+                   OneByte(static_cast<unsigned char>(single)), [&](std::size_t q) {
+                       sink.add(text + start, q - start);
+                       start = q + 1;
+                   });
+        pos = text + start;
     } else {
         std::size_t n = 0;
         while (const char* m = first_nonempty_match(pos, end, re, &n)) {

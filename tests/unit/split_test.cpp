@@ -134,6 +134,45 @@ TEST_F(Split, BeyondThePieceTable) {
     EXPECT_EQ(split_re(commas + ",", ","), want);  // the trailing empty piece is in the list too
 }
 
+// The splitters look at the text in chunks; a plain byte-by-byte split must agree at every
+// length and every position of the separators.
+TEST_F(Split, AgreesWithAPlainSplitAtEveryLength) {
+    const char alphabet[] = {'a', 'b', ' ', '\t', '\n', ':', '\r', '\0', 'x', '\xe9'};
+    uint32_t seed = 12345;
+    for (std::size_t len = 1; len <= 70; ++len) {
+        for (int round = 0; round < 8; ++round) {
+            std::string t;
+            for (std::size_t i = 0; i < len; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                t += alphabet[(seed >> 16) % sizeof alphabet];
+            }
+            Pieces blank_want, colon_want;
+            std::string word;
+            for (char c : t) {
+                if (is_blank(static_cast<unsigned char>(c))) {
+                    if (!word.empty()) blank_want.push_back(word);
+                    word.clear();
+                } else {
+                    word += c;
+                }
+            }
+            if (!word.empty()) blank_want.push_back(word);
+            word.clear();
+            for (char c : t) {
+                if (c == ':') {
+                    colon_want.push_back(word);
+                    word.clear();
+                } else {
+                    word += c;
+                }
+            }
+            colon_want.push_back(word);
+            ASSERT_EQ(split_blanks(t), blank_want) << "length " << len;
+            ASSERT_EQ(split_re(t, ":"), colon_want) << "length " << len;
+        }
+    }
+}
+
 TEST_F(Split, FirstNonemptyMatch) {
     const char* text = "aXbXXc";
     std::size_t len = 0;
