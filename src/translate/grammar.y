@@ -29,11 +29,16 @@
 static int yylex() { return next_token(); }
 static void yyerror(const char* message) { report_syntax_error(message); }
 
+// At the end of each statement the scanner's contexts are cleared.
+static void end_statement() {
+    print_context = false;
+    getline_context = false;
+}
+
 // After a syntax error inside a block or a statement: the scanner's contexts start afresh.
 static void recover_statement() {
     paren_depth = 0;
-    print_context = false;
-    getline_context = false;
+    end_statement();
 }
 }
 
@@ -199,8 +204,8 @@ stmt: block
     | T_EXIT expression terminator { $$ = $2; gen_exit(true); }
     ;
 
-terminator: T_NEWLINE
-          | T_SEMICOLON
+terminator: T_NEWLINE { end_statement(); }
+          | T_SEMICOLON { end_statement(); }
           ;
 
 if_head: T_IF T_LPAREN expression T_RPAREN { $$ = gen_if_head($3); scanner_skip_layout(); } ;
@@ -310,8 +315,10 @@ operand: T_NUMBER { $$ = gen_number($1); }
        | split_head split_separator { gen_split(); }
        | T_MATCH T_LPAREN expression T_COMMA pattern_argument T_RPAREN
            { $$ = $3; gen_match_call(); }
-       | getline_head %prec P_CONCAT { gen_record_target(); gen_getline(0); }
-       | getline_head getline_target %prec P_CONCAT { $$ = $2; gen_getline(0); }
+       | getline_head %prec P_CONCAT
+           { getline_context = false; gen_record_target(); gen_getline(0); }
+       | getline_head getline_target %prec P_CONCAT
+           { $$ = $2; getline_context = false; gen_getline(0); }
        | getline_file_head operand %prec T_INPUT_REDIR { gen_getline(-5); }
        | operand T_PIPE T_GETLINE %prec T_PIPE { gen_pipe_getline(true); }
        | operand T_PIPE T_GETLINE getline_target { gen_pipe_getline(false); }

@@ -302,3 +302,15 @@ MAIN
 001 ol_gl
 === status
 3
+
+### after getline and getline with a target, a later "<" compares
+=== args
+'BEGIN { getline; if (1 < 2) print "a:" $0; getline x; if (x < "z") print "b:" x; if ((getline y) < 2) print "c:" y }'
+=== stdin
+one
+two
+three
+=== stdout
+a:one
+b:two
+c:three
