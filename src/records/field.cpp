@@ -48,11 +48,32 @@ inline void drop_split_text() {
 // Field c becomes a MaybeStrNum holding the n bytes at p. A string only this field holds, in a
 // block of the right size, takes the new text in place: similar records then make their fields
 // without allocating.
+// Copies n bytes; fields are mostly short, and a call costs more than the copy.
+inline void copy_text(char* to, const char* from, std::size_t n) {
+    if (n >= 8 && n <= 16) {
+        uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+        uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+    } else if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
 inline void store_field_text(Cell* c, const char* p, std::size_t n) {
     if (cell_has_string(c)) {
         SharedString* s = c->str;
         if (s->ref_count == 1 && string_units(s->len) == string_units(n)) {
-            std::memcpy(s->chars(), p, n);
+            copy_text(s->chars(), p, n);
             s->chars()[n] = 0;
             s->len = static_cast<uint32_t>(n);
             c->kind = Cell::MaybeStrNum;
@@ -64,9 +85,19 @@ inline void store_field_text(Cell* c, const char* p, std::size_t n) {
     c->str = new_string_from(p, n);
 }
 
+// Counts the splits; a slice whose `made` equals it has its field made for this split. Never
+// wraps in practice (64 bits).
+uint64_t split_serial = 0;
+
+inline void make_from_slice(int i) {
+    FieldSlice& sl = field_slices[i];
+    store_field_text(field_cell(i), split_text->chars() + sl.start, sl.len);
+    sl.made = split_serial;
+}
+
 // Before a field or NF changes: every field of the record holds its value.
 inline void all_fields_ready() {
-    if (fields_ready < field_count) make_fields_ready(field_count);
+    if (fields_ready < field_count) make_all_fields_ready();
 }
 
 // Copies `value` into `target`, then drops what the target held (in that order, so that a
@@ -208,15 +239,24 @@ void set_record(const char* text, std::size_t len) {
     }
 }
 
-void make_fields_ready(int n) {
-    if (n > field_count) n = field_count;
-    if (n <= fields_ready) return;
+void make_field_ready(int i) {
+    if (i > field_count || i <= fields_ready) return;
     if (!split_text) report_internal_error("fields without their text");
-    const char* base = split_text->chars();
-    for (int i = fields_ready + 1; i <= n; ++i)
-        store_field_text(field_cell(i), base + field_slices[i].start, field_slices[i].len);
-    fields_ready = n;
-    if (n == field_count) drop_split_text();
+    if (field_slices[i].made != split_serial) make_from_slice(i);
+    // The ready prefix grows over fields made out of order.
+    int r = fields_ready;
+    while (r < field_count && field_slices[r + 1].made == split_serial) ++r;
+    fields_ready = r;
+    if (r == field_count) drop_split_text();
+}
+
+void make_all_fields_ready() {
+    if (fields_ready >= field_count) return;
+    if (!split_text) report_internal_error("fields without their text");
+    for (int i = fields_ready + 1; i <= field_count; ++i)
+        if (field_slices[i].made != split_serial) make_from_slice(i);
+    fields_ready = field_count;
+    drop_split_text();
 }
 
 void split_record() {
@@ -232,6 +272,7 @@ void split_record() {
     }
     int count = 0;
     fields_ready = 0;
+    ++split_serial;
     if (s->len != 0) {
         switch (fs_shadow.kind) {
             case Cell::SpaceSplit: count = space_split_slices(s->chars(), s->len); break;

@@ -76,20 +76,24 @@ inline void split_if_needed() {
 }
 
 // Splitting finds where the fields are; a field's cell gets its string when the field is first
-// read. Fields 1 .. fields_ready hold their values, those above (up to field_count) are made
-// ready by make_fields_ready. Code that reads a field after split_if_needed goes through
+// read. Fields 1 .. fields_ready hold their values; a field above it (up to field_count) is made
+// ready by make_field_ready. Code that reads a field after split_if_needed goes through
 // field_for_read; code that takes a field's address (to assign or change it) calls
 // split_for_change, which makes every field of the record ready.
 extern int fields_ready;
-void make_fields_ready(int n);
+void make_field_ready(int i);
+void make_all_fields_ready();
+inline void make_fields_ready(int i) {
+    make_field_ready(i);
+}  // the same, under its first name
 // Field i, 0 <= i <= field_count, ready to be read.
 inline Cell* field_for_read(int i) {
-    if (i > fields_ready) make_fields_ready(i);
+    if (i > fields_ready) make_field_ready(i);
     return field_cell(i);
 }
 inline void split_for_change() {
     split_if_needed();
-    if (fields_ready < field_count) make_fields_ready(field_count);
+    if (fields_ready < field_count) make_all_fields_ready();
 }
 
 // Assignment to $0, a field or one of the five variables, with all its side effects. `value`

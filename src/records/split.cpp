@@ -60,7 +60,8 @@ struct SliceSink {
     explicit SliceSink(const char* text) : base(text) {}
     void add(const char* p, std::size_t n) {
         if (++count >= field_slice_capacity) grow_field_slices(count);
-        field_slices[count] = {static_cast<uint32_t>(p - base), static_cast<uint32_t>(n)};
+        field_slices[count].start = static_cast<uint32_t>(p - base);
+        field_slices[count].len = static_cast<uint32_t>(n);
     }
     int close() { return count; }
 };
@@ -215,6 +216,9 @@ void grow_field_slices(int needed) {
                      sizeof(FieldSlice) * static_cast<std::size_t>(cap)));
     if (!grown) report_runtime_error("out of memory");
     if (field_slices == initial_slices) std::memcpy(grown, initial_slices, sizeof initial_slices);
+    // New slices belong to no split yet.
+    std::memset(static_cast<void*>(grown + field_slice_capacity), 0,
+                sizeof(FieldSlice) * static_cast<std::size_t>(cap - field_slice_capacity));
     field_slices = grown;
     field_slice_capacity = cap;
 }

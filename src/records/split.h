@@ -35,6 +35,7 @@ int regex_split(const char* text, std::size_t len, ReMachine* re);
 struct FieldSlice {
     uint32_t start;
     uint32_t len;
+    uint64_t made;  // the split whose field this slice's cell holds (the field table's count)
 };
 extern FieldSlice* field_slices;
 extern int field_slice_capacity;

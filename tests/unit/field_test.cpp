@@ -79,7 +79,7 @@ TEST_F(Fields, SplitOnlyWhenRead) {
     EXPECT_EQ(field_count, 3);
     EXPECT_EQ(nf_cell->kind, Cell::Number);
     EXPECT_EQ(nf_cell->number, 3);
-    EXPECT_EQ(field_table[1].kind, Cell::MaybeStrNum);
+    EXPECT_EQ(field_table[2].kind, Cell::MaybeStrNum);
     EXPECT_EQ(field(4), "");
 
     set_record("", 0);
@@ -96,6 +96,9 @@ TEST_F(Fields, FieldsGetTheirValuesWhenFirstRead) {
     EXPECT_EQ(fields_ready, 0);
     EXPECT_EQ(field(3), "c");
     EXPECT_EQ(field(1), "a");
+    EXPECT_EQ(fields_ready, 1);  // 3 is ready too, 2 is not
+    EXPECT_EQ(field(2), "b");
+    EXPECT_EQ(fields_ready, 3);
     // A new record before the rest was read: the old positions are not used again.
     set_record("w x", 3);
     EXPECT_EQ(field(2), "x");
