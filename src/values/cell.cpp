@@ -17,31 +17,6 @@ namespace {
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Where a decimal number that starts at `p` ends (p itself when there is none).
-const char* scan_decimal(const char* p) {
-    const char* q = p;
-    if (*q == '+' || *q == '-') ++q;
-    const char* digits = q;
-    while (is_digit(*q)) ++q;
-    bool any = q != digits;
-    if (*q == '.') {
-        ++q;
-        const char* frac = q;
-        while (is_digit(*q)) ++q;
-        any = any || q != frac;
-    }
-    if (!any) return p;
-    if (*q == 'e' || *q == 'E') {
-        const char* e = q + 1;
-        if (*e == '+' || *e == '-') ++e;
-        if (is_digit(*e)) {
-            while (is_digit(*e)) ++e;
-            q = e;
-        }
-    }
-    return q;
-}
-
 }  // namespace
 
 double text_to_number(const char* text, const char** end, bool* overflow) {
@@ -49,48 +24,56 @@ double text_to_number(const char* text, const char** end, bool* overflow) {
     const char* p = text;
     // strtod's white space: blank, tab, newline, vertical tab, form feed, carriage return.
     while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-    const char* stop = scan_decimal(p);
-    if (stop == p) {
-        *end = text;
-        return 0.0;
-    }
-    *end = stop;
-    // Fast path: at most 15 digits with an optional point and no exponent. The digits form an
-    // integer below 2^53, exact as a double, and dividing it by an exact power of ten rounds
-    // once, so the result is the correctly rounded value strtod would give.
+    // One pass reads the decimal form and, on the way, its digits as an integer. With at most 15
+    // digits and no exponent that integer is exact as a double, and dividing it by an exact
+    // power of ten rounds once: the correctly rounded value strtod would give.
     const char* q = p;
     bool neg = false;
     if (*q == '+' || *q == '-') neg = *q++ == '-';
-    if (stop - q <= 16) {
-        static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
-                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
-        uint64_t m = 0;
-        int digits = 0;
-        int frac = -1;
-        const char* r = q;
-        for (; r < stop; ++r) {
-            if (is_digit(*r)) {
-                m = m * 10 + static_cast<unsigned>(*r - '0');
-                ++digits;
-                if (frac >= 0) ++frac;
-            } else if (*r == '.' && frac < 0) {
-                frac = 0;
-            } else {
-                break;
-            }
-        }
-        if (r == stop && digits <= 15) {
-            double v = static_cast<double>(m);
-            if (frac > 0) v /= powers[frac];
-            return neg ? -v : v;
+    uint64_t m = 0;
+    int digits = 0;
+    const char* r = q;
+    for (; is_digit(*r); ++r) {
+        if (digits < 19) m = m * 10 + static_cast<unsigned>(*r - '0');
+        ++digits;
+    }
+    int frac = 0;
+    if (*r == '.') {
+        ++r;
+        for (; is_digit(*r); ++r) {
+            if (digits < 19) m = m * 10 + static_cast<unsigned>(*r - '0');
+            ++digits;
+            ++frac;
         }
     }
-    // Only the decimal prefix is converted: strtod alone would also read "0x1A" as hexadecimal.
-    // That happens only when the prefix is a lone 0 followed by x, which reads as 0.
-    if ((stop[0] == 'x' || stop[0] == 'X') && stop - q == 1 && *q == '0') return neg ? -0.0 : 0.0;
+    if (digits == 0) {
+        *end = text;
+        return 0.0;
+    }
+    const char* stop = r;
+    bool exponent = false;
+    if (*r == 'e' || *r == 'E') {
+        const char* e = r + 1;
+        if (*e == '+' || *e == '-') ++e;
+        if (is_digit(*e)) {
+            while (is_digit(*e)) ++e;
+            stop = e;
+            exponent = true;
+        }
+    }
+    *end = stop;
+    if (!exponent && digits <= 15) {
+        static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        double v = static_cast<double>(m);
+        if (frac > 0) v /= powers[frac];
+        return neg ? -v : v;
+    }
+    // Only the decimal prefix may be converted: strtod alone would also read "0x1A" as
+    // hexadecimal. That happens only when the prefix is a lone 0 followed by x, which reads as 0;
+    // the fast path above has already taken that case.
     errno = 0;
-    char* e = nullptr;
-    double v = std::strtod(p, &e);
+    double v = std::strtod(p, nullptr);
     if (errno == ERANGE && v != 0.0 && std::isinf(v)) *overflow = true;
     return v;
 }
