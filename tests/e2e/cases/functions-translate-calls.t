@@ -404,3 +404,60 @@ function f(a,
 BEGIN { print f(1, 2) }
 === stdout
 3
+
+### pending calls in nested moved conditions and steps keep their places
+=== only full
+=== args
+-W dump -f prog.awk
+=== file prog.awk
+BEGIN { while (f(x)) { for (; g(y); h(z)) break; break }; print x[1], y[1], z[1] }
+function f(a) { return a[1] = 1 }
+function g(b) { return b[1] = 2 }
+function h(c) { c[1] = 3 }
+=== stdout
+1 2 
+=== stderr
+function h
+000 pushd	1
+002 lae_pusha	0
+004 pushd	3
+006 assign
+007 pop
+008 ret0
+function g
+000 pushd	1
+002 lae_pusha	0
+004 pushd	2
+006 assign
+007 ret
+008 ret0
+function f
+000 pushd	1
+002 lae_pusha	0
+004 pushd	1
+006 assign
+007 ret
+008 ret0
+BEGIN
+000 jmp		021
+002 jmp		012
+004 jmp		019
+006 a_pusha	z
+008 call	h	1
+011 pop
+012 a_pusha	y
+014 call	g	1
+017 jnz		004
+019 jmp		028
+021 a_pusha	x
+023 call	f	1
+026 jnz		002
+028 pushd	1
+030 ae_pushi	x
+032 pushd	1
+034 ae_pushi	y
+036 pushd	1
+038 ae_pushi	z
+040 pushint	3
+042 print
+044 exit0
