@@ -143,11 +143,39 @@ inline void set_bool(Cell* c, bool b) {
 }
 
 // The field number on top of the stack, with the 16-bit rule.
-int field_index(Cell* c) {
+int field_index_slow(Cell* c) {
     if (c->kind != Cell::Number) cell_to_number(c);
     int i = d_to_i16(c->number);
     if (i < 0) report_runtime_error("negative field index $%d", i);
     return i;
+}
+inline int field_index(Cell* c) {
+    if (c->kind == Cell::Number && c->number >= 0 && c->number < 32768)
+        return static_cast<int>(c->number);
+    return field_index_slow(c);
+}
+
+// Comparison of the pair at `sp`: negative, zero or positive. Neither cell holds a string
+// afterwards.
+inline int compare(Cell* sp) {
+    if (sp[0].kind == Cell::Number && sp[1].kind == Cell::Number)
+        return sp[0].number > sp[1].number ? 1 : sp[0].number < sp[1].number ? -1 : 0;
+    return cell_compare(sp);
+}
+
+// A truth value just computed at `sp`: a jz or jnz right after it takes it at once, otherwise
+// it becomes the Number 1 or 0. Returns where to go on; `sp` moves when the jump takes it.
+inline Instruction* truth_result(Instruction* pc, Cell*& sp, bool b) {
+    if (pc->op == OP_jnz) {
+        --sp;
+        return b ? pc + 1 + pc[1].ival : pc + 2;
+    }
+    if (pc->op == OP_jz) {
+        --sp;
+        return b ? pc + 2 : pc + 1 + pc[1].ival;
+    }
+    set_bool(sp, b);
+    return pc;
 }
 
 // Number to text for concatenation: small integers (the commonest case by far) are formatted
@@ -569,6 +597,12 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 if (v->kind == Cell::MaybeStrNum) cell_check_strnum(v);
                 cell_release(t);
                 *t = *v;  // the target takes the value's reference
+                // An assignment statement: its value would only be popped.
+                if (pc->op == OP_pop) {
+                    ++pc;
+                    --sp;
+                    break;
+                }
                 cell_copy(sp, t);
                 break;
             }
@@ -584,6 +618,11 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 if (v->kind != Cell::Number) cell_to_number(v);
                 if (t->kind != Cell::Number) cell_to_number(t);
                 t->number = arith(op, t->number, v->number);
+                if (pc->op == OP_pop) {
+                    ++pc;
+                    --sp;
+                    break;
+                }
                 sp->kind = Cell::Number;
                 sp->number = t->number;
                 break;
@@ -624,9 +663,18 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             case OP_post_inc:
             case OP_post_dec: {
                 Cell* t = sp->cell;
+                double delta = pc[-1].op == OP_post_inc ? 1.0 : -1.0;
+                if (pc->op == OP_pop) {
+                    // x++ as a statement: the old value is not needed.
+                    ++pc;
+                    --sp;
+                    if (t->kind != Cell::Number) cell_to_number(t);
+                    t->number += delta;
+                    break;
+                }
                 cell_copy(sp, t);
                 if (t->kind != Cell::Number) cell_to_number(t);
-                t->number += pc[-1].op == OP_post_inc ? 1.0 : -1.0;
+                t->number += delta;
                 break;
             }
             case OP_pre_inc:
@@ -634,6 +682,11 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 Cell* t = sp->cell;
                 if (t->kind != Cell::Number) cell_to_number(t);
                 t->number += pc[-1].op == OP_pre_inc ? 1.0 : -1.0;
+                if (pc->op == OP_pop) {
+                    ++pc;
+                    --sp;
+                    break;
+                }
                 sp->kind = Cell::Number;
                 sp->number = t->number;
                 break;
@@ -650,29 +703,29 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 
             // ---- comparisons ----
             case OP_eq:
-            case OP_neq:
-            case OP_lt:
-            case OP_lte:
-            case OP_gt:
-            case OP_gte: {
                 --sp;
-                int r;
-                if (sp[0].kind == Cell::Number && sp[1].kind == Cell::Number)
-                    r = sp[0].number > sp[1].number ? 1 : sp[0].number < sp[1].number ? -1 : 0;
-                else
-                    r = cell_compare(sp);
-                bool b;
-                switch (pc[-1].op) {
-                    case OP_eq: b = r == 0; break;
-                    case OP_neq: b = r != 0; break;
-                    case OP_lt: b = r < 0; break;
-                    case OP_lte: b = r <= 0; break;
-                    case OP_gt: b = r > 0; break;
-                    default: b = r >= 0; break;
-                }
-                set_bool(sp, b);
+                pc = truth_result(pc, sp, compare(sp) == 0);
                 break;
-            }
+            case OP_neq:
+                --sp;
+                pc = truth_result(pc, sp, compare(sp) != 0);
+                break;
+            case OP_lt:
+                --sp;
+                pc = truth_result(pc, sp, compare(sp) < 0);
+                break;
+            case OP_lte:
+                --sp;
+                pc = truth_result(pc, sp, compare(sp) <= 0);
+                break;
+            case OP_gt:
+                --sp;
+                pc = truth_result(pc, sp, compare(sp) > 0);
+                break;
+            case OP_gte:
+                --sp;
+                pc = truth_result(pc, sp, compare(sp) >= 0);
+                break;
 
             // ---- matching ----
             case OP_match0: {

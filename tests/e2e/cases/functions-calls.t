@@ -1,0 +1,118 @@
+User functions at run time: value and array parameters, missing arguments as locals,
+results, recursion across stack segments, the nesting bound, exit inside a call.
+
+### value parameters are copies; array parameters are the caller's array
+=== args
+'function f(x, arr) { x = x + 1; arr["k"] = x; return x } BEGIN { v = 1; r = f(v, A); print v, r, A["k"] }'
+=== stdout
+1 2 2
+
+### missing arguments are fresh locals, scalar and array, for every call
+=== args
+'function g(x, loc, arr,   k, n) { loc = loc + 5; arr["a" x] = 1; for (k in arr) n++; return loc "/" n "/" length(x) "/" (loc2 == "") } BEGIN { print g("hi"); print g("hi"); print g() }'
+=== stdout
+5/1/2/1
+5/1/2/1
+5/1/0/1
+
+### a function without return gives an uninitialised value
+=== args
+'function h() { } function h2(a) { if (a) return; return 3 } BEGIN { x = h(); print "[" x "]", x + 0, length(x); print "[" h2(1) "]", h2(0) }'
+=== stdout
+[] 0 0
+[] 3
+
+### a string result survives the release of the parameters and locals
+=== args
+'function cat(a, b,   t) { t = a b; return t } function pick(s) { return s } BEGIN { s = cat("foo", "bar"); print s; print cat(cat("a", "b"), cat("c", "d")); x = "kept"; print pick(x), x }'
+=== stdout
+foobar
+abcd
+kept kept
+
+### changes through an array parameter stay; a local array is gone after the call
+=== args
+'function fill(arr, n,   i) { for (i = 1; i <= n; i++) arr[i] = i * i } function count(arr,   k, c) { for (k in arr) c++; return c } function local(n,   L) { fill(L, n); return count(L) } BEGIN { fill(sq, 4); print sq[3], count(sq); print local(7), local(2), count(sq) }'
+=== stdout
+9 4
+7 2 4
+
+### a call before the definition: the bare name becomes an array inside the function
+=== args
+'BEGIN { set(A); for (k in A) print k, A[k]; set2(B, 1); print B["y"] } function set(arr) { arr["z"] = 26 } function set2(a, v) { a["y"] = v }'
+=== stdout
+z 26
+1
+
+### recursion passing a parameter on before using it as an array
+=== args
+'function f(a, n) { if (n > 0) f(a, n - 1); a[n] = n * 2 } BEGIN { f(X, 3); for (i = 0; i <= 3; i++) printf "%s ", X[i]; print "" }'
+=== stdout
+0 2 4 6 
+
+### a recursive function walking its own local array keeps each loop apart
+=== args
+'function walk(d,   L, k, out) { if (d == 0) return ""; L["x" d]; L["y" d]; for (k in L) out = out k walk(d - 1) ";"; return out } BEGIN { print walk(2) }'
+=== stdout
+x2x1;y1;;y2x1;y1;;
+
+### deep recursion passes the stack's danger mark many times
+=== args
+'function depth(n) { return n == 0 ? 0 : 1 + depth(n - 1) } function sum(n, A,   a, b, c, d, e, f) { A[n] = n; a = n; return n == 0 ? 0 : a + sum(n - 1, A) } BEGIN { print depth(20000); printf "%.0f\n", sum(5000, arr); for (k in arr) n++; print n, arr[4321] }'
+=== stdout
+20000
+12502500
+5001 4321
+
+### deep recursion with a string built on the way back
+=== args
+'function s(n) { return n == 0 ? "" : s(n - 1) (n % 10) } BEGIN { x = s(3000); print length(x), substr(x, 1, 12), substr(x, 2991) }'
+=== stdout
+3000 123456789012 1234567890
+
+### recursion has a bound
+=== args
+'function r(n) { return r(n + 1) } BEGIN { print "start"; r(0) }'
+=== stdout
+start
+=== stderr-has
+vole: program limit exceeded: function call nesting size=50000
+=== status
+1
+
+### exit inside a deeply nested call runs END, which can call functions again
+=== args
+'function d(n) { if (n == 0) exit 7; d(n - 1); print "never" } function depth(n) { return n == 0 ? 0 : 1 + depth(n - 1) } BEGIN { d(3000) } END { print "end", depth(2000) }'
+=== stdout
+end 2000
+=== status
+7
+
+### exit from a function called by a rule
+=== args
+'function stop(v) { exit v } { print; if (NR == 2) stop(3) } END { print "end", NR }'
+=== stdin
+a
+b
+c
+=== stdout
+a
+b
+end 2
+=== status
+3
+
+### a function called in a pattern and in a range
+=== args
+'function big(x) { return x > 5 } big($1) { print "big " $1 } big($1), !big($1) { print "range " $1 }'
+=== stdin
+3
+7
+9
+2
+=== stdout
+big 7
+range 7
+big 9
+range 9
+range 2
