@@ -275,9 +275,12 @@ TEST_F(Fields, RecordSeparatorShadow) {
     for (const auto& c : cases) {
         assign(rs_cell, text(c.rs));
         EXPECT_EQ(rs_shadow.type, c.type) << c.rs;
-        if (c.type == RsChar)
+        if (c.type == RsChar) {
             EXPECT_EQ(rs_shadow.character, static_cast<uint8_t>(c.character)) << c.rs;
-        if (c.type == RsString) EXPECT_STREQ(rs_shadow.str->chars(), c.rs);
+        }
+        if (c.type == RsString) {
+            EXPECT_STREQ(rs_shadow.str->chars(), c.rs);
+        }
     }
 }
 
