@@ -24,7 +24,7 @@ struct PendingCall {
     unsigned line;
 };
 
-// Most recent first.
+// In the order of the calls; the fix-up pass takes the most recent first.
 std::vector<PendingCall> pending;
 
 // The parameter symbols of the function being defined, by position: a kind learned from a call
@@ -242,7 +242,7 @@ void verify_call(FunctionInfo* callee, TranslationScope scope, FunctionInfo* cal
                  ArgRecord* arguments, unsigned line) {
     if (scope != SCOPE_FUNCTION) caller = nullptr;
     if (!callee->code) {
-        pending.insert(pending.begin(), PendingCall{callee, scope, caller, arguments, false, line});
+        pending.push_back(PendingCall{callee, scope, caller, arguments, false, line});
         return;
     }
     if (!arguments) return;
@@ -253,7 +253,7 @@ void verify_call(FunctionInfo* callee, TranslationScope scope, FunctionInfo* cal
     }
     ArgRecord* open =
         settle_arguments(callee, arguments, block_start_of(scope, caller), caller, line);
-    if (open) pending.insert(pending.begin(), PendingCall{callee, scope, caller, open, true, line});
+    if (open) pending.push_back(PendingCall{callee, scope, caller, open, true, line});
 }
 
 void pending_code_saved(int from, int count, int piece) {
@@ -280,7 +280,8 @@ bool calls_pending() {
 
 void settle_pending_calls() {
     std::vector<PendingCall> kept;
-    for (PendingCall& call : pending) {
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        PendingCall& call = *it;
         if (!call.callee->code) {
             report_never_defined(call.line, call.callee->name);
             free_records(call.arguments);
