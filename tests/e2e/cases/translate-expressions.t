@@ -332,3 +332,9 @@ abb
 'BEGIN { b = "xyz"; a = b ~ "y"; print a }'
 === stdout
 1
+
+### in binds tighter than && and ||: x in A && y tests membership first
+=== args
+'BEGIN { A["k"]; x = "k"; print x in A && 1, x in A && 0, "z" in A || 1, "z" in A || 0 }'
+=== stdout
+1 0 1 0
