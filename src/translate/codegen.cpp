@@ -200,6 +200,7 @@ void gen_match(Instruction* right, int positive) {
         Cell temp;
         temp.kind = Cell::String;
         temp.piece_count = 0;
+        temp.number = 0;
         temp.str = right[1].str;  // the code's reference passes to the temporary
         cell_to_regex(&temp);
         emit_point = right;
