@@ -3,7 +3,13 @@
  * An LALR(1) parser with default reductions: each action emits code at once (codegen.h,
  * code.h), there is no syntax tree. Several actions steer the scanner, and rely on the moment
  * bison reduces them: a production whose state has a single default reduction is reduced before
- * the next token is read, so the scanner sees the context change in time.
+ * the next token is read, so the scanner sees the context change in time. A plain getline and
+ * a getline with a target need the next token to be reduced, so a "<" right after them is
+ * still read while the getline context is set.
+ *
+ * Errors: a syntax error is reported from the scanner's current token; recovery skips to the
+ * end of the statement, of the block or of the program item in error. The parser's stacks hold
+ * 200 entries; a deeper program is reported as a syntax error and the parser gives up.
  *
  * Tokens. The parser calls yylex(), defined below as a call to the scanner's next_token(), which
  * returns the token code and fills yylval with the token's value (see the %union). T_EOF is code
@@ -42,7 +48,6 @@ static void recover_statement() {
 }
 }
 
-/* The parser's stacks hold 200 entries and never grow: a deeper program is a syntax error. */
 %code top {
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 200
