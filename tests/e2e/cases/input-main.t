@@ -123,3 +123,15 @@ c
 === stdout
 got b 2 2
 got c 1 3
+
+### a file that cannot be read ends the run at once, keeping the output already written
+=== args
+'{ print } END { print "not reached" }' f1 .
+=== file f1
+kept
+=== stdout
+kept
+=== stderr
+vole: read error (Is a directory)
+=== status
+1
