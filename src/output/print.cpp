@@ -42,14 +42,19 @@ inline int small_int_text(char* buf, int v) {
     return len;
 }
 
-// Short pieces go through the stream's buffer one byte at a time, which costs far less than
-// a call of fwrite.
+// Most pieces are short and fit in the stream's buffer: they are copied there directly, by
+// the test that putc makes for one byte, instead of through a call of fwrite. A line buffered
+// or unbuffered stream never shows free room there (its end may even lie before its write
+// position), so it always takes fwrite's path and flushes as it should.
 inline void write_bytes(const char* p, std::size_t len, FILE* stream) {
-    if (len <= 8) {
-        for (std::size_t i = 0; i < len; ++i) putc_unlocked(p[i], stream);
-    } else {
-        fwrite_unlocked(p, 1, len, stream);
+#ifdef __GLIBC__
+    if (stream->_IO_write_end - stream->_IO_write_ptr >= static_cast<std::ptrdiff_t>(len)) {
+        std::memcpy(stream->_IO_write_ptr, p, len);
+        stream->_IO_write_ptr += len;
+        return;
     }
+#endif
+    fwrite_unlocked(p, 1, len, stream);
 }
 
 [[noreturn]] void bad_print_cell() {

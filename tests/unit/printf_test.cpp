@@ -2,6 +2,9 @@
 // and print_cell's number rule.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -294,4 +297,34 @@ TEST_F(Printf, ConversionsMatchThePlatformFormatter) {
         }
         ASSERT_EQ(format(ours.c_str(), {arg}), want) << ours << " of " << d;
     }
+}
+
+TEST_F(Printf, LineBufferedStreamsFlushAtEachNewline) {
+    // Output to a terminal is line buffered: every line must leave the buffer when it ends,
+    // also when its pieces are written one by one.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    FILE* f = fdopen(fds[1], "w");
+    ASSERT_NE(f, nullptr);
+    setvbuf(f, nullptr, _IOLBF, 4096);
+    std::string got;
+    char buf[256];
+    for (int round = 0; round < 3; ++round) {
+        Cell word = text("ab");
+        Cell nl = text("\n");
+        print_cell(&word, f);
+        print_cell(&nl, f);
+        cell_release(&word);
+        cell_release(&nl);
+        std::vector<Cell> args = {num(round), text("x")};
+        do_printf(f, "%d-%s\n", 2, args.data());
+        release_all(args);
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        ASSERT_GT(n, 0) << "round " << round;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got, "ab\n0-x\nab\n1-x\nab\n2-x\n");
+    std::fclose(f);
+    close(fds[0]);
 }
