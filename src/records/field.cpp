@@ -89,10 +89,26 @@ inline void store_field_text(Cell* c, const char* p, std::size_t n) {
 // wraps in practice (64 bits).
 uint64_t split_serial = 0;
 
+// Cells above this field hold nothing but the empty string (or were never used). A field above
+// the count reads as "" through the interpreter, but a field's address (for $5++, sub() on $5,
+// getline $5) reaches the cell itself, so a cell left over from a longer record must not keep
+// its old text.
+int max_dirty = 0;
+
+void forget_fields_above(int n) {
+    for (int i = n + 1; i <= max_dirty; ++i) {
+        Cell* c = field_cell(i);
+        cell_release(c);
+        set_string(c, Cell::String, empty_string());
+    }
+    if (max_dirty > n) max_dirty = n;
+}
+
 inline void make_from_slice(int i) {
     FieldSlice& sl = field_slices[i];
     store_field_text(field_cell(i), split_text->chars() + sl.start, sl.len);
     sl.made = split_serial;
+    if (i > max_dirty) max_dirty = i;
 }
 
 // Before a field or NF changes: every field of the record holds its value.
@@ -287,6 +303,8 @@ void split_record() {
                 set_string(f1, Cell::MaybeStrNum, s);
                 field_count = fields_ready = 1;
                 set_nf(1);
+                forget_fields_above(1);
+                if (max_dirty < 1) max_dirty = 1;
                 return;
             }
             default: report_internal_error("bad field separator cell");
@@ -294,6 +312,7 @@ void split_record() {
     }
     field_count = count;
     set_nf(count);
+    forget_fields_above(count);
     if (count > 0)
         split_text = s;  // the fields are cut from it when they are read
     else
@@ -321,6 +340,8 @@ void assign_field(Cell* target, const Cell* value) {
                 int count = static_cast<int>(d_to_clamped(t.number, 0, limits::largest_field + 1L));
                 if (count > field_count) clear_fields(field_count, count);
                 field_count = fields_ready = count;
+                forget_fields_above(count);
+                if (count > max_dirty) max_dirty = count;
                 rebuild_record();
                 return;
             }
@@ -349,6 +370,7 @@ void assign_field(Cell* target, const Cell* value) {
         field_count = fields_ready = i;
         set_nf(i);
     }
+    if (i > max_dirty) max_dirty = i;
     rebuild_record();
 }
 

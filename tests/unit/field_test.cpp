@@ -126,6 +126,29 @@ TEST_F(Fields, FieldsGetTheirValuesWhenFirstRead) {
     EXPECT_EQ(field_count, 1);
 }
 
+// A field above NF has no value left over from a longer record, also through its address.
+TEST_F(Fields, FieldsAboveTheCountAreEmpty) {
+    set_record("a b c d 7", 9);
+    EXPECT_EQ(field(5), "7");
+    set_record("x y", 3);
+    split_for_change();
+    EXPECT_EQ(as_text(field_cell(5)), "");
+    EXPECT_EQ(as_text(field_cell(3)), "");
+
+    set_record("a b c d 7", 9);
+    split_for_change();
+    assign(nf_cell, number(2));
+    EXPECT_EQ(as_text(field_cell(5)), "");
+
+    set_record("u v w", 5);
+    split_for_change();
+    assign(fs_cell, text(""));
+    set_record("p q r", 5);
+    split_for_change();
+    EXPECT_EQ(as_text(field_cell(1)), "p q r");
+    EXPECT_EQ(as_text(field_cell(2)), "");
+}
+
 TEST_F(Fields, AssigningFieldsRebuildsTheRecord) {
     set_record("a b c", 5);
     assign(field_cell(5), text("x"));

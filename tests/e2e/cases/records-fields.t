@@ -108,3 +108,14 @@ vole: program limit exceeded: maximum number of fields size=1023
 vole: program limit exceeded: maximum number of fields size=1023
 === status
 1
+
+### a field above NF starts empty, whatever a longer record held there
+=== args
+'{ $5++; print } NR == 2 { NF = 2; sub(/c/, "C", $3); print }' data
+=== file data
+a b c d 7
+x y
+=== stdout
+a b c d 8
+x y   1
+x y
