@@ -11,6 +11,7 @@
 // anything; its closing branch is marked `guarded` and refuses an iteration whose exit
 // alternative, in exactly the same state, is already pending: that state will be explored
 // anyway, so the results are those of the unguarded machine, without the endless loop.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,8 +91,61 @@ bool loop_exit_pending(const Alternative* top, const ReInstr* exit, const char* 
     return false;
 }
 
-template <bool Longest>
-const char* run(const char* subject, const ReMachine* machine, std::size_t* length) {
+// The states a run has explored, for a run that backtracks far more than the size of its
+// machine and subject warrant (nested loops over optional parts explore exponentially many
+// paths). From a state (instruction, position, modifier) the outcome no longer depends on the
+// path: REtest never needs to explore a state twice, and REmatch only again with an earlier
+// match start (the same ends would be offered for a start that cannot win). Skipping those
+// leaves every result as it was and bounds the run by the number of states.
+class StateMemo {
+   public:
+    bool open(const ReMachine* machine, std::size_t subject_length, bool longest) {
+        width_ = (subject_length + 1) * 2;
+        std::size_t states = machine->size * width_;
+        if (states / width_ != machine->size || states > kMaxStates) return false;
+        seen_ = static_cast<uint8_t*>(std::calloc(states, 1));
+        least_ = longest ? static_cast<uint32_t*>(std::calloc(states, sizeof(uint32_t))) : nullptr;
+        if (!seen_ || (longest && !least_)) {
+            close();
+            return false;
+        }
+        return true;
+    }
+    void close() {
+        std::free(seen_);
+        std::free(least_);
+        seen_ = nullptr;
+        least_ = nullptr;
+    }
+    // False when the state needs no exploring.
+    bool visit(const ReMachine* machine, const ReInstr* ip, const char* subject, const char* pos,
+               int mod, const char* start) {
+        std::size_t i = static_cast<std::size_t>(ip - machine->code) * width_ +
+                        static_cast<std::size_t>(pos - subject) * 2 + (mod != 0);
+        if (!start) {
+            if (seen_[i]) return false;
+            seen_[i] = 1;
+            return true;
+        }
+        uint32_t at = static_cast<uint32_t>(start - subject) + 1;
+        if (least_[i] && least_[i] <= at) return false;
+        least_[i] = at;
+        return true;
+    }
+
+   private:
+    static constexpr std::size_t kMaxStates = std::size_t(1) << 25;
+    std::size_t width_ = 0;
+    uint8_t* seen_ = nullptr;
+    uint32_t* least_ = nullptr;
+};
+
+// Backtracks allowed before a run checks whether it should go on with a StateMemo.
+constexpr std::size_t kFirstBacktrackCheck = 100000;
+
+template <bool Longest, bool Memo>
+const char* run(const char* subject, const ReMachine* machine, std::size_t* length,
+                StateMemo* memo) {
     const ReInstr* ip = machine->code;
     const char* pos = subject;
     const char* end = nullptr;  // computed on first need
@@ -100,6 +154,7 @@ const char* run(const char* subject, const ReMachine* machine, std::size_t* leng
     const char* best_start = nullptr;
     const char* best_end = nullptr;
     Alternative* top = stack_base;
+    std::size_t backtracks = 0, backtrack_budget = kFirstBacktrackCheck;
 
     auto push = [&](const ReInstr* at, const char* p, int m) {
         if (top == stack_end) top = stack_grow(top);
@@ -117,6 +172,8 @@ const char* run(const char* subject, const ReMachine* machine, std::size_t* leng
     };
 
     for (;;) {
+        if (Memo && !memo->visit(machine, ip, subject, pos, mod, Longest ? start : nullptr))
+            goto fail;
         switch (ip->opcode + mod) {
             case ReString:
                 if (!literal_here(pos, ip) || !fix_start(pos)) goto fail;
@@ -277,6 +334,21 @@ const char* run(const char* subject, const ReMachine* machine, std::size_t* leng
                 *length = best_start ? static_cast<std::size_t>(best_end - best_start) : 0;
                 return best_start;
             }
+            if (!Memo && ++backtracks > backtrack_budget) {
+                std::size_t n = std::strlen(subject);
+                std::size_t fair = 16 * machine->size * (n + 1);
+                if (backtracks <= fair) {
+                    backtrack_budget = fair;
+                } else {
+                    StateMemo fresh;
+                    if (fresh.open(machine, n, Longest)) {
+                        const char* r = run<Longest, true>(subject, machine, length, &fresh);
+                        fresh.close();
+                        return r;
+                    }
+                    backtrack_budget = SIZE_MAX;  // too large to remember: go on as we are
+                }
+            }
             --top;
             ip = top->ip;
             pos = top->pos;
@@ -315,7 +387,7 @@ bool REtest(const char* subject, const ReMachine* machine) {
     const ReInstr* code = machine->code;
     if (machine->size == 2 && code[0].opcode == ReString && code[1].opcode == ReAccept)
         return literal_find(subject, code) != nullptr;
-    return run<false>(subject, machine, nullptr) != nullptr;
+    return run<false, false>(subject, machine, nullptr, nullptr) != nullptr;
 }
 
 const char* REmatch(const char* subject, const ReMachine* machine, std::size_t* length) {
@@ -326,5 +398,5 @@ const char* REmatch(const char* subject, const ReMachine* machine, std::size_t* 
         if (f) *length = code[0].length;
         return f;
     }
-    return run<true>(subject, machine, length);
+    return run<true, false>(subject, machine, length, nullptr);
 }

@@ -1,0 +1,226 @@
+// The regex compiler: the machines it builds, its classes, its errors.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "regex/machine.h"
+#include "regex/regex.h"
+
+namespace {
+
+// A machine as text: one word per instruction, jumps shown with their absolute target,
+// "$" for the at-end modifier and "!" for a guarded loop branch.
+std::string shape(const ReMachine* m) {
+    std::string out;
+    for (uint32_t i = 0; i < m->size; ++i) {
+        const ReInstr& in = m->code[i];
+        if (!out.empty()) out += ' ';
+        int op = in.opcode % ReAtEnd;
+        switch (op) {
+            case ReString: out += "S'" + std::string(in.literal, in.length) + "'"; break;
+            case ReClass: out += "C"; break;
+            case ReAny: out += "ANY"; break;
+            case ReStart: out += "START"; break;
+            case ReEnd: out += "END"; break;
+            case ReAnyRun: out += "RUN"; break;
+            case ReJump: out += "J>" + std::to_string(i + in.offset); break;
+            case ReBranchNext: out += "BN>" + std::to_string(i + in.offset); break;
+            case ReBranchTarget: out += "BT>" + std::to_string(i + in.offset); break;
+            case ReAccept: out += "ACC"; break;
+            default: out += "?"; break;
+        }
+        if (in.opcode >= ReAtEnd) out += '$';
+        if (in.guarded) out += '!';
+    }
+    return out;
+}
+
+std::string shape_of(const char* text) {
+    ReMachine* m = REcompile(text);
+    if (!m) return "error " + std::to_string(regex_error_code);
+    return shape(m);
+}
+
+// The members of the class that `text` compiles to (its first instruction).
+std::string members(const char* text) {
+    ReMachine* m = REcompile(text);
+    if (!m || m->code[0].opcode % ReAtEnd != ReClass) return "not a class";
+    std::string out;
+    for (int c = 0; c < 256; ++c)
+        if ((m->code[0].set->bits[c / 8] >> (c % 8)) & 1) out += static_cast<char>(c);
+    return out;
+}
+
+}  // namespace
+
+TEST(RegexCompile, MachineLayouts) {
+    struct {
+        const char* text;
+        const char* shape;
+    } cases[] = {
+        {"", "ACC"},
+        {"a|b", "BN>3 S'a' J>4 S'b' ACC"},
+        {"a*", "BN>3 S'a' BT>1 ACC"},
+        {"a+", "S'a' BT>0 ACC"},
+        {"a?", "BT>2 S'a' ACC"},
+        {"ab$", "S'ab'$ ACC"},
+        {"abc", "S'abc' ACC"},
+        // The last character of a run is handed back to a postfix operator.
+        {"ab*", "S'a' BN>4 S'b' BT>2 ACC"},
+        {"a\\.*", "S'a' BN>4 S'.' BT>2 ACC"},
+        {"a\\x41*", "S'a' BN>4 S'A' BT>2 ACC"},
+        {"ab+c", "S'a' S'b' BT>1 S'c' ACC"},
+        // ".+" is "." then ".*"; ".*" is one operand.
+        {".+", "ANY RUN ACC"},
+        {".*", "RUN ACC"},
+        {"x.*y", "S'x' RUN S'y' ACC"},
+        // "$" after an operand is its at-end form, elsewhere an operand of its own.
+        {"a$", "S'a'$ ACC"},
+        {"a$b", "S'a'$ S'b' ACC"},
+        {"(a)$", "S'a' END ACC"},
+        {"a*$", "BN>3 S'a' BT>1 END ACC"},
+        {".*$", "RUN END ACC"},
+        {".$", "ANY$ ACC"},
+        {"[ab]$", "C$ ACC"},
+        {"^$", "START$ ACC"},
+        {"$(a)", "END S'a' ACC"},
+        {"$", "END ACC"},
+        {"^", "START ACC"},
+        {"x|^y", "BN>3 S'x' J>5 START S'y' ACC"},
+        {"a^b", "S'a' START S'b' ACC"},
+        // Alternation groups to the left and binds loosest.
+        {"a|b|c", "BN>6 BN>4 S'a' J>5 S'b' J>7 S'c' ACC"},
+        {"ab|cd", "BN>3 S'ab' J>4 S'cd' ACC"},
+        {"(a|b)c", "BN>3 S'a' J>4 S'b' S'c' ACC"},
+        {"(ab)*", "BN>3 S'ab' BT>1 ACC"},
+        {"(a|b)+", "BN>3 S'a' J>4 S'b' BT>0 ACC"},
+        {"((a))", "S'a' ACC"},
+        // Loops whose body can match nothing are guarded.
+        {"(a*)*", "BN>5 BN>4 S'a' BT>2 BT>1! ACC"},
+        {"(^)+", "START BT>0! ACC"},
+        {"(a|b?)*", "BN>7 BN>4 S'a' J>6 BT>6 S'b' BT>1! ACC"},
+        {"(.*)*", "BN>3 RUN BT>1! ACC"},
+        // Braces, "]" and "-" are ordinary outside a class.
+        {"a{2}", "S'a{2}' ACC"},
+        {"]-", "S']-' ACC"},
+        // Escapes.
+        {"\\n\\t\\f\\b\\r\\a\\v", "S'\n\t\f\b\r\a\v' ACC"},
+        {"\\101\\1012\\60", "S'AA20' ACC"},
+        {"\\x4a\\x4Az\\xg", "S'JJzxg' ACC"},
+        {"\\/\\\\\\]\\q", "S'/\\]q' ACC"},
+        {"a\\", "S'a\\' ACC"},
+        {"\\", "S'\\' ACC"},
+        // A literal with a zero byte can never occur in a subject: it is the empty class.
+        {"a\\0", "C ACC"},
+        {"a\\0*", "S'a' BN>4 C BT>2 ACC"},
+    };
+    for (auto& c : cases) EXPECT_EQ(shape_of(c.text), c.shape) << c.text;
+}
+
+TEST(RegexCompile, ErrorCodesAndTexts) {
+    struct {
+        const char* text;
+        int code;
+    } cases[] = {
+        {"(a", 2},    {"a)", 1},   {")", 1},    {"*a", 4},   {"a|", 4},   {"|a", 4},
+        {"a||b", 4},  {"()", 4},   {"a()b", 4}, {"(|a)", 4}, {"+", 4},    {"?", 4},
+        {"(*)", 4},   {"[abc", 3}, {"[]", 3},   {"[^]", 3},  {"[]a]", 3}, {"[^]a]", 3},
+        {"[a\\]", 3}, {"((a)", 2}, {"(a))", 1}, {"a(", 2},   {"[", 3},
+    };
+    for (auto& c : cases) {
+        regex_error_code = 0;
+        EXPECT_EQ(REcompile(c.text), nullptr) << c.text;
+        EXPECT_EQ(regex_error_code, c.code) << c.text;
+    }
+    EXPECT_STREQ(regex_error_text(0), "");
+    EXPECT_STREQ(regex_error_text(1), "missing '('");
+    EXPECT_STREQ(regex_error_text(2), "missing ')'");
+    EXPECT_STREQ(regex_error_text(3), "bad class -- [], [^] or [");
+    EXPECT_STREQ(regex_error_text(4), "missing operand");
+    EXPECT_STREQ(regex_error_text(5), "resource exhaustion -- regular expression too large");
+}
+
+TEST(RegexCompile, OperatorStackLimit) {
+    // 63 pending operators fit above the bottom marker: 62 groups and the innermost ")".
+    std::string ok = std::string(62, '(') + "a" + std::string(62, ')');
+    EXPECT_EQ(shape_of(ok.c_str()), "S'a' ACC");
+    for (int depth : {63, 64}) {
+        std::string deep = std::string(depth, '(') + "a" + std::string(depth, ')');
+        EXPECT_EQ(shape_of(deep.c_str()), "error 5") << depth;
+    }
+    // A compile after a failure starts afresh.
+    EXPECT_EQ(shape_of("a|b"), "BN>3 S'a' J>4 S'b' ACC");
+}
+
+TEST(RegexCompile, ClassMembers) {
+    struct {
+        const char* text;
+        const char* members;
+    } cases[] = {
+        {"[abc]", "abc"},
+        {"[a-c-e]", "-abce"},
+        {"[z-a]", "-az"},
+        {"[-a]", "-a"},
+        {"[a-]", "-a"},
+        {"[a\\]b]", "]ab"},
+        {"[a-\\x7a]", "-az"},  // an escape cannot end a range
+        {"[\\x61-c]", "abc"},  // but it can start one
+        {"[a-a]", "a"},
+        {"[\\n\\t]", "\t\n"},
+        {"[.*+?|()^$]", "$()*+.?^|"},
+        {"[a^]", "^a"},
+        {"[\\\\]", "\\"},
+        {"[!-\\\\]", "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\"},
+        {"[\\0a]", "a"},  // the zero byte is never a member
+        {"[0-9]$", "0123456789"},
+    };
+    for (auto& c : cases) EXPECT_EQ(members(c.text), c.members) << c.text;
+
+    std::string all_but_a = members("[^a]");
+    EXPECT_EQ(all_but_a.size(), 254u);
+    EXPECT_EQ(all_but_a.find('a'), std::string::npos);
+    EXPECT_EQ(all_but_a.find('\0'), std::string::npos);
+    EXPECT_EQ(members("[^\x01-\xff]"), "");
+}
+
+TEST(RegexCompile, EqualClassesShareOneSet) {
+    ReMachine* one = REcompile("[0-9]");
+    ReMachine* two = REcompile("x[0123456789]y");
+    ReMachine* other = REcompile("[0-8]");
+    ASSERT_TRUE(one && two && other);
+    EXPECT_EQ(one->code[0].set, two->code[1].set);
+    EXPECT_NE(one->code[0].set, other->code[0].set);
+}
+
+TEST(RegexCompile, LongLiteralKeepsItsLength) {
+    std::string text(1000, 'q');
+    text[999] = 'r';
+    ReMachine* m = REcompile(text.c_str());
+    ASSERT_TRUE(m);
+    const char* lit;
+    std::size_t len;
+    ASSERT_TRUE(plain_string_of(m, &lit, &len));
+    EXPECT_EQ(len, 1000u);
+    EXPECT_EQ(std::string(lit, len), text);
+}
+
+TEST(RegexCompile, PlainStringOf) {
+    struct {
+        const char* text;
+        const char* literal;  // null: not a plain literal
+    } cases[] = {
+        {"x", "x"},       {"a\\.b", "a.b"}, {"x$", nullptr},  {"^x", nullptr},
+        {"x|y", nullptr}, {"x*", nullptr},  {"[x]", nullptr}, {"", nullptr},
+    };
+    for (auto& c : cases) {
+        ReMachine* m = REcompile(c.text);
+        ASSERT_TRUE(m) << c.text;
+        const char* lit = nullptr;
+        std::size_t len = 0;
+        bool plain = plain_string_of(m, &lit, &len);
+        EXPECT_EQ(plain, c.literal != nullptr) << c.text;
+        if (plain && c.literal) {
+            EXPECT_EQ(std::string(lit, len), c.literal) << c.text;
+        }
+    }
+}

@@ -1,0 +1,419 @@
+// The regex matchers: a table of cases, then both matchers against a naive reference matcher
+// over generated patterns and subjects, the empty-loop guard, and the run-time stack limit.
+#include <gtest/gtest.h>
+
+#include <bitset>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "main/limits.h"
+#include "regex/regex.h"
+
+namespace {
+
+ReMachine* compiled(const char* text) {
+    ReMachine* m = REcompile(text);
+    EXPECT_TRUE(m) << text;
+    return m;
+}
+
+// REmatch as (start, length); (-1, 0) for no match.
+std::pair<long, std::size_t> match_at(const char* subject, const ReMachine* m) {
+    std::size_t len = 99;
+    const char* at = REmatch(subject, m, &len);
+    if (!at) {
+        EXPECT_EQ(len, 0u);
+        return {-1, 0};
+    }
+    return {at - subject, len};
+}
+
+}  // namespace
+
+TEST(RegexMatch, Table) {
+    struct {
+        const char* pattern;
+        const char* subject;
+        long start;  // -1: no match (REtest false)
+        std::size_t length;
+    } cases[] = {
+        // Leftmost wins over longer later matches; the longest among the leftmost.
+        {"a*", "baaa", 0, 0},
+        {"a+", "baaa", 1, 3},
+        {"a|ab", "xabc", 1, 2},
+        {"ab|a", "xabc", 1, 2},
+        {"(a|ab)(c|bcd)", "abcd", 0, 4},
+        {"x*", "", 0, 0},
+        {"", "abc", 0, 0},
+        {"", "", 0, 0},
+        {"b.*", "abcbd", 1, 4},
+        {".*", "abc", 0, 3},
+        {".+", "", -1, 0},
+        {".+", "ab", 0, 2},
+        {"x.*", "axbx", 1, 3},
+        {"a.*b", "xaxbxbx", 1, 5},
+        // Anchors, wherever they stand.
+        {"^$", "", 0, 0},
+        {"^$", "a", -1, 0},
+        {"a$", "ba", 1, 1},
+        {"a$", "ab", -1, 0},
+        {"a$b", "a$b", -1, 0},
+        {"(a)$", "aa", 1, 1},
+        {"$(a)", "a", -1, 0},
+        {"$", "abc", 3, 0},
+        {"^", "abc", 0, 0},
+        {"x|^y", "yx", 0, 1},
+        {"x|^y", "zy", -1, 0},
+        {"x|^y", "zyx", 2, 1},
+        {"a^b", "a^b", -1, 0},
+        {"^a*", "aab", 0, 2},
+        {"b*$", "abb", 1, 2},
+        {"^.*$", "abc", 0, 3},
+        {".*$", "abc", 0, 3},
+        {"ab$", "abab", 2, 2},
+        {"[ab]$", "xab", 2, 1},
+        {".$", "xyz", 2, 1},
+        {"x.*[x]$", "x", -1, 0},
+        {"x.*[x]$", "xax", 0, 3},
+        {"x.*[x]$", "axxb", -1, 0},
+        {".*b$", "abab", 0, 4},
+        {".*.$", "ab", 0, 2},
+        {"^^a", "a", 0, 1},
+        {"a$$", "a", 0, 1},
+        {"(^a|b)+", "abab", 0, 2},
+        // Classes.
+        {"[0-9]+", "ab123c45", 2, 3},
+        {"[^a]+", "aabca", 2, 2},
+        {"[a-c-e]+", "x-e-", 1, 3},
+        {"[]a]", "x", -1, 0},  // an error text: see RegexCompile
+        // Literals, long ones included, and escapes.
+        {"\\.", "a.b", 1, 1},
+        {"a{2}", "aa a{2}", 3, 4},
+        {"a\\", "xa\\", 1, 2},
+        {"\\x41+", "AAA", 0, 3},
+        {"abcabd", "abcabcabd", 3, 6},
+        // Optional and closures.
+        {"colou?r", "my colour", 3, 6},
+        {"colou?r", "my color", 3, 5},
+        {"(ab)*c", "ababc", 0, 5},
+        {"(ab)*c", "abac", 3, 1},
+        {"(a|b)*abb", "babb", 0, 4},
+        {"a?a?a?aaa", "aaa", 0, 3},
+        // Loops around bodies that can match nothing end.
+        {"(a*)*", "b", 0, 0},
+        {"(a*)*b", "aab", 0, 3},
+        {"(a*)*b", "aac", -1, 0},
+        {"(a*)+c", "aac", 0, 3},
+        {"(^)*a", "ba", 1, 1},
+        {"($)*a", "ba", 1, 1},
+        {"(.*)*x", "abx", 0, 3},
+        {"(a?)*$", "aa", 0, 2},
+        {"(a|b?)*c", "ababd", -1, 0},
+        {"(a*|b)*c", "abbac", 0, 5},
+    };
+    for (auto& c : cases) {
+        ReMachine* m = REcompile(c.pattern);
+        if (!m) {
+            EXPECT_EQ(c.start, -1) << c.pattern << " does not compile";
+            continue;
+        }
+        EXPECT_EQ(REtest(c.subject, m), c.start >= 0) << c.pattern << " ~ " << c.subject;
+        auto got = match_at(c.subject, m);
+        EXPECT_EQ(got.first, c.start) << c.pattern << " ~ " << c.subject;
+        EXPECT_EQ(got.second, c.length) << c.pattern << " ~ " << c.subject;
+    }
+}
+
+TEST(RegexMatch, SubjectEndsAtItsZeroByte) {
+    const char subject[] = "ab\0cd";
+    struct {
+        const char* pattern;
+        long start;
+        std::size_t length;
+    } cases[] = {{"cd", -1, 0}, {"b$", 1, 1},  {"b.*", 1, 1},   {"[c-d]", -1, 0},
+                 {".+", 0, 2},  {"b.", -1, 0}, {"b\\0", -1, 0}, {"$", 2, 0}};
+    for (auto& c : cases) {
+        ReMachine* m = compiled(c.pattern);
+        EXPECT_EQ(REtest(subject, m), c.start >= 0) << c.pattern;
+        auto got = match_at(subject, m);
+        EXPECT_EQ(got.first, c.start) << c.pattern;
+        EXPECT_EQ(got.second, c.length) << c.pattern;
+    }
+}
+
+TEST(RegexMatch, LongLiteralsMatchInFull) {
+    std::string lit(300, 'x');
+    lit += 'y';
+    ReMachine* plain = compiled(lit.c_str());
+    std::string anchored_text = lit + "$";
+    ReMachine* anchored = compiled(anchored_text.c_str());
+    std::string near = std::string(300, 'x') + "z";  // differs past the 255th character
+    EXPECT_FALSE(REtest(near.c_str(), plain));
+    EXPECT_FALSE(REtest(near.c_str(), anchored));
+    std::string hit = "ab" + lit;
+    EXPECT_TRUE(REtest(hit.c_str(), anchored));
+    EXPECT_EQ(match_at(hit.c_str(), plain), std::make_pair(2L, lit.size()));
+    EXPECT_EQ(match_at(hit.c_str(), anchored), std::make_pair(2L, lit.size()));
+}
+
+TEST(RegexMatch, FindKey) {
+    const char* s = "abcabd";
+    EXPECT_EQ(find_key(s, "abd", 3), s + 3);
+    EXPECT_EQ(find_key(s, "b", 1), s + 1);
+    EXPECT_EQ(find_key(s, "abx", 2), s);  // only `length` bytes of the key count
+    EXPECT_EQ(find_key(s, "abde", 4), nullptr);
+    EXPECT_EQ(find_key(s, "", 0), nullptr);
+    EXPECT_EQ(find_key("", "a", 1), nullptr);
+    // The subject's terminator is not a byte of it.
+    EXPECT_EQ(find_key(s, "d\0", 2), nullptr);
+    EXPECT_EQ(find_key(s, "\0", 1), nullptr);
+}
+
+// Nested loops over optional parts have exponentially many ways to cut a subject; both
+// matchers still answer at once.
+TEST(RegexMatch, ManyPathsStayFast) {
+    std::string optional_a;
+    for (int i = 0; i < 25; ++i) optional_a += "a?";
+    struct {
+        std::string pattern;
+        std::string subject;
+        long start;
+        std::size_t length;
+    } cases[] = {
+        {"(a*)*b", std::string(40, 'a'), -1, 0},
+        {"(a*)*b", std::string(40, 'a') + "b", 0, 41},
+        {"(a|aa)*c", std::string(60, 'a'), -1, 0},
+        {"(((.?|\\.|-)+)+)+x", std::string(30, '.') + "-b", -1, 0},
+        {"(((.?|\\.|-)+)+)+.", "..b--.b", 0, 7},
+        {optional_a + std::string(25, 'a'), std::string(25, 'a'), 0, 25},
+        {"(a?a?a?)*(b|c)", "x" + std::string(50, 'a') + "d", -1, 0},
+    };
+    for (auto& c : cases) {
+        ReMachine* m = compiled(c.pattern.c_str());
+        EXPECT_EQ(REtest(c.subject.c_str(), m), c.start >= 0) << c.pattern;
+        auto got = match_at(c.subject.c_str(), m);
+        EXPECT_EQ(got.first, c.start) << c.pattern;
+        EXPECT_EQ(got.second, c.length) << c.pattern;
+    }
+}
+
+// The full build stops with status 100 past 4080 pending alternatives; "a*" over n a's keeps
+// n + 2 of them pending at its deepest.
+TEST(RegexMatchDeathTest, RunTimeStackLimit) {
+    ReMachine* m = compiled("a*");
+    if (limits::re_stack_cap) {
+        std::string fits(limits::re_stack_cap - 2, 'a');
+        EXPECT_EQ(match_at(fits.c_str(), m), std::make_pair(0L, fits.size()));
+        std::string over(limits::re_stack_cap - 1, 'a');
+        EXPECT_EXIT(match_at(over.c_str(), m), ::testing::ExitedWithCode(100),
+                    "^out of memory for RE run time stack\n$");
+    } else {
+        std::string long_run(200000, 'a');
+        EXPECT_EQ(match_at(long_run.c_str(), m), std::make_pair(0L, long_run.size()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The reference: patterns are generated as trees and printed as text for the real compiler;
+// the tree is matched naively, computing every end reachable from every start.
+
+namespace {
+
+struct Node {
+    enum Kind { Lit, Set, Any, Start, End, Cat, Alt, Star, Plus, Opt } kind;
+    char ch = 0;
+    std::bitset<256> set;
+    std::unique_ptr<Node> a, b;
+    std::string text;  // how it is printed
+};
+
+using Ends = uint32_t;  // bit e: an end at position e (subjects stay short)
+
+struct Reference {
+    const std::string& s;
+    Ends ends(const Node* n, int p) const {
+        int len = static_cast<int>(s.size());
+        switch (n->kind) {
+            case Node::Lit: return p < len && s[p] == n->ch ? Ends(1) << (p + 1) : 0;
+            case Node::Set:
+                return p < len && n->set[static_cast<unsigned char>(s[p])] ? Ends(1) << (p + 1) : 0;
+            case Node::Any: return p < len ? Ends(1) << (p + 1) : 0;
+            case Node::Start: return p == 0 ? Ends(1) << p : 0;
+            case Node::End: return p == len ? Ends(1) << p : 0;
+            case Node::Cat: {
+                Ends out = 0, mid = ends(n->a.get(), p);
+                for (int e = 0; e <= len; ++e)
+                    if (mid >> e & 1) out |= ends(n->b.get(), e);
+                return out;
+            }
+            case Node::Alt: return ends(n->a.get(), p) | ends(n->b.get(), p);
+            case Node::Opt: return (Ends(1) << p) | ends(n->a.get(), p);
+            case Node::Star:
+            case Node::Plus: {
+                Ends reach = n->kind == Node::Star ? Ends(1) << p : 0;
+                Ends frontier = n->kind == Node::Star ? reach : (reach = ends(n->a.get(), p));
+                while (frontier) {
+                    Ends next = 0;
+                    for (int e = 0; e <= len; ++e)
+                        if (frontier >> e & 1) next |= ends(n->a.get(), e);
+                    frontier = next & ~reach;
+                    reach |= next;
+                }
+                return reach;
+            }
+        }
+        return 0;
+    }
+};
+
+struct Generator {
+    std::mt19937 rng;
+    explicit Generator(unsigned seed) : rng(seed) {}
+    int pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+
+    std::unique_ptr<Node> leaf() {
+        auto n = std::make_unique<Node>();
+        int r = pick(20);
+        if (r < 10) {
+            static const char chars[] = "abc.-";
+            n->kind = Node::Lit;
+            n->ch = chars[pick(5)];
+            // Spelled plainly or as an escape, so runs mix both.
+            char buf[8];
+            switch (pick(4)) {
+                case 0: std::snprintf(buf, sizeof buf, "\\%03o", n->ch); break;
+                case 1: std::snprintf(buf, sizeof buf, "\\x%02x", n->ch); break;
+                default:
+                    if (n->ch == '.')
+                        std::snprintf(buf, sizeof buf, "\\.");
+                    else
+                        std::snprintf(buf, sizeof buf, "%c", n->ch);
+            }
+            n->text = buf;
+        } else if (r < 15) {
+            static const struct {
+                const char* text;
+                const char* members;
+                bool complement;
+            } sets[] = {{"[ab]", "ab", false},  {"[^a]", "a", true},   {"[a-c]", "abc", false},
+                        {"[.-]", ".-", false},  {"[-a]", "-a", false}, {"[^.b]", ".b", true},
+                        {"[c-a]", "c-a", false}};
+            auto& s = sets[pick(7)];
+            n->kind = Node::Set;
+            for (const char* m = s.members; *m; ++m) n->set.set(static_cast<unsigned char>(*m));
+            if (s.complement) n->set.flip();
+            n->set.reset(0);
+            n->text = s.text;
+        } else if (r < 17) {
+            n->kind = Node::Any;
+            n->text = ".";
+        } else if (r < 18) {
+            n->kind = Node::Start;
+            n->text = "^";
+        } else {
+            n->kind = Node::End;
+            n->text = "$";
+        }
+        return n;
+    }
+
+    std::unique_ptr<Node> tree(int depth) {
+        if (depth == 0 || pick(10) < 3) return leaf();
+        auto n = std::make_unique<Node>();
+        int r = pick(10);
+        if (r < 4) {
+            n->kind = Node::Cat;
+            n->a = tree(depth - 1);
+            n->b = tree(depth - 1);
+            n->text = group_for_cat(n->a.get()) + group_for_cat(n->b.get());
+        } else if (r < 6) {
+            n->kind = Node::Alt;
+            n->a = tree(depth - 1);
+            n->b = tree(depth - 1);
+            n->text = n->a->text + "|" + n->b->text;
+        } else {
+            static const Node::Kind kinds[] = {Node::Star, Node::Plus, Node::Opt};
+            static const char ops[] = "*+?";
+            int k = pick(3);
+            n->kind = kinds[k];
+            n->a = tree(depth - 1);
+            // "a$*" would read as (a$)*: an end anchor is repeated inside a group.
+            bool atom = n->a->kind < Node::End;
+            n->text = (atom ? n->a->text : "(" + n->a->text + ")") + ops[k];
+        }
+        return n;
+    }
+
+    static std::string group_for_cat(const Node* n) {
+        return n->kind == Node::Alt ? "(" + n->text + ")" : n->text;
+    }
+
+    std::string subject() {
+        static const char chars[] = "abc.-";
+        std::string s;
+        for (int n = pick(9); n > 0; --n) s += chars[pick(5)];
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
+    Generator gen(20240611);
+    int checked = 0;
+    for (int i = 0; i < 4000; ++i) {
+        std::unique_ptr<Node> pattern = gen.tree(1 + i % 5);
+        ReMachine* m = REcompile(pattern->text.c_str());
+        ASSERT_TRUE(m) << pattern->text;
+        for (int j = 0; j < 12; ++j) {
+            std::string s = gen.subject();
+            Reference ref{s};
+            long want_start = -1;
+            std::size_t want_len = 0;
+            for (int p = 0; p <= static_cast<int>(s.size()) && want_start < 0; ++p) {
+                if (Ends e = ref.ends(pattern.get(), p)) {
+                    want_start = p;
+                    int last = 31 - __builtin_clz(e);
+                    want_len = static_cast<std::size_t>(last - p);
+                }
+            }
+            ASSERT_EQ(REtest(s.c_str(), m), want_start >= 0)
+                << "/" << pattern->text << "/ ~ \"" << s << "\"";
+            auto got = match_at(s.c_str(), m);
+            ASSERT_EQ(got, std::make_pair(want_start, want_len))
+                << "/" << pattern->text << "/ ~ \"" << s << "\"";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 4000 * 12);
+}
+
+// Arbitrary texts, valid or not: compiling never fails other than by an error code, and the
+// two matchers agree on whether there is a match, which lies inside the subject.
+TEST(RegexMatch, ArbitraryTextsAreSafe) {
+    std::mt19937 rng(7);
+    static const char alphabet[] = "ab.*+?|()^$[]-\\x0";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (int n = rng() % 10; n > 0; --n) text += alphabet[rng() % (sizeof alphabet - 1)];
+        regex_error_code = 0;
+        ReMachine* m = REcompile(text.c_str());
+        if (!m) {
+            EXPECT_GE(regex_error_code, 1) << text;
+            EXPECT_LE(regex_error_code, 4) << text;
+            continue;
+        }
+        for (const char* s : {"", "a", "ab.x", "b-a]a0", "x\\a$^"}) {
+            std::size_t len;
+            const char* at = REmatch(s, m, &len);
+            ASSERT_EQ(REtest(s, m), at != nullptr) << text << " ~ " << s;
+            if (at) {
+                ASSERT_LE(at + len, s + std::strlen(s)) << text << " ~ " << s;
+            }
+        }
+    }
+}
