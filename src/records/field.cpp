@@ -439,7 +439,12 @@ void set_rs_shadow() {
             auto* re = static_cast<ReMachine*>(t.ptr);
             const char* text;
             std::size_t len;
-            if (plain_string_of(re, &text, &len)) {
+            if (!re) {
+                // Before the program runs (-v RS=...) a bad expression is a compile error, which
+                // has been reported and ends the run after translation; nothing is read.
+                rs_shadow.type = RsChar;
+                rs_shadow.character = '\n';
+            } else if (plain_string_of(re, &text, &len)) {
                 if (len == 1) {
                     rs_shadow.type = RsChar;
                     rs_shadow.character = static_cast<uint8_t>(text[0]);

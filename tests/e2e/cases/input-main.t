@@ -135,3 +135,11 @@ kept
 vole: read error (Is a directory)
 === status
 1
+
+### a record separator that does not compile, given with -v, ends the run before it starts
+=== args
+-v 'RS=a(' 'BEGIN { print "not run" }'
+=== stderr-has
+regular expression compile failed (missing ')')
+=== status
+1
