@@ -50,10 +50,12 @@ constexpr unsigned kMaxCallDepth = 50000;
 unsigned call_depth = 0;
 const char* native_stack_floor = nullptr;
 
-// Called once, when the top-level code starts: the native stack may grow to its soft limit
-// (raised when the hard limit allows); calls stop well before that.
+// Called once, when the top-level code starts: the native stack may grow to its soft limit,
+// raised to 64 MB when the hard limit allows (Linux keeps at least 128 MB free below the main
+// stack); calls stop well before the limit. A call level takes about 300 bytes of it (650 in
+// the sanitizer build), so the depth bound is normally reached first.
 void init_native_stack() {
-    constexpr rlim_t kWanted = 256u << 20;
+    constexpr rlim_t kWanted = 64u << 20;
     constexpr rlim_t kMargin = 1u << 20;
     rlim_t usable = 8u << 20;
     struct rlimit rl;
@@ -72,8 +74,10 @@ void init_native_stack() {
     native_stack_floor = reinterpret_cast<const char*>(here > usable ? here - usable : 0);
 }
 
+// The bound reported is the depth reached: kMaxCallDepth, or less when the native stack is
+// smaller than the bound needs.
 [[noreturn]] void call_nesting_exceeded() {
-    report_runtime_limit_exceeded("function call nesting", kMaxCallDepth);
+    report_runtime_limit_exceeded("function call nesting", call_depth - 1);
 }
 
 // ---- loop states of for (k in A) ----
