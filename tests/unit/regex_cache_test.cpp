@@ -97,12 +97,18 @@ TEST(Replacement, Pieces) {
         const char* text;
         const char* pieces;
     } cases[] = {
-        {"x", "Repl 'x'"},         {"", "Repl ''"},         {"&", "V[&]"},
-        {"&&", "V[&,&]"},          {"<&>", "V['<',&,'>']"}, {"\\&", "Repl '&'"},
-        {"a\\&b&", "V['a&b',&]"},  {"\\\\", "Repl '\\\\'"},  // a backslash pair stays two
-                                                             // backslashes
+        {"x", "Repl 'x'"},
+        {"", "Repl ''"},
+        {"&", "V[&]"},
+        {"&&", "V[&,&]"},
+        {"<&>", "V['<',&,'>']"},
+        {"\\&", "Repl '&'"},
+        {"a\\&b&", "V['a&b',&]"},
+        {"\\\\", "Repl '\\\\'"},  // a backslash pair stays two
+                                  // backslashes
         {"\\\\&", "Repl '\\&'"},  // only the backslash before "&" is taken
-        {"\\n\\", "Repl '\\n\\'"}, {"&x&", "V[&,'x',&]"},
+        {"\\n\\", "Repl '\\n\\'"},
+        {"&x&", "V[&,'x',&]"},
     };
     for (auto& c : cases) {
         Cell* r = build_replacement(text(c.text));
@@ -168,13 +174,13 @@ TEST(Replacement, CacheCopyFillRelease) {
 }
 
 TEST(CellConversions, ToRegex) {
-    Cell c = string_cell("ab+c?");
+    Cell c = string_cell("ab+c?<unique to this test>");
     SharedString* s = c.str;
     string_ref(s);
     cell_to_regex(&c);
     EXPECT_EQ(c.kind, Cell::Regex);
     EXPECT_EQ(s->ref_count, 2u);  // ours and the cache's: the cell's was dropped
-    EXPECT_TRUE(REtest("abbc", static_cast<ReMachine*>(c.ptr)));
+    EXPECT_TRUE(REtest("abbc<unique to this test>", static_cast<ReMachine*>(c.ptr)));
 
     Cell n{};
     n.kind = Cell::Number;
@@ -212,11 +218,11 @@ TEST(CellConversions, ToSeparator) {
 }
 
 TEST(CellConversions, ToReplacement) {
-    Cell c = string_cell("[&]");
+    Cell c = string_cell("[&]<unique to this test>");
     SharedString* s = c.str;
     string_ref(s);
     cell_to_replacement(&c);
-    EXPECT_EQ(describe(&c), "V['[',&,']']");
+    EXPECT_EQ(describe(&c), "V['[',&,']<unique to this test>']");
     EXPECT_NE(c.ptr, compile_replacement(s)->ptr);  // a copy of the prototype
     EXPECT_EQ(s->ref_count, 2u);                    // ours and the cache's
     release_replacement(&c);
