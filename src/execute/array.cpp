@@ -209,12 +209,9 @@ ArrayNode* hole_pop(AssocArray* a, unsigned b) {
 
 // ---- lookups ----
 
-// Finds the node of a key text; with a create mode, makes it. `have`, when not null, is a
-// string holding exactly this text that the new element may share.
-ArrayNode* find_text(AssocArray* a, const char* p, std::size_t len, int mode, SharedString* have) {
-    uint32_t h = key_hash(p, len);
-    if (ArrayNode* n = index_find(a, h, p, len)) return n;
-    if (mode == ARRAY_LOOK) return nullptr;
+// A new element for a key text whose hash is h.
+__attribute__((noinline)) ArrayNode* add_text(AssocArray* a, const char* p, std::size_t len,
+                                              uint32_t h, SharedString* have) {
     unsigned b = bucket_of(p, len);
     ArrayNode* n = hole_pop(a, b);
     if (n) {
@@ -234,6 +231,16 @@ ArrayNode* find_text(AssocArray* a, const char* p, std::size_t len, int mode, Sh
     index_insert(a, n);
     ++a->live;
     return n;
+}
+
+// Finds the node of a key text; with a create mode, makes it. `have`, when not null, is a
+// string holding exactly this text that the new element may share.
+inline ArrayNode* find_text(AssocArray* a, const char* p, std::size_t len, int mode,
+                            SharedString* have) {
+    uint32_t h = key_hash(p, len);
+    if (ArrayNode* n = index_find(a, h, p, len)) return n;
+    if (mode == ARRAY_LOOK) return nullptr;
+    return add_text(a, p, len, h, have);
 }
 
 inline int format_int(char* buf, int i) {

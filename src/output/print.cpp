@@ -236,8 +236,12 @@ void put_fill(Output& o, char ch, int n) {
 }
 
 // Sign or prefix, then zeros, then the body, padded to the width.
-void put_padded(Output& o, const Conversion& c, const char* sign, std::size_t sign_len, int zeros,
-                const char* body, std::size_t body_len) {
+inline void put_padded(Output& o, const Conversion& c, const char* sign, std::size_t sign_len,
+                       int zeros, const char* body, std::size_t body_len) {
+    if (c.width < 0 && sign_len == 0 && zeros == 0) {
+        put_text(o, body, body_len);
+        return;
+    }
     auto total = static_cast<long>(sign_len + body_len) + zeros;
     long pad = c.width > total ? c.width - total : 0;
     if (!c.minus) put_fill(o, ' ', static_cast<int>(pad));
@@ -290,7 +294,8 @@ bool fast_float(Output& o, const Conversion& c, double d) {
     char* body;
     char* end;
     bool negative = std::signbit(d);
-    if (c.conv == 'f' && d > -1e15 && d < 1e15 && d == std::trunc(d)) {
+    if (c.conv == 'f' && d > -1e15 && d < 1e15 &&
+        static_cast<double>(static_cast<int64_t>(d)) == d) {
         // An integral value: its digits, then the point and zeros that the precision asks for.
         end = buf + 20;
         body = end;
