@@ -47,6 +47,11 @@ inline int small_int_text(char* buf, int v) {
 // or unbuffered stream never shows free room there (its end may even lie before its write
 // position), so it always takes fwrite's path and flushes as it should.
 inline void write_bytes(const char* p, std::size_t len, FILE* stream) {
+    // One character (OFS, ORS, a separator in a format) is one store into the buffer.
+    if (len == 1) {
+        putc_unlocked(*p, stream);
+        return;
+    }
 #ifdef __GLIBC__
     if (stream->_IO_write_end - stream->_IO_write_ptr >= static_cast<std::ptrdiff_t>(len)) {
         std::memcpy(stream->_IO_write_ptr, p, len);
