@@ -168,21 +168,21 @@ inline void put_text(Output& o, const char* p, std::size_t len) {
 
 // One conversion handed to the platform's formatter, with the star values that it uses.
 template <class T>
-void emit(Output& o, const char* spec, int nstar, const int* star, T v) {
+void emit(Output& o, const char* text, int nstar, const int* star, T v) {
     if (o.stream) {
         switch (nstar) {
-            case 0: std::fprintf(o.stream, spec, v); break;
-            case 1: std::fprintf(o.stream, spec, star[0], v); break;
-            default: std::fprintf(o.stream, spec, star[0], star[1], v); break;
+            case 0: std::fprintf(o.stream, text, v); break;
+            case 1: std::fprintf(o.stream, text, star[0], v); break;
+            default: std::fprintf(o.stream, text, star[0], star[1], v); break;
         }
         return;
     }
     auto room = static_cast<std::size_t>(o.end - o.w);
     int n;
     switch (nstar) {
-        case 0: n = std::snprintf(o.w, room + 1, spec, v); break;
-        case 1: n = std::snprintf(o.w, room + 1, spec, star[0], v); break;
-        default: n = std::snprintf(o.w, room + 1, spec, star[0], star[1], v); break;
+        case 0: n = std::snprintf(o.w, room + 1, text, v); break;
+        case 1: n = std::snprintf(o.w, room + 1, text, star[0], v); break;
+        default: n = std::snprintf(o.w, room + 1, text, star[0], star[1], v); break;
     }
     if (n < 0 || static_cast<std::size_t>(n) > room) sprintf_overflow();
     // The collected text ends at the first zero byte of what was produced.
@@ -358,10 +358,10 @@ bool fast_char(Output& o, const Conversion& c, int code) {
 
 // The conversion text for the platform's formatter: "%", flags, width, precision as written,
 // "l" when `long_modifier`, the conversion character.
-struct SpecText {
+struct ConversionText {
     char small[64];
     char* text;
-    SpecText(const Conversion& c, bool long_modifier) {
+    ConversionText(const Conversion& c, bool long_modifier) {
         auto head = static_cast<std::size_t>(c.head_end - c.start);
         text = head + 3 <= sizeof small ? small : static_cast<char*>(std::malloc(head + 3));
         std::memcpy(text, c.start, head);
@@ -369,11 +369,11 @@ struct SpecText {
         text[head++] = c.conv;
         text[head] = 0;
     }
-    ~SpecText() {
+    ~ConversionText() {
         if (text != small) std::free(text);
     }
-    SpecText(const SpecText&) = delete;
-    SpecText& operator=(const SpecText&) = delete;
+    ConversionText(const ConversionText&) = delete;
+    ConversionText& operator=(const ConversionText&) = delete;
 };
 
 // A width or precision written in the format; very large values are left to the formatter.
@@ -463,7 +463,7 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
                 if (modifier) improper_conversion(o, counter);
                 cell_to_number(arg);
                 if (!fast || !fast_float(o, c, arg->number))
-                    emit(o, SpecText(c, false).text, c.nstar, c.star, arg->number);
+                    emit(o, ConversionText(c, false).text, c.nstar, c.star, arg->number);
                 break;
             case 'd':
             case 'i':
@@ -480,11 +480,12 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
                         if (fast &&
                             fast_integer(o, c, w < 0, static_cast<uint64_t>(w < 0 ? -w : w)))
                             break;
-                        emit(o, SpecText(c, true).text, c.nstar, c.star, static_cast<long>(v));
+                        emit(o, ConversionText(c, true).text, c.nstar, c.star,
+                             static_cast<long>(v));
                     } else {
                         auto u = static_cast<uint32_t>(v);
                         if (fast && fast_integer(o, c, false, u)) break;
-                        emit(o, SpecText(c, true).text, c.nstar, c.star,
+                        emit(o, ConversionText(c, true).text, c.nstar, c.star,
                              static_cast<unsigned long>(u));
                     }
                 } else {
@@ -495,10 +496,10 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
                         if (fast &&
                             fast_integer(o, c, w < 0, static_cast<uint64_t>(w < 0 ? -w : w)))
                             break;
-                        emit(o, SpecText(c, false).text, c.nstar, c.star, w);
+                        emit(o, ConversionText(c, false).text, c.nstar, c.star, w);
                     } else {
                         if (fast && fast_integer(o, c, false, low)) break;
-                        emit(o, SpecText(c, false).text, c.nstar, c.star,
+                        emit(o, ConversionText(c, false).text, c.nstar, c.star,
                              static_cast<unsigned>(low));
                     }
                 }
@@ -508,14 +509,14 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
                 if (modifier) improper_conversion(o, counter);
                 int code = char_argument(arg);
                 if (!fast || !fast_char(o, c, code))
-                    emit(o, SpecText(c, false).text, c.nstar, c.star, code);
+                    emit(o, ConversionText(c, false).text, c.nstar, c.star, code);
                 break;
             }
             case 's':
                 if (modifier) improper_conversion(o, counter);
                 if (arg->kind < Cell::String) cell_to_string(arg);
                 if (!fast || !fast_string(o, c, arg->str->chars()))
-                    emit(o, SpecText(c, false).text, c.nstar, c.star,
+                    emit(o, ConversionText(c, false).text, c.nstar, c.star,
                          static_cast<const char*>(arg->str->chars()));
                 break;
             default: improper_conversion(o, counter);

@@ -246,14 +246,14 @@ TEST_F(Printf, ConversionsMatchThePlatformFormatter) {
         0,    -0.0,       1,    -1,         42,    70000, -70000.75,    0.5,   2.5,   0.125,
         1e-5, 123456.789, 1e15, -3.75e-300, 65535, 32768, 4294967295.0, 1e300, 9.995, 0.05};
     for (int it = 0; it < 20000; ++it) {
-        std::string spec = "%";
+        std::string head = "%";
         for (const char* f = flags; *f; ++f)
-            if (rng() % 4 == 0) spec += *f;
-        if (rng() % 2) spec += std::to_string(rng() % 25);
-        if (rng() % 2) spec += "." + std::to_string(rng() % 15);
+            if (rng() % 4 == 0) head += *f;
+        if (rng() % 2) head += std::to_string(rng() % 25);
+        if (rng() % 2) head += "." + std::to_string(rng() % 15);
         char conv = convs[rng() % (sizeof convs - 1)];
         bool is_long = std::strchr("diouxX", conv) && rng() % 3 == 0;
-        std::string ours = spec + (is_long ? "l" : "") + conv;
+        std::string ours = head + (is_long ? "l" : "") + conv;
         const std::string& theirs = ours;
         double d = samples[rng() % (sizeof samples / sizeof samples[0])];
         if (rng() % 3 == 0) d = static_cast<double>(static_cast<int>(rng() % 200001) - 100000) / 64;
