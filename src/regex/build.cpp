@@ -4,6 +4,7 @@
 // the accept instruction last), so the machines of any expression can be checked instruction
 // by instruction in the tests. Offsets are 32-bit and literal lengths are 32-bit, so no
 // expression is too long for its jumps or its literals.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -47,7 +48,60 @@ ReFragment item_machine(ReInstr item, bool nullable) {
     ReInstr* code = new_code(2);
     code[0] = item;
     code[1] = instr(ReAccept);
-    return {code, 2, nullable};
+    ReFragment f{code, 2, nullable, {}};
+    if (item.opcode == ReString) {
+        f.must.count = 1;
+        f.must.length[0] = item.length;
+        f.must.literal[0] = item.literal;
+    }
+    return f;
+}
+
+uint32_t shortest(const ReMust& m) {
+    uint32_t least = UINT32_MAX;
+    for (int i = 0; i < m.count; ++i) least = m.length[i] < least ? m.length[i] : least;
+    return least;
+}
+
+// How much a prefilter of these literals is worth: long literals, few of them.
+long must_score(const ReMust& m) {
+    if (m.count == 0) return -1000000;
+    return static_cast<long>(shortest(m)) - 2 * (m.count - 1);
+}
+
+bool contains(const char* big, uint32_t big_len, const char* small, uint32_t small_len) {
+    if (small_len > big_len) return false;
+    for (uint32_t i = 0; i + small_len <= big_len; ++i)
+        if (std::memcmp(big + i, small, small_len) == 0) return true;
+    return false;
+}
+
+// Either branch of an alternation: one of the literals of each. A literal containing
+// another of the set adds nothing.
+ReMust must_either(const ReMust& a, const ReMust& b) {
+    ReMust out{};
+    if (a.count == 0 || b.count == 0 || a.count + b.count > ReMust::kMost) return out;
+    const char* lit[2 * ReMust::kMost];
+    uint32_t len[2 * ReMust::kMost];
+    int n = 0;
+    for (const ReMust* m : {&a, &b})
+        for (int i = 0; i < m->count; ++i, ++n) {
+            lit[n] = m->literal[i];
+            len[n] = m->length[i];
+        }
+    for (int i = 0; i < n; ++i) {
+        bool implied = false;
+        for (int j = 0; j < n && !implied; ++j) {
+            if (j == i) continue;
+            bool same = len[j] == len[i] && std::memcmp(lit[j], lit[i], len[i]) == 0;
+            implied = same ? j < i : contains(lit[i], len[i], lit[j], len[j]);
+        }
+        if (!implied) {
+            out.literal[out.count] = lit[i];
+            out.length[out.count++] = len[i];
+        }
+    }
+    return out;
 }
 
 // The distinct class sets of the run, found by their 32 bytes.
@@ -103,6 +157,7 @@ void re_concatenate(ReFragment* m, ReFragment* n) {
     std::free(n->code);
     m->count = count;
     m->nullable = m->nullable && n->nullable;
+    if (must_score(n->must) > must_score(m->must)) m->must = n->must;
 }
 
 // branch-next to n; m's items; jump to the accept; n's items; accept.
@@ -118,6 +173,7 @@ void re_alternate(ReFragment* m, ReFragment* n) {
     m->code = code;
     m->count = M + N + 1;
     m->nullable = m->nullable || n->nullable;
+    m->must = must_either(m->must, n->must);
 }
 
 // branch-next past the loop; m's items; branch-target back to the items; accept.
@@ -133,6 +189,7 @@ void re_closure(ReFragment* m) {
     m->code = code;
     m->count = M + 2;
     m->nullable = true;
+    m->must = ReMust{};
 }
 
 // m's items; branch-target back to the first item; accept.
@@ -155,6 +212,7 @@ void re_optional(ReFragment* m) {
     m->code = code;
     m->count = M + 1;
     m->nullable = true;
+    m->must = ReMust{};
 }
 
 const ReClassSet* class_set_store(ReClassSet* set) {
@@ -173,10 +231,103 @@ const ReClassSet* class_set_store(ReClassSet* set) {
     return set;
 }
 
+const ReClassSet* re_class_set(const uint8_t* bits) {
+    auto* set = static_cast<ReClassSet*>(re_alloc(sizeof(ReClassSet)));
+    std::memcpy(set->bits, bits, 32);
+    set->bits[0] &= 0xFE;  // the zero byte is never a member
+    for (unsigned c = 0; c < 256; ++c) {
+        set->member[c] = (set->bits[c >> 3] >> (c & 7)) & 1;
+        set->stop[c] = set->member[c];
+    }
+    set->stop[0] = 1;
+    return class_set_store(set);
+}
+
+namespace {
+
+// The instruction that runs after `i` when nothing branches: jumps are followed.
+const ReInstr* successor(const ReInstr* i) {
+    ++i;
+    while (i->opcode == ReJump) i += i->offset;
+    return i;
+}
+
+// The bytes a single-byte item (a class, or a one-character literal) matches; null otherwise.
+const ReClassSet* single_byte_set(const ReInstr* i) {
+    if (i->opcode == ReClass) return i->set;
+    if (i->opcode == ReString && i->length == 1) {
+        uint8_t bits[32] = {};
+        auto c = static_cast<unsigned char>(i->literal[0]);
+        bits[c >> 3] = static_cast<uint8_t>(1u << (c & 7));
+        return re_class_set(bits);
+    }
+    return nullptr;
+}
+
+// The bytes that can start `next` when it must match at once, or null when anything can.
+const ReClassSet* first_bytes(const ReInstr* next) {
+    if (next->opcode % ReAtEnd == ReString) {
+        uint8_t bits[32] = {};
+        auto c = static_cast<unsigned char>(next->literal[0]);
+        bits[c >> 3] = static_cast<uint8_t>(1u << (c & 7));
+        return re_class_set(bits);
+    }
+    if (next->opcode % ReAtEnd == ReClass) return next->set;
+    return nullptr;
+}
+
+// A loop over `body` may take its whole run at once when nothing that follows can start
+// inside the run.
+bool run_must_end_first(const ReClassSet* body, const ReInstr* next) {
+    if (next->opcode == ReAccept || next->opcode == ReEnd) return true;
+    const ReClassSet* first = first_bytes(next);
+    if (!first) return false;
+    for (int c = 1; c < 256; ++c)
+        if (body->member[c] && first->member[c]) return false;
+    return true;
+}
+
+void add_hints(ReInstr* code, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        code[i].possessive = 0;
+        code[i].run = 0;
+        code[i].peek = nullptr;
+    }
+    for (uint32_t i = 1; i < count; ++i) {
+        ReInstr& bt = code[i];
+        if (bt.opcode != ReBranchTarget || bt.offset != -1 || bt.guarded) continue;
+        const ReClassSet* body = single_byte_set(&code[i - 1]);
+        if (body && run_must_end_first(body, successor(&bt))) {
+            bt.possessive = 1;
+            code[i - 1].run = 1;
+        }
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        ReInstr& item = code[i];
+        if (item.opcode != ReString && item.opcode != ReClass) continue;
+        item.peek = first_bytes(successor(item.run ? &code[i + 1] : &item));
+    }
+}
+
+}  // namespace
+
 ReMachine* re_finish(ReFragment m) {
+    add_hints(m.code, m.count);
     auto* machine = static_cast<ReMachine*>(re_alloc(sizeof(ReMachine)));
     machine->code = m.code;
     machine->size = m.count;
+    const ReInstr* c = m.code;
+    machine->shape = ReShapeGeneric;
+    if (m.count == 2 && c[0].opcode == ReString) machine->shape = ReShapePlain;
+    if (m.count == 2 && c[0].opcode == ReClass) machine->shape = ReShapeClass;
+    if (m.count == 3 && c[0].opcode == ReClass && c[1].possessive) machine->shape = ReShapeClassRun;
+    // The prefilter pays where a long literal must occur but the machine would search for
+    // something else first.
+    machine->must = ReMust{};
+    bool first_is_it =
+        m.must.count == 1 && c[0].opcode == ReString && c[0].literal == m.must.literal[0];
+    if (machine->shape == ReShapeGeneric && m.must.count && shortest(m.must) >= 2 && !first_is_it)
+        machine->must = m.must;
     return machine;
 }
 

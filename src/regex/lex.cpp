@@ -136,18 +136,6 @@ void set_add(uint8_t* bits, unsigned c) {
     bits[c >> 3] = static_cast<uint8_t>(bits[c >> 3] | (1u << (c & 7)));
 }
 
-const ReClassSet* store_set(const uint8_t* bits) {
-    auto* set = static_cast<ReClassSet*>(re_alloc(sizeof(ReClassSet)));
-    std::memcpy(set->bits, bits, 32);
-    set->bits[0] &= 0xFE;  // the zero byte is never a member
-    for (unsigned c = 0; c < 256; ++c) {
-        set->member[c] = (set->bits[c >> 3] >> (c & 7)) & 1;
-        set->stop[c] = set->member[c];
-    }
-    set->stop[0] = 1;
-    return class_set_store(set);
-}
-
 // "[...]" with the read position on the "[".
 ReFragment lex_class() {
     const unsigned char* t = lx.text;
@@ -194,7 +182,7 @@ ReFragment lex_class() {
     }
     if (complement)
         for (auto& b : bits) b = static_cast<uint8_t>(~b);
-    return re_class_machine(store_set(bits));
+    return re_class_machine(re_class_set(bits));
 }
 
 // A literal run starting at the read position (an ordinary byte or an escape).
@@ -226,7 +214,7 @@ ReFragment lex_string() {
         // becomes the empty class, which never matches (and keeps every search zero-safe).
         std::free(buf);
         static const uint8_t none[32] = {};
-        return re_class_machine(store_set(none));
+        return re_class_machine(re_class_set(none));
     }
     buf[n] = 0;
     buf = static_cast<char*>(re_realloc(buf, n + 1));
@@ -436,7 +424,7 @@ ReMachine* REcompile(const char* text) {
             auto* code = static_cast<ReInstr*>(re_alloc(sizeof(ReInstr)));
             *code = ReInstr{};
             code->opcode = ReAccept;
-            return re_finish({code, 1, true});
+            return re_finish({code, 1, true, {}});
         }
         return parse();
     } catch (const RegexFailure&) {

@@ -37,6 +37,13 @@ struct ReClassSet {
 struct ReInstr {
     uint8_t opcode;   // ReOpcode, possibly + ReAtEnd
     uint8_t guarded;  // a loop's ReBranchTarget whose body can match the empty string
+    // Set by re_finish, never changing what matches, only how much is tried:
+    // possessive: a ReBranchTarget looping over the single item before it, where the item
+    //   after the loop can only match once the run of that item has ended (its first byte
+    //   cannot continue the run), so the loop takes the whole run and keeps no alternatives;
+    // run: an item followed by such a loop (a search for it skips the rest of a run).
+    uint8_t possessive;
+    uint8_t run;
     // Literal length of a ReString: wider than a byte, so long literal runs match in full.
     uint32_t length;
     union {
@@ -44,20 +51,45 @@ struct ReInstr {
         const ReClassSet* set;  // ReClass: shared with every equal class
         int32_t offset;         // ReJump, ReBranchNext, ReBranchTarget
     };
+    // Set by re_finish on ReString and ReClass: the bytes that can start what must follow
+    // the item (after its loop, when `run`); a search skips candidates not followed by one.
+    const ReClassSet* peek;
+};
+
+// Literals of which every match contains at least one; count 0 when nothing is known.
+struct ReMust {
+    static constexpr int kMost = 4;
+    uint8_t count;
+    uint32_t length[kMost];
+    const char* literal[kMost];  // the literal buffers of the machine's ReString items
+};
+
+// Machines simple enough to be matched without the backtracking loop.
+enum ReShape : uint8_t {
+    ReShapeGeneric,
+    ReShapePlain,     // one literal
+    ReShapeClass,     // one class
+    ReShapeClassRun,  // one class, repeated ("[...]+")
 };
 
 struct ReMachine {
     ReInstr* code;  // the first instruction
     uint32_t size;  // instructions, the final ReAccept included
+    uint8_t shape;  // ReShape
+    // A literal prefilter: when none of these occurs in a subject, there is no match. Set only
+    // where it saves work (count 0 otherwise).
+    ReMust must;
 };
 
 // A machine under construction: `count` instructions, the last one ReAccept. `nullable` says
 // whether it can match without consuming a byte (anchors, ".*" and optional parts do), which
-// decides whether a loop around it needs the empty-iteration guard.
+// decides whether a loop around it needs the empty-iteration guard. `must` is what every
+// match of it contains.
 struct ReFragment {
     ReInstr* code;
     uint32_t count;
     bool nullable;
+    ReMust must;
 };
 
 // Operand builders: two-instruction fragments [item, ReAccept].
@@ -78,7 +110,10 @@ void re_optional(ReFragment* m);
 // Takes a newly built set (from the system allocator); returns the stored equal set.
 const ReClassSet* class_set_store(ReClassSet* set);
 
-// Wraps a finished fragment into a machine.
+// The stored class set with these 256 bits (the zero byte is dropped).
+const ReClassSet* re_class_set(const uint8_t* bits);
+
+// Wraps a finished fragment into a machine, adding the possessive, run and peek hints.
 ReMachine* re_finish(ReFragment m);
 
 // Storage for the compiler: a refusal raises regex error 5.

@@ -74,7 +74,23 @@ inline const char* literal_find(const char* pos, const ReInstr* ip) {
 
 inline const char* class_find(const char* pos, const ReClassSet* set) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(pos);
-    while (!set->stop[*p]) ++p;
+    const uint8_t* stop = set->stop;
+    // Unrolled; each byte is read only after the one before it proved not to be the end.
+    for (;; p += 4) {
+        if (stop[p[0]]) break;
+        if (stop[p[1]]) {
+            p += 1;
+            break;
+        }
+        if (stop[p[2]]) {
+            p += 2;
+            break;
+        }
+        if (stop[p[3]]) {
+            p += 3;
+            break;
+        }
+    }
     return *p ? reinterpret_cast<const char*>(p) : nullptr;
 }
 
@@ -144,8 +160,8 @@ class StateMemo {
 constexpr std::size_t kFirstBacktrackCheck = 100000;
 
 template <bool Longest, bool Memo>
-const char* run(const char* subject, const ReMachine* machine, std::size_t* length,
-                StateMemo* memo) {
+__attribute__((noinline)) const char* run(const char* subject, const ReMachine* machine,
+                                          std::size_t* length, StateMemo* memo) {
     const ReInstr* ip = machine->code;
     const char* pos = subject;
     const char* end = nullptr;  // computed on first need
@@ -181,14 +197,26 @@ const char* run(const char* subject, const ReMachine* machine, std::size_t* leng
                 ++ip;
                 continue;
             case ReString + ReSearch: {
-                const char* f = literal_find(pos, ip);
-                if (!f) goto fail;
+                // Candidates whose successor cannot start right after them are passed over,
+                // as are the later starts inside a run that a possessive loop takes whole.
+                const char* from = pos;
+                const char* f;
+                const char* after;
+                for (;;) {
+                    f = literal_find(from, ip);
+                    if (!f) goto fail;
+                    after = f + ip->length;
+                    if (ip->run)
+                        while (*after == ip->literal[0]) ++after;
+                    if (!ip->peek || ip->peek->member[static_cast<unsigned char>(*after)]) break;
+                    from = ip->run ? after : f + 1;
+                }
                 if (Longest && !start && best_start && f > best_start) goto fail;
-                push(ip, f + 1, ReSearch);
+                push(ip, ip->run ? after : f + 1, ReSearch);
                 fix_start(f);
-                pos = f + ip->length;
+                pos = after;
                 mod = 0;
-                ++ip;
+                ip += ip->run ? 2 : 1;
                 continue;
             }
             case ReString + ReAtEnd:
@@ -212,14 +240,25 @@ const char* run(const char* subject, const ReMachine* machine, std::size_t* leng
                 ++ip;
                 continue;
             case ReClass + ReSearch: {
-                const char* f = class_find(pos, ip->set);
-                if (!f) goto fail;
+                const ReClassSet* set = ip->set;
+                const char* from = pos;
+                const char* f;
+                const char* after;
+                for (;;) {
+                    f = class_find(from, set);
+                    if (!f) goto fail;
+                    after = f + 1;
+                    if (ip->run)
+                        while (member(set, *after)) ++after;
+                    if (!ip->peek || ip->peek->member[static_cast<unsigned char>(*after)]) break;
+                    from = after;
+                }
                 if (Longest && !start && best_start && f > best_start) goto fail;
-                push(ip, f + 1, ReSearch);
+                push(ip, after, ReSearch);
                 fix_start(f);
-                pos = f + 1;
+                pos = after;
                 mod = 0;
-                ++ip;
+                ip += ip->run ? 2 : 1;
                 continue;
             }
             case ReClass + ReAtEnd:
@@ -304,6 +343,17 @@ const char* run(const char* subject, const ReMachine* machine, std::size_t* leng
             case ReBranchTarget:
             case ReBranchTarget + ReSearch:
                 if (!Longest && ip[1].opcode == ReAccept) return subject;
+                if (ip->possessive) {
+                    // Take the rest of the run: what follows cannot start inside it.
+                    const ReInstr* body = ip - 1;
+                    if (body->opcode == ReClass) {
+                        while (member(body->set, *pos)) ++pos;
+                    } else {
+                        while (*pos == body->literal[0]) ++pos;
+                    }
+                    ++ip;
+                    continue;
+                }
                 if (ip->guarded && loop_exit_pending(top, ip + 1, pos, mod, start)) goto fail;
                 push(ip + 1, pos, mod);
                 ip += ip->offset;
@@ -383,20 +433,51 @@ const char* find_key(const char* subject, const char* key, std::size_t length) {
     return nullptr;
 }
 
+namespace {
+
+// False when no literal that every match contains occurs in the subject.
+inline bool may_match(const char* subject, const ReMachine* machine) {
+    const ReMust& must = machine->must;
+    for (int i = 0; i < must.count; ++i)
+        if (std::strstr(subject, must.literal[i])) return true;
+    return must.count == 0;
+}
+
+}  // namespace
+
 bool REtest(const char* subject, const ReMachine* machine) {
     const ReInstr* code = machine->code;
-    if (machine->size == 2 && code[0].opcode == ReString && code[1].opcode == ReAccept)
-        return literal_find(subject, code) != nullptr;
-    return run<false, false>(subject, machine, nullptr, nullptr) != nullptr;
+    switch (machine->shape) {
+        case ReShapePlain: return literal_find(subject, code) != nullptr;
+        case ReShapeClass:
+        case ReShapeClassRun: return class_find(subject, code->set) != nullptr;
+        default:
+            if (!may_match(subject, machine)) return false;
+            return run<false, false>(subject, machine, nullptr, nullptr) != nullptr;
+    }
 }
 
 const char* REmatch(const char* subject, const ReMachine* machine, std::size_t* length) {
     *length = 0;
     const ReInstr* code = machine->code;
-    if (machine->size == 2 && code[0].opcode == ReString && code[1].opcode == ReAccept) {
-        const char* f = literal_find(subject, code);
-        if (f) *length = code[0].length;
-        return f;
+    switch (machine->shape) {
+        case ReShapePlain: {
+            const char* f = literal_find(subject, code);
+            if (f) *length = code->length;
+            return f;
+        }
+        case ReShapeClass:
+        case ReShapeClassRun: {
+            const char* f = class_find(subject, code->set);
+            if (!f) return nullptr;
+            const char* after = f + 1;
+            if (machine->shape == ReShapeClassRun)
+                while (member(code->set, *after)) ++after;
+            *length = static_cast<std::size_t>(after - f);
+            return f;
+        }
+        default:
+            if (!may_match(subject, machine)) return nullptr;
+            return run<true, false>(subject, machine, length, nullptr);
     }
-    return run<true, false>(subject, machine, length, nullptr);
 }

@@ -201,20 +201,29 @@ TEST(RegexMatch, ManyPathsStayFast) {
     }
 }
 
-// The full build stops with status 100 past 4080 pending alternatives; "a*" over n a's keeps
-// n + 2 of them pending at its deepest.
+// The full build stops with status 100 past 4080 pending alternatives; "(ab)*" over n
+// repetitions keeps n + 2 of them pending at its deepest.
 TEST(RegexMatchDeathTest, RunTimeStackLimit) {
-    ReMachine* m = compiled("a*");
+    ReMachine* m = compiled("(ab)*");
+    auto repeat = [](std::size_t n) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i) s += "ab";
+        return s;
+    };
     if (limits::re_stack_cap) {
-        std::string fits(limits::re_stack_cap - 2, 'a');
+        std::string fits = repeat(limits::re_stack_cap - 2);
         EXPECT_EQ(match_at(fits.c_str(), m), std::make_pair(0L, fits.size()));
-        std::string over(limits::re_stack_cap - 1, 'a');
+        std::string over = repeat(limits::re_stack_cap - 1);
         EXPECT_EXIT(match_at(over.c_str(), m), ::testing::ExitedWithCode(100),
                     "^out of memory for RE run time stack\n$");
     } else {
-        std::string long_run(200000, 'a');
+        std::string long_run = repeat(100000);
         EXPECT_EQ(match_at(long_run.c_str(), m), std::make_pair(0L, long_run.size()));
     }
+    // A loop over one byte that nothing after it can continue keeps no alternatives.
+    std::string as(100000, 'a');
+    EXPECT_EQ(match_at(as.c_str(), compiled("a*")), std::make_pair(0L, as.size()));
+    EXPECT_EQ(match_at((as + "!").c_str(), compiled("[a-z]+!")), std::make_pair(0L, as.size() + 1));
 }
 
 // ---------------------------------------------------------------------------------------------
