@@ -1,6 +1,7 @@
 // print, printf and sprintf; see print.h.
 #include "output/print.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -140,6 +141,7 @@ struct Output {
     char* w;
     char* end;
     const char* format;  // for messages
+    int counter;         // the conversion in hand, for messages
     const char* caller() const { return stream ? "printf" : "sprintf"; }
 };
 
@@ -166,15 +168,25 @@ inline void put_text(Output& o, const char* p, std::size_t len) {
     o.w += len;
 }
 
+// The platform's formatter refused a conversion (a result longer than it can count): the
+// output it would have written is lost, so the run must not go on as if it had succeeded.
+[[noreturn]] void formatter_refused(const Output& o) {
+    improper_conversion(o, o.counter);
+}
+
 // One conversion handed to the platform's formatter, with the star values that it uses.
 template <class T>
 void emit(Output& o, const char* text, int nstar, const int* star, T v) {
     if (o.stream) {
+        int n;
+        errno = 0;
         switch (nstar) {
-            case 0: std::fprintf(o.stream, text, v); break;
-            case 1: std::fprintf(o.stream, text, star[0], v); break;
-            default: std::fprintf(o.stream, text, star[0], star[1], v); break;
+            case 0: n = std::fprintf(o.stream, text, v); break;
+            case 1: n = std::fprintf(o.stream, text, star[0], v); break;
+            default: n = std::fprintf(o.stream, text, star[0], star[1], v); break;
         }
+        // Write errors are the file table's business; a refused conversion is ours.
+        if (n < 0 && (errno == EOVERFLOW || errno == EINVAL)) formatter_refused(o);
         return;
     }
     auto room = static_cast<std::size_t>(o.end - o.w);
@@ -377,19 +389,21 @@ struct ConversionText {
 };
 
 // A width or precision written in the format; very large values are left to the formatter.
-int written_number(const char*& q) {
+// `too_big` is set for a value the formatter cannot take at all (beyond its int).
+int written_number(const char*& q, bool& too_big) {
     long v = 0;
     while (is_digit(*q)) {
-        if (v <= 100000000) v = v * 10 + (*q - '0');
+        if (v <= 2147483647L) v = v * 10 + (*q - '0');
         ++q;
     }
+    if (v > 2147483647L) too_big = true;
     return v > kFastWidth ? kFastWidth + 1 : static_cast<int>(v);
 }
 
 }  // namespace
 
 SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) {
-    Output o{stream, sprintf_start, sprintf_start + sprintf_size, format};
+    Output o{stream, sprintf_start, sprintf_start + sprintf_size, format, 0};
     int counter = 0;
     int next = 0;  // the next argument
     const char* p = format;
@@ -398,13 +412,14 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
         while (*q && *q != '%') ++q;
         if (q != p) put_text(o, p, static_cast<std::size_t>(q - p));
         if (!*q) break;
-        ++counter;
+        o.counter = ++counter;
         if (q[1] == '%') {
             put_text(o, "%", 1);
             p = q + 2;
             continue;
         }
         Conversion c{};
+        bool unformattable = false;  // a written width or precision beyond the formatter's int
         c.start = q++;
         c.width = -1;
         c.precision = -1;
@@ -429,7 +444,13 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
             c.width = w;
             ++q;
         } else if (is_digit(*q)) {
-            c.width = written_number(q);
+            bool too_big = false;
+            c.width = written_number(q, too_big);
+            // A sprintf result at least this wide cannot fit the buffer.
+            if (too_big) {
+                if (!stream) sprintf_overflow();
+                unformattable = true;
+            }
         }
         if (*q == '.') {
             ++q;
@@ -441,7 +462,7 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
                 c.precision = v < 0 ? -1 : v;
                 ++q;
             } else {
-                c.precision = written_number(q);
+                c.precision = written_number(q, unformattable);
             }
         }
         if (next >= argc) not_enough_arguments(o);
@@ -449,7 +470,7 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
         char modifier = 0;
         if (*q == 'l' || *q == 'h') modifier = *q++;
         c.conv = *q;
-        if (!c.conv) improper_conversion(o, counter);
+        if (!c.conv || unformattable) improper_conversion(o, counter);
         p = q + 1;
         bool fast = c.width <= kFastWidth && c.precision <= kFastWidth;
 

@@ -184,6 +184,19 @@ TEST_F(Printf, SprintfBufferBound) {
     EXPECT_EXIT(format("%99999999999d", {num(1)}), testing::ExitedWithCode(1), msg);
 }
 
+TEST_F(Printf, WidthOrPrecisionBeyondTheFormatterIsAnError) {
+    // The platform's formatter refuses these; the conversion must not vanish silently.
+    for (const char* bad : {"[%.2147483648s]", "[%2147483648s]", "[%5.99999999999d]"})
+        EXPECT_EXIT(format_to_stream(bad, {text("abc")}), testing::ExitedWithCode(1),
+                    "improper conversion\\(number 1\\) in printf")
+            << bad;
+    // A precision alone says nothing about the length of a sprintf result.
+    EXPECT_EXIT(format("%.2147483648s", {text("abc")}), testing::ExitedWithCode(1),
+                "improper conversion\\(number 1\\) in sprintf");
+    // The largest width the formatter takes still works as written.
+    EXPECT_EQ(format("%.2147483647s|", {text("abc")}), "abc|");
+}
+
 TEST_F(Printf, LargerSprintfBuffer) {
     // -W sprintf=N: smaller sizes are ignored, a larger one takes effect.
     EXPECT_EXIT(
