@@ -322,11 +322,14 @@ ReMachine* re_finish(ReFragment m) {
     if (m.count == 2 && c[0].opcode == ReClass) machine->shape = ReShapeClass;
     if (m.count == 3 && c[0].opcode == ReClass && c[1].possessive) machine->shape = ReShapeClassRun;
     // The prefilter pays where a long literal must occur but the machine would search for
-    // something else first.
+    // something else first; not where it searches for that literal anyway, nor where it is
+    // anchored at the start and looks at one place only.
     machine->must = ReMust{};
     bool first_is_it =
-        m.must.count == 1 && c[0].opcode == ReString && c[0].literal == m.must.literal[0];
-    if (machine->shape == ReShapeGeneric && m.must.count && shortest(m.must) >= 2 && !first_is_it)
+        m.must.count == 1 && c[0].opcode % ReAtEnd == ReString && c[0].literal == m.must.literal[0];
+    bool anchored = c[0].opcode % ReAtEnd == ReStart;
+    if (machine->shape == ReShapeGeneric && m.must.count && shortest(m.must) >= 2 && !first_is_it &&
+        !anchored)
         machine->must = m.must;
     return machine;
 }

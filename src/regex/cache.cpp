@@ -7,6 +7,7 @@
 // prototype cells live until the end of the run and can be handed out freely.
 #include "regex/cache.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -255,6 +256,8 @@ Cell* fill_replacement(Cell* replacement, SharedString* matched) {
     auto** v = static_cast<SharedString**>(replacement->ptr);
     std::size_t total = 0;
     for (unsigned i = 0; i < count; ++i) total += v[i] ? v[i]->len : matched->len;
+    // A text's length is 32 bits wide: 255 copies of a huge match could pass it.
+    if (total > UINT32_MAX) report_runtime_error("out of memory");
     SharedString* joined = total ? new_string_of_length(total) : empty_string();
     char* out = joined->chars();
     for (unsigned i = 0; i < count; ++i) {
