@@ -134,10 +134,15 @@ const ReMachine* make_unanchored_twin(const ReMachine* m) {
             code[i].opcode = static_cast<uint8_t>(code[i].opcode - ReStart + ReClass);
             code[i].length = 0;
             code[i].set = empty_class();
+            code[i].possessive = 0;
+            code[i].run = 0;
+            code[i].peek = nullptr;
         }
     }
+    // Everything else the machine carries (its shape, its prefilter) still holds for the twin,
+    // which matches a subset of what the machine matches.
+    *twin = *m;
     twin->code = code;
-    twin->size = m->size;
     return twin;
 }
 

@@ -221,6 +221,9 @@ TEST_F(StringBuiltins, GsubEmptyMatchesAndAnchors) {
         {"aaa", "^a", "X", "Xaa", 1},
         {"aaa", "a", "X", "XXX", 3},
         {"bab", "a|^b", "X", "XXb", 2},
+        // The later searches use a twin machine without the anchor; it keeps the prefilter.
+        {"xyzzyxyzzy", "^xyzzy|q+xyzzy", "-", "-xyzzy", 1},
+        {"abab", "^(ab)", "<&>", "<ab>ab", 1},
         {"  a b  ", "^ +| +$", "", "a b", 2},
         {"abc", "$", "!", "abc!", 1},
         {"abc", "^", ">", ">abc", 1},
