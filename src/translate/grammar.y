@@ -87,6 +87,11 @@ static void recover_statement() {
 %token T_IF T_ELSE T_IN T_DELETE T_BEGIN T_END T_EXIT T_NEXT T_RETURN T_GETLINE T_FUNCTION
 %token T_IMPLICIT_SEMI
 
+/* A constant token that error recovery throws away (or that is still on the stack when the
+ * parser gives up) never reaches the code: its value is released here. */
+%destructor { string_release($$); } <string>
+%destructor { if ($$ != &shared_zero && $$ != &shared_one) block_free($$, 1); } <number>
+
 %type <number> T_NUMBER
 %type <string> T_STRING
 %type <regex> T_REGEX
