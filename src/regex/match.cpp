@@ -11,6 +11,11 @@
 // anything; its closing branch is marked `guarded` and refuses an iteration whose exit
 // alternative, in exactly the same state, is already pending: that state will be explored
 // anyway, so the results are those of the unguarded machine, without the endless loop.
+//
+// Everything else here only spares work, never changes a result: the hints of re_finish
+// (possessive single-byte loops, peeks at what must follow a search item), the literal
+// prefilter, the fast paths for a lone literal or class, and the memo of explored states that
+// a run falls back on when it backtracks far more than its machine and subject warrant.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -433,7 +438,20 @@ const char* find_key(const char* subject, const char* key, std::size_t length) {
     return nullptr;
 }
 
+bool re_always_memo = false;
+
 namespace {
+
+// The run that remembers explored states, straight away (for the tests).
+template <bool Longest>
+const char* run_remembering(const char* subject, const ReMachine* machine, std::size_t* length) {
+    StateMemo memo;
+    if (!memo.open(machine, std::strlen(subject), Longest))
+        return run<Longest, false>(subject, machine, length, nullptr);
+    const char* r = run<Longest, true>(subject, machine, length, &memo);
+    memo.close();
+    return r;
+}
 
 // False when no literal that every match contains occurs in the subject.
 inline bool may_match(const char* subject, const ReMachine* machine) {
@@ -453,6 +471,7 @@ bool REtest(const char* subject, const ReMachine* machine) {
         case ReShapeClassRun: return class_find(subject, code->set) != nullptr;
         default:
             if (!may_match(subject, machine)) return false;
+            if (re_always_memo) return run_remembering<false>(subject, machine, nullptr) != nullptr;
             return run<false, false>(subject, machine, nullptr, nullptr) != nullptr;
     }
 }
@@ -478,6 +497,7 @@ const char* REmatch(const char* subject, const ReMachine* machine, std::size_t* 
         }
         default:
             if (!may_match(subject, machine)) return nullptr;
+            if (re_always_memo) return run_remembering<true>(subject, machine, length);
             return run<true, false>(subject, machine, length, nullptr);
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "main/limits.h"
+#include "regex/machine.h"
 #include "regex/regex.h"
 
 namespace {
@@ -371,6 +372,8 @@ struct Generator {
 
 }  // namespace
 
+// Both ways of running a machine: backtracking as is, and remembering explored states (what
+// long runs fall back on).
 TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
     Generator gen(20240611);
     int checked = 0;
@@ -390,15 +393,19 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
                     want_len = static_cast<std::size_t>(last - p);
                 }
             }
-            ASSERT_EQ(REtest(s.c_str(), m), want_start >= 0)
-                << "/" << pattern->text << "/ ~ \"" << s << "\"";
-            auto got = match_at(s.c_str(), m);
-            ASSERT_EQ(got, std::make_pair(want_start, want_len))
-                << "/" << pattern->text << "/ ~ \"" << s << "\"";
-            ++checked;
+            for (bool memo : {false, true}) {
+                re_always_memo = memo;
+                ASSERT_EQ(REtest(s.c_str(), m), want_start >= 0)
+                    << "/" << pattern->text << "/ ~ \"" << s << "\"" << (memo ? " (memo)" : "");
+                auto got = match_at(s.c_str(), m);
+                ASSERT_EQ(got, std::make_pair(want_start, want_len))
+                    << "/" << pattern->text << "/ ~ \"" << s << "\"" << (memo ? " (memo)" : "");
+                re_always_memo = false;
+                ++checked;
+            }
         }
     }
-    EXPECT_EQ(checked, 4000 * 12);
+    EXPECT_EQ(checked, 4000 * 12 * 2);
 }
 
 // Arbitrary texts, valid or not: compiling never fails other than by an error code, and the
