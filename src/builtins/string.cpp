@@ -333,6 +333,10 @@ Cell* bi_gsub(Cell* sp) {
     copy_target_text(&copy, target);
     const char* text = copy.str->chars();
     const char* end = text + copy.str->len;
+    // The matcher sees a subject up to its first zero byte; searching stops there and the
+    // bytes after it are kept as they are, the same for every expression, empty matches too.
+    const char* stop = static_cast<const char*>(std::memchr(text, 0, copy.str->len));
+    if (!stop) stop = end;
     const auto* machine = static_cast<const ReMachine*>(re->ptr);
 
     // The result is written through `dst`; `limit` is the end of the work area.
@@ -361,13 +365,7 @@ Cell* bi_gsub(Cell* sp) {
                              : later          ? later
                                               : (later = unanchored_twin(machine));
         const char* found = REmatch(position, m, &len);
-        if (!found) {
-            auto rest = static_cast<std::size_t>(end - position);
-            room(rest);
-            copy_bytes(dst, position, rest);
-            dst += rest;
-            break;
-        }
+        if (!found) break;
         if (empty_match_allowed || len != 0 || found != position) {
             ++replaced;
             auto before = static_cast<std::size_t>(found - position);
@@ -380,18 +378,22 @@ Cell* bi_gsub(Cell* sp) {
             } else {
                 dst = put_replacement(dst, repl, found, len);
             }
-            if (found == end) break;
             position = found + len;
+            if (found == stop) break;  // a match at the end: nothing is left to search
             empty_match_allowed = false;
         } else {
             // An empty match right after the previous match: step over one character.
-            if (position == end) break;
+            if (position == stop) break;
             room(1);
             *dst++ = *position++;
             empty_match_allowed = true;
         }
     }
     if (replaced > 0) {
+        auto rest = static_cast<std::size_t>(end - position);  // unsearched: copied unchanged
+        room(rest);
+        copy_bytes(dst, position, rest);
+        dst += rest;
         auto n = static_cast<std::size_t>(dst - out->data);
         store_into_target(target, n ? new_string_from(out->data, n) : string_ref(empty_string()));
     }

@@ -251,6 +251,21 @@ TEST_F(StringBuiltins, GsubEmptyMatchesAndAnchors) {
     set_var(&var, str(std::string("a\0a", 3)));
     EXPECT_EQ(run_number(bi_sub, {str("$"), str("!"), address(&var)}), 1);
     EXPECT_EQ(text_of(&var), std::string("a!\0a", 4));
+    // Empty matches stop there too: the search does not step over the zero byte.
+    struct {
+        const char* re;
+        const char* expect;
+        std::size_t expect_len;
+        double result;
+    } zero_cases[] = {
+        {"x*", "-a-\0a", 5, 2}, {"$", "a-\0a", 4, 1}, {"^", "-a\0a", 4, 1},
+        {"a|$", "-\0a", 3, 1},  {"a*", "-\0a", 3, 1},
+    };
+    for (auto& c : zero_cases) {
+        set_var(&var, str(std::string("a\0a", 3)));
+        EXPECT_EQ(run_number(bi_gsub, {str(c.re), str("-"), address(&var)}), c.result) << c.re;
+        EXPECT_EQ(text_of(&var), std::string(c.expect, c.expect_len)) << c.re;
+    }
     // A long result grows the work area.
     std::string big;
     for (int i = 0; i < 5000; ++i) big += "ab";
