@@ -316,6 +316,7 @@ ReMachine* re_finish(ReFragment m) {
     auto* machine = static_cast<ReMachine*>(re_alloc(sizeof(ReMachine)));
     machine->code = m.code;
     machine->size = m.count;
+    machine->source = nullptr;
     const ReInstr* c = m.code;
     machine->shape = ReShapeGeneric;
     if (m.count == 2 && c[0].opcode == ReString) machine->shape = ReShapePlain;

@@ -10,11 +10,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <unordered_map>
 
 #include "main/limits.h"
 #include "main/startup.h"
+#include "regex/machine.h"
 #include "values/diagnostics.h"
 
 namespace {
@@ -90,27 +89,70 @@ RegexNode* regex_last = nullptr;
 TextIndex<ReplNode> repl_index;
 ReplNode* repl_last = nullptr;
 
-// For the code listing: which text a machine or a prototype's pieces came from.
-std::unordered_map<const ReMachine*, SharedString*>& regex_sources() {
-    static auto* m = new std::unordered_map<const ReMachine*, SharedString*>();
-    return *m;
-}
-std::unordered_map<std::string, SharedString*>& repl_sources() {
-    static auto* m = new std::unordered_map<std::string, SharedString*>();
-    return *m;
-}
-
-// A Repl is known by its string, a ReplVector by its piece pointers (copies share them).
-std::string repl_key(const Cell* c) {
-    std::string key(1, static_cast<char>(c->kind));
+// For the code listing: the prototypes by what they hold (a Repl by its string, a ReplVector
+// by its piece pointers, which every copy shares), in an open-addressing table.
+uint64_t content_hash(const Cell* c) {
+    uint64_t h = c->kind;
+    auto mix = [&h](const void* p) {
+        h = (h ^ reinterpret_cast<std::uintptr_t>(p)) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    };
     if (c->kind == Cell::Repl) {
-        key.append(reinterpret_cast<const char*>(&c->str), sizeof c->str);
+        mix(c->str);
     } else {
         auto pieces = static_cast<SharedString* const*>(c->ptr);
-        key.append(reinterpret_cast<const char*>(pieces), sizeof(SharedString*) * c->piece_count);
+        for (unsigned i = 0; i < c->piece_count; ++i) mix(pieces[i]);
     }
-    return key;
+    return h;
 }
+
+bool same_content(const Cell* a, const Cell* b) {
+    if (a->kind != b->kind) return false;
+    if (a->kind == Cell::Repl) return a->str == b->str;
+    return a->piece_count == b->piece_count &&
+           std::memcmp(a->ptr, b->ptr, sizeof(SharedString*) * a->piece_count) == 0;
+}
+
+class PrototypeIndex {
+   public:
+    ReplNode* find(const Cell* c) const {
+        if (!slots_) return nullptr;
+        for (std::size_t i = content_hash(c) & mask_;; i = (i + 1) & mask_) {
+            ReplNode* n = slots_[i];
+            if (!n || same_content(n->cell, c)) return n;
+        }
+    }
+    void insert(ReplNode* node) {
+        if ((count_ + 1) * 2 > capacity_) grow();
+        place(slots_, mask_, node);
+        ++count_;
+    }
+
+   private:
+    static void place(ReplNode** slots, std::size_t mask, ReplNode* node) {
+        std::size_t i = content_hash(node->cell) & mask;
+        while (slots[i]) i = (i + 1) & mask;
+        slots[i] = node;
+    }
+    void grow() {
+        std::size_t capacity = capacity_ ? capacity_ * 2 : 64;
+        auto** slots = static_cast<ReplNode**>(system_alloc(capacity * sizeof(ReplNode*)));
+        std::memset(slots, 0, capacity * sizeof(ReplNode*));
+        for (std::size_t i = 0; i < capacity_; ++i)
+            if (slots_[i]) place(slots, capacity - 1, slots_[i]);
+        std::free(slots_);
+        slots_ = slots;
+        capacity_ = capacity;
+        mask_ = capacity - 1;
+    }
+
+    ReplNode** slots_ = nullptr;
+    std::size_t capacity_ = 0;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
+};
+
+PrototypeIndex prototypes;
 
 template <class Node>
 Node* new_node(SharedString* text, std::size_t len, uint64_t hash) {
@@ -150,15 +192,13 @@ ReMachine* compile_regex(SharedString* text) {
     RegexNode* n = new_node<RegexNode>(text, len, hash);
     n->machine = machine;
     regex_index.insert(n);
-    regex_sources()[machine] = n->text;
+    machine->source = n->text;
     regex_last = n;
     return machine;
 }
 
 SharedString* regex_source(const ReMachine* machine) {
-    auto& sources = regex_sources();
-    auto found = sources.find(machine);
-    return found == sources.end() ? nullptr : found->second;
+    return static_cast<SharedString*>(machine->source);
 }
 
 const Cell* compile_replacement(SharedString* text) {
@@ -174,7 +214,7 @@ const Cell* compile_replacement(SharedString* text) {
     ReplNode* n = new_node<ReplNode>(text, len, hash);
     n->cell = build_replacement(text);
     repl_index.insert(n);
-    repl_sources()[repl_key(n->cell)] = n->text;
+    prototypes.insert(n);
     repl_last = n;
     return n->cell;
 }
@@ -225,9 +265,8 @@ Cell* build_replacement(SharedString* text) {
 
 SharedString* replacement_source(const Cell* replacement) {
     if (replacement->kind != Cell::Repl && replacement->kind != Cell::ReplVector) return nullptr;
-    auto& sources = repl_sources();
-    auto found = sources.find(repl_key(replacement));
-    return found == sources.end() ? nullptr : found->second;
+    ReplNode* n = prototypes.find(replacement);
+    return n ? n->text : nullptr;
 }
 
 void release_replacement(Cell* replacement) {

@@ -79,6 +79,8 @@ struct ReMachine {
     // A literal prefilter: when none of these occurs in a subject, there is no match. Set only
     // where it saves work (count 0 otherwise).
     ReMust must;
+    // Whatever the owner of the machine notes about it (the regex cache: its text).
+    void* source;
 };
 
 // A machine under construction: `count` instructions, the last one ReAccept. `nullable` says

@@ -224,3 +224,9 @@ TEST(RegexCompile, PlainStringOf) {
         }
     }
 }
+
+// Internal contradictions, which no text reaches, end the process without the program name.
+TEST(RegexCompileDeathTest, PanicMessage) {
+    EXPECT_EXIT(regex_panic("parser returns E7"), ::testing::ExitedWithCode(100),
+                "^REcompile\\(\\) - panic:  parser returns E7\n$");
+}
