@@ -243,3 +243,175 @@ vole: prog.awk: line 1: syntax error at or near aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 vole: prog.awk: line 1: runaway string constant " ...
 === status
 1
+
+### blocks nested deeper than the parser's stack are a syntax error
+=== args
+-f prog.awk
+=== file prog.awk
+BEGIN {{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{{ print 1 }}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}}
+=== stderr
+vole: prog.awk: line 1: syntax error at or near {
+=== status
+1
+
+### so are if statements nested that deep: the message is taken from the current token
+=== args
+-f prog.awk
+=== file prog.awk
+BEGIN { if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) if (1) print 1 }
+=== stderr
+vole: prog.awk: line 1: syntax error at or near )
+=== status
+1
+
+### an else-if chain of 60 fits in the parser's stack
+=== args
+-f prog.awk
+=== file prog.awk
+BEGIN { x = 59
+if (x == 0) print 0
+else if (x == 1) print 1
+else if (x == 2) print 2
+else if (x == 3) print 3
+else if (x == 4) print 4
+else if (x == 5) print 5
+else if (x == 6) print 6
+else if (x == 7) print 7
+else if (x == 8) print 8
+else if (x == 9) print 9
+else if (x == 10) print 10
+else if (x == 11) print 11
+else if (x == 12) print 12
+else if (x == 13) print 13
+else if (x == 14) print 14
+else if (x == 15) print 15
+else if (x == 16) print 16
+else if (x == 17) print 17
+else if (x == 18) print 18
+else if (x == 19) print 19
+else if (x == 20) print 20
+else if (x == 21) print 21
+else if (x == 22) print 22
+else if (x == 23) print 23
+else if (x == 24) print 24
+else if (x == 25) print 25
+else if (x == 26) print 26
+else if (x == 27) print 27
+else if (x == 28) print 28
+else if (x == 29) print 29
+else if (x == 30) print 30
+else if (x == 31) print 31
+else if (x == 32) print 32
+else if (x == 33) print 33
+else if (x == 34) print 34
+else if (x == 35) print 35
+else if (x == 36) print 36
+else if (x == 37) print 37
+else if (x == 38) print 38
+else if (x == 39) print 39
+else if (x == 40) print 40
+else if (x == 41) print 41
+else if (x == 42) print 42
+else if (x == 43) print 43
+else if (x == 44) print 44
+else if (x == 45) print 45
+else if (x == 46) print 46
+else if (x == 47) print 47
+else if (x == 48) print 48
+else if (x == 49) print 49
+else if (x == 50) print 50
+else if (x == 51) print 51
+else if (x == 52) print 52
+else if (x == 53) print 53
+else if (x == 54) print 54
+else if (x == 55) print 55
+else if (x == 56) print 56
+else if (x == 57) print 57
+else if (x == 58) print 58
+else if (x == 59) print 59
+else print "none"
+}
+=== stdout
+59
+
+### an else-if chain too long for the parser's stack
+=== args
+-f prog.awk
+=== file prog.awk
+BEGIN { x = 69
+if (x == 0) print 0
+else if (x == 1) print 1
+else if (x == 2) print 2
+else if (x == 3) print 3
+else if (x == 4) print 4
+else if (x == 5) print 5
+else if (x == 6) print 6
+else if (x == 7) print 7
+else if (x == 8) print 8
+else if (x == 9) print 9
+else if (x == 10) print 10
+else if (x == 11) print 11
+else if (x == 12) print 12
+else if (x == 13) print 13
+else if (x == 14) print 14
+else if (x == 15) print 15
+else if (x == 16) print 16
+else if (x == 17) print 17
+else if (x == 18) print 18
+else if (x == 19) print 19
+else if (x == 20) print 20
+else if (x == 21) print 21
+else if (x == 22) print 22
+else if (x == 23) print 23
+else if (x == 24) print 24
+else if (x == 25) print 25
+else if (x == 26) print 26
+else if (x == 27) print 27
+else if (x == 28) print 28
+else if (x == 29) print 29
+else if (x == 30) print 30
+else if (x == 31) print 31
+else if (x == 32) print 32
+else if (x == 33) print 33
+else if (x == 34) print 34
+else if (x == 35) print 35
+else if (x == 36) print 36
+else if (x == 37) print 37
+else if (x == 38) print 38
+else if (x == 39) print 39
+else if (x == 40) print 40
+else if (x == 41) print 41
+else if (x == 42) print 42
+else if (x == 43) print 43
+else if (x == 44) print 44
+else if (x == 45) print 45
+else if (x == 46) print 46
+else if (x == 47) print 47
+else if (x == 48) print 48
+else if (x == 49) print 49
+else if (x == 50) print 50
+else if (x == 51) print 51
+else if (x == 52) print 52
+else if (x == 53) print 53
+else if (x == 54) print 54
+else if (x == 55) print 55
+else if (x == 56) print 56
+else if (x == 57) print 57
+else if (x == 58) print 58
+else if (x == 59) print 59
+else if (x == 60) print 60
+else if (x == 61) print 61
+else if (x == 62) print 62
+else if (x == 63) print 63
+else if (x == 64) print 64
+else if (x == 65) print 65
+else if (x == 66) print 66
+else if (x == 67) print 67
+else if (x == 68) print 68
+else if (x == 69) print 69
+else print "none"
+}
+=== stderr
+vole: prog.awk: line 65: syntax error at or near end of line
+=== status
+1
