@@ -1,0 +1,558 @@
+#!/usr/bin/env python3
+"""Random AWK programs, inputs and command lines for robustness runs of vole.
+
+    gen.py SEED [DIR]
+
+writes one case into DIR (default: the current directory): prog.awk, input files in1 and in2,
+stdin, and case.json with the argument list (the program path in it is "prog.awk") and the exit
+statuses an `exit` statement of the program may produce. The same seed gives the same case.
+
+Programs are built from a grammar that mixes every construct of the language; loops and
+recursion run under global step budgets (g_s, g_c), so a valid program always ends quickly and a
+timeout points at vole. One case in three is a mutation of a generated program (token soup,
+truncation, deleted or duplicated pieces), which mostly exercises the error paths.
+"""
+import json
+import os
+import random
+import sys
+
+SCALARS = ["x", "y", "z", "s", "t", "n", "i", "j", "k"]
+ARRAYS = ["A", "B", "M"]
+BUILTIN_VARS = ["NF", "NR", "FNR", "FS", "OFS", "ORS", "RS", "SUBSEP", "CONVFMT", "OFMT",
+                "RSTART", "RLENGTH", "FILENAME", "ARGC", "BINMODE"]
+NUMBERS = ["0", "1", "2", "3", "-1", "10", "255", "256", "1023", "1024", "32767", "32768",
+           "-32768", "-32769", "65535", "65536", "65537", "1e6", "1e300", "-1e300", "1e308",
+           "0.1", ".5", "1.9", "-0.5", "2147483647", "2147483648", "4294967296",
+           "9007199254740993", "0x1A", "077", "3.", "100000", "1e-300"]
+STRINGS = ["", " ", "a", "abc", "0x1A", "inf", "nan", " 12 ", "1e5x", "-0", "+3", ".", "\\n",
+           "\\t", "a\\tb", "\\\\", "\\/", "\\\"", "&", "\\\\&", "\\\\\\\\&", "%", "%d", "%s%s%s",
+           "a b  c", ":x:", "\\034", "\\377", "\\0", "\\101", "x y", "10", "1e3", "é"]
+FS_VALUES = [" ", "", ":", "\\t", "[,:]", "a*", "|", ".", "\\\\|", "x+", "^a", "$",
+             "[^a-z]+", "\\\\", "  ", "b*|c"]
+BAD_FS = ["[", "(", "()", "a|", "*", "+"]
+RS_VALUES = ["\\n", "", ";", "ab", "[0-9]+", "x*", "^a", "$", "\\n\\n+", ".", "a|b",
+             "\\r\\n", " "]
+FMT_VALUES = ["%.6g", "%.2f", "%d", "%x", "%s", "%c", "%5.3e", "", "%", "%*d", "%n", "%.30g",
+              "%.400f", "%1000d", "%ld", "%g%g", "abc", "%-+ #08.3g", "%q", "%.1000g"]
+COMMANDS = ["echo a b c", "printf 'x\\ny\\n'", "echo 12; echo 34", "printf ''", "cat in1",
+            "echo", "exit 3"]
+OUT_COMMANDS = ["cat", "sort", "cat > o3", "wc -l", "exit 4"]
+OUT_FILES = ["o1", "o2", "o3"]
+IN_FILES = ["in1", "in2", "o1", "/nonexistent", "-", "/dev/null", "."]
+EXIT_VALUES = ["0", "1", "2", "3", "7", "42", "255", "256", "-1", "65539", "1e10", "\"4\""]
+
+
+class Gen:
+    def __init__(self, rng):
+        self.r = rng
+        self.functions = []     # (name, number of value params before the array param)
+        self.in_function = False
+        self.in_loop = 0
+        self.in_main = False
+        self.depth = 0
+        self.wild = rng.choice([0.0, 0.0, 0.005, 0.02, 0.1])
+
+    def pick(self, seq):
+        return self.r.choice(seq)
+
+    def chance(self, p):
+        return self.r.random() < p
+
+    # ----- leaves -----
+    def number(self):
+        if self.chance(0.7):
+            return self.pick(NUMBERS[:12])
+        if self.chance(self.wild):
+            return self.pick(["1e", "1e+", "1e-320", "1e400", "1.2.3", "0x"])
+        if self.chance(0.1):
+            return str(self.r.randint(-10 ** 6, 10 ** 6))
+        return self.pick(NUMBERS)
+
+    def string(self):
+        if self.chance(0.01):
+            return '"' + self.pick("abc:x ") * self.r.choice([100, 1000, 5000]) + '"'
+        return '"' + self.pick(STRINGS) + '"'
+
+    def regex_body(self, depth=0):
+        """A random regular expression, as it would be written between slashes; malformed
+        pieces come only with the probability self.wild, so most expressions compile."""
+        r = self.r
+        parts = []
+        for _ in range(r.randint(1, 4 if depth == 0 else 2)):
+            c = r.random()
+            if c < self.wild:
+                parts.append(self.pick(["()", "(", ")", "[", "[a", "[^", "*", "+", "?", "a**",
+                                        "(|a)", "(a|)", "a||b", "^*", "x?*", "[]", "[^]",
+                                        "|", "[z-a]", "\\", "[]a]", "[^]a]"]))
+            elif c < 0.4:
+                parts.append(self.pick(["a", "b", "c", "x", "0", "9", " ", ":", "é"]))
+            elif c < 0.5:
+                parts.append(self.pick([".", "^", "$", "\\.", "\\/", "\\\\", "\\t",
+                                        "\\n", "\\$", "\\^", "\\(", "\\)", "\\[",
+                                        "\\*", "\\+", "$$", ".+", ".*.*.*"]))
+            elif c < 0.65:
+                parts.append(self.pick(["[abc]", "[^a-c]", "[a-]", "[-a]",
+                                        "[a-z0-9]", "[^\\n]", "[\\]]", "[[]", "[\\t ]",
+                                        "[.]", "[\\\\]", "[^ ]", "[:]"]))
+            elif c < 0.8 and depth < 6:
+                parts.append("(" + self.regex_body(depth + 1) + ")")
+            elif c < 0.9 and depth < 6:
+                parts.append(self.regex_body(depth + 1) + "|" + self.regex_body(depth + 1))
+            else:
+                parts.append(self.pick(["abcdefgh" * r.choice([1, 2, 5, 40]), "(((a)))",
+                                        "((a|b)*)*", "(a*)*b", "(.*)*x", "(a|b|c|d)+$"]))
+            if r.random() < 0.25 and not parts[-1].endswith(("*", "+", "?", "|")):
+                parts.append(self.pick(["*", "+", "?"]))
+        return "".join(parts)
+
+    def regex_literal(self):
+        return "/" + self.regex_body() + "/"
+
+    def dyn_regex(self):
+        body = self.regex_body().replace("\\", "\\\\").replace('"', '\\"')
+        return '"' + body + '"'
+
+    def regex_arg(self):
+        c = self.r.random()
+        if c < 0.5:
+            return self.regex_literal()
+        if c < 0.8:
+            return self.dyn_regex()
+        return self.expr(1)
+
+    # ----- lvalues -----
+    def scalar(self):
+        if self.in_function and self.chance(0.4):
+            return self.pick(["p", "q", "l1", "l2"])
+        return self.pick(SCALARS)
+
+    def array_name(self):
+        if self.in_function and self.chance(0.4):
+            return self.pick(["arr", "la"])
+        return self.pick(ARRAYS)
+
+    def subscript(self, multi=True):
+        if multi and self.chance(0.2):
+            return self.expr(1) + ", " + self.expr(1)
+        if self.chance(0.5):
+            return self.pick(["0", "1", "2", "-1", "32767", "32768", "1e6", "\"01\"", "\"\"",
+                              "1.0", "0.1", "i", "k", "NR", "$1"])
+        return self.expr(1)
+
+    def field(self):
+        c = self.r.random()
+        if c < 0.5:
+            return "$" + self.pick(["0", "1", "2", "3", "NF", "i"])
+        if c < 0.8:
+            return "$(" + self.expr(1) + ")"
+        return "$" + self.pick(["(NF+1)", "(NF-1)", "32767", "(32767)", "(32768)", "(-1)",
+                                "(1e10)", "(65537)", "(-65535)", "1023", "(1024)", "(0.9)",
+                                "(\"3x\")", "$1", "(2^15)", "(NF*100)"] +
+                                (["32768", "99999"] if self.chance(self.wild) else []))
+
+    def lvalue(self):
+        c = self.r.random()
+        if c < 0.45:
+            return self.scalar()
+        if c < 0.65:
+            return self.array_name() + "[" + self.subscript() + "]"
+        if c < 0.85:
+            return self.field()
+        return self.pick(BUILTIN_VARS)
+
+    # ----- expressions -----
+    def call(self):
+        if self.functions and self.chance(0.7):
+            name, nvals = self.pick(self.functions)
+            args = [self.expr(1) for _ in range(nvals)]
+            if not self.chance(self.wild):
+                args.append(self.array_name())
+            if self.chance(self.wild):
+                args.append(self.expr(1))
+            if self.chance(self.wild) and args:
+                args.pop()
+            return "(g_c++ < 400 ? " + name + "(" + ", ".join(args) + ") : 0)"
+        return self.builtin()
+
+    def builtin(self):
+        e = lambda: self.expr(1)
+        c = self.r.randint(0, 20)
+        if c == 0:
+            return "length(" + e() + ")" if self.chance(0.7) else "length"
+        if c == 1:
+            return "substr(" + e() + ", " + self.pick(["0", "-1", "1", "1.9", "2", "1e10", "-1e10",
+                                                      "32768", "65537", e()]) + \
+                (", " + self.pick(["0", "-1", "1", "2.5", "1e10", "32767", "65536", e()])
+                 if self.chance(0.6) else "") + ")"
+        if c == 2:
+            return "index(" + e() + ", " + e() + ")"
+        if c == 3:
+            return "split(" + e() + ", " + self.array_name() + \
+                (", " + self.pick([self.regex_literal(), self.dyn_regex(), '" "', '""', e()])
+                 if self.chance(0.7) else "") + ")"
+        if c == 4:
+            return "match(" + e() + ", " + self.regex_arg() + ")"
+        if c in (5, 6):
+            target = ", " + self.lvalue() if self.chance(0.6) else ""
+            repl = self.pick(['"&"', '"\\\\&"', '"\\\\\\\\&"', '"x"', '""', '"[&&]"', e()])
+            return self.pick(["sub", "gsub"]) + "(" + self.regex_arg() + ", " + repl + target + ")"
+        if c == 7:
+            return "sprintf(" + self.format() + self.args(self.r.randint(0, 4)) + ")"
+        if c == 8:
+            return self.pick(["toupper", "tolower"]) + "(" + e() + ")"
+        if c == 9:
+            return self.pick(["sin", "cos", "exp", "log", "int", "sqrt"]) + "(" + e() + ")"
+        if c == 10:
+            return "atan2(" + e() + ", " + e() + ")"
+        if c == 11:
+            return self.pick(["rand()", "srand()", "srand(" + e() + ")"])
+        if c == 12:
+            return "(g_x++ < 20 ? close(" + self.pick(['"o1"', '"o2"', '"cat"', '"sort"', '"in1"',
+                                         '"echo a b c"', e()]) + ") : 0)"
+        if c == 13 and self.chance(0.3):
+            return "(g_x++ < 20 ? system(" + self.pick(['"true"', '"exit 3"', '"echo sys"', '""']) + \
+                ") : 0)"
+        if c == 14:
+            return self.getline_expr()
+        return "length(" + e() + ")"
+
+    def getline_expr(self):
+        c = self.r.randint(0, 5)
+        tgt = " " + self.lvalue() if self.chance(0.5) else ""
+        if c == 0 and self.in_main:
+            return "getline" + tgt
+        if c <= 2:
+            return "(getline" + tgt + " < " + self.pick(['"in1"', '"in2"', '"/nonexistent"',
+                                                       '"o1"', '"-"', '"."', 's']) + ")"
+        return '(g_x++ < 20 ? ("' + self.pick(COMMANDS) + '" | getline' + tgt + ") : 0)"
+
+    def format(self):
+        if self.chance(0.25):
+            return self.expr(1)
+        out = []
+        for _ in range(self.r.randint(1, 4)):
+            if self.chance(0.3):
+                out.append(self.pick(["x", " ", "\\n", "%%", "abc", "\\t"]))
+                continue
+            spec = "%"
+            spec += "".join(self.r.sample("-+ #0", self.r.randint(0, 2)))
+            w = self.r.random()
+            if w < 0.2:
+                spec += self.pick(["5", "20", "*", "300", "1000", "2000", "-3", "99999"])
+            if self.chance(0.3):
+                spec += "." + self.pick(["0", "3", "*", "", "50", "500", "1020"])
+            if self.chance(0.15):
+                spec += self.pick(["h", "l", "ll", "hh", "L"])
+            spec += self.pick(list("diouxXcseEfgG") + ["%", "q", "n", "", "p", "*"])
+            out.append(spec)
+        return '"' + "".join(out) + '"'
+
+    def args(self, count):
+        return "".join(", " + self.expr(1) for _ in range(count))
+
+    def expr(self, depth=0):
+        self.depth += 1
+        try:
+            if self.depth > 4 or depth > 3:
+                return self.leaf()
+            r = self.r.random()
+            d = depth + 1
+            if r < 0.25:
+                return self.leaf()
+            if r < 0.45:
+                op = self.pick(["+", "-", "*", "/", "%", "^", "<", "<=", ">", ">=", "==", "!=",
+                                "&&", "||", " ", "~", "!~"])
+                rhs = self.expr(d)
+                if op in ("~", "!~") and self.chance(0.6):
+                    rhs = self.regex_literal()
+                return "(" + self.expr(d) + " " + op + " " + rhs + ")"
+            if r < 0.52:
+                return "(" + self.expr(d) + " ? " + self.expr(d) + " : " + self.expr(d) + ")"
+            if r < 0.6:
+                return "(" + self.lvalue() + " " + self.pick(["=", "+=", "-=", "*=", "/=", "%=",
+                                                               "^="]) + " " + self.expr(d) + ")"
+            if r < 0.66:
+                lv = self.lvalue()
+                return self.pick(["(" + lv + "++)", "(" + lv + "--)", "(++" + lv + ")",
+                                  "(--" + lv + ")"])
+            if r < 0.72:
+                return "(" + self.pick(["-", "!", "+", "- -"]) + self.expr(d) + ")"
+            if r < 0.77:
+                if self.chance(0.3):
+                    return "((" + self.expr(d) + ", " + self.expr(d) + ") in " + \
+                        self.array_name() + ")"
+                return "(" + self.subscript(False) + " in " + self.array_name() + ")"
+            if r < 0.9:
+                return self.call()
+            if r < 0.95:
+                return self.regex_literal()
+            return self.expr(d) + " " + self.expr(d)
+        finally:
+            self.depth -= 1
+
+    def leaf(self):
+        c = self.r.random()
+        if c < 0.2:
+            return self.number()
+        if c < 0.35:
+            return self.string()
+        if c < 0.6:
+            return self.scalar()
+        if c < 0.75:
+            return self.field()
+        if c < 0.85:
+            return self.array_name() + "[" + self.subscript() + "]"
+        return self.pick(BUILTIN_VARS)
+
+    # ----- statements -----
+    def output_redirection(self):
+        c = self.r.random()
+        if c < 0.75:
+            return ""
+        if c < 0.85:
+            return " > " + self.pick(['"o1"', '"o2"', '"o3"'])
+        if c < 0.92:
+            return " >> " + self.pick(['"o1"', '"o2"'])
+        return " | " + '"' + self.pick(OUT_COMMANDS) + '"'
+
+    def simple_statement(self):
+        c = self.r.randint(0, 22)
+        if c <= 3:
+            items = [self.expr(1) for _ in range(self.r.randint(0, 3))]
+            if items and self.chance(0.3):
+                return "print(" + ", ".join(items) + ")" + self.output_redirection()
+            return "print " + ", ".join(items) + self.output_redirection()
+        if c <= 5:
+            return "printf " + self.format() + self.args(self.r.randint(0, 4)) + \
+                self.output_redirection()
+        if c <= 10:
+            return self.lvalue() + " " + self.pick(["=", "=", "+=", "-=", "*=", "/=", "%=", "^="]) \
+                + " " + self.expr()
+        if c == 11:
+            return "delete " + self.array_name() + "[" + self.subscript() + "]"
+        if c == 12:
+            return self.pick(["NF", "NF", "$0", "$3"]) + " = " + \
+                self.pick(["0", "1", "2", "5", "NF+1", "NF-1", "300", "1023", "1024", "32767",
+                           "32768", "-1", "0.5", "\"3\"", "\"\"", "1e10", "100000"])
+        if c == 13:
+            v = self.pick(["FS", "RS", "OFS", "ORS", "SUBSEP"])
+            vals = RS_VALUES if v == "RS" else FS_VALUES
+            if self.chance(self.wild):
+                vals = BAD_FS
+            return v + ' = "' + self.pick(vals) + '"'
+        if c == 14:
+            return self.pick(["CONVFMT", "OFMT"]) + ' = "' + self.pick(FMT_VALUES) + '"'
+        if c == 15 and self.chance(0.3):
+            return "exit " + self.pick(EXIT_VALUES) if self.chance(0.8) else "exit"
+        if c == 16 and self.in_main and self.chance(0.4):
+            return "next"
+        if c == 17 and self.in_function:
+            return "return " + self.expr(1) if self.chance(0.8) else "return"
+        if c == 18 and self.in_loop:
+            return self.pick(["break", "continue"])
+        if c == 19:
+            return self.getline_expr()
+        if c == 20:
+            return self.call()
+        return self.expr(1)
+
+    def block(self, depth):
+        n = self.r.randint(0, 4)
+        return "{ " + "; ".join(self.statement(depth + 1) for _ in range(n)) + " }"
+
+    def statement(self, depth=0):
+        if depth > 3:
+            return self.simple_statement()
+        c = self.r.random()
+        if c < 0.55:
+            return self.simple_statement()
+        if c < 0.67:
+            s = "if (" + self.expr() + ") " + self.block(depth)
+            if self.chance(0.4):
+                s += " else " + self.block(depth)
+            return s
+        self.in_loop += 1
+        try:
+            if c < 0.75:
+                return "while (g_s++ < 3000 && " + self.expr() + ") " + self.block(depth)
+            if c < 0.8:
+                return "do " + self.block(depth) + " while (g_s++ < 3000 && " + self.expr() + ")"
+            if c < 0.9:
+                v = self.scalar()
+                return "for (" + v + " = " + self.pick(["0", "1", "-3", "NF"]) + "; " + v + \
+                    " < " + self.pick(["3", "10", "NF", "n"]) + " && g_s++ < 3000; " + v + \
+                    "++) " + self.block(depth)
+            a = self.array_name()
+            body = self.block(depth)
+            if self.chance(0.5):
+                body = "{ if (g_s++ > 3000) break; delete " + a + "[kk]; " + body[1:]
+            else:
+                body = "{ if (g_s++ > 3000) break; " + body[1:]
+            return "for (kk in " + a + ") " + body
+        finally:
+            self.in_loop -= 1
+
+    def function(self, index):
+        nvals = self.r.randint(0, 2)
+        name = "f%d" % index
+        params = ["d"] + ["p", "q"][:nvals] + ["arr", "la", "l1", "l2"]
+        self.functions.append((name, nvals + 1))
+        self.in_function = True
+        body = [self.statement(1) for _ in range(self.r.randint(1, 4))]
+        rec = name + "(d - 1" + "".join(", " + self.expr(1) for _ in range(nvals)) + ", arr)"
+        text = "function " + name + "(" + ", ".join(params) + ") {\n  if (d > 0 && g_c++ < 200) " \
+            + rec + "\n  la[d] = d; split(\"a b c\", arr)\n  " + ";\n  ".join(body) + \
+            "\n  return " + self.expr(1) + "\n}\n"
+        self.in_function = False
+        return text
+
+    def pattern(self):
+        c = self.r.random()
+        if c < 0.3:
+            return self.regex_literal()
+        if c < 0.45:
+            return self.regex_literal() + ", " + self.regex_literal()
+        if c < 0.55:
+            return self.expr(1) + ", " + self.expr(1)
+        if c < 0.65:
+            return "!" + self.regex_literal()
+        if c < 0.8:
+            return self.pick(["NR == 2", "NF > 2", "$1 ~ /a/", "NR % 2", "FNR == 1", "$0"])
+        return self.expr(1)
+
+    def program(self):
+        items = []
+        nfunc = self.r.randint(0, 3)
+        for i in range(nfunc):
+            items.append(self.function(i))
+        if self.chance(0.8):
+            items.append("BEGIN " + self.block(0))
+        for _ in range(self.r.randint(0, 4)):
+            self.in_main = True
+            if self.chance(0.2):
+                items.append(self.pattern())
+            else:
+                items.append(self.pattern() + " " + self.block(0) if self.chance(0.7)
+                             else self.block(0))
+            self.in_main = False
+        if self.chance(0.6):
+            items.append("END " + self.block(0))
+        self.r.shuffle(items)
+        return "\n".join(items) + "\n"
+
+
+TOKENS = ["{", "}", "(", ")", "[", "]", ";", "\n", ",", "$", "+", "-", "*", "/", "%", "^", "!",
+          "=", "==", "<", ">", "|", "?", ":", "~", "!~", "&&", "||", "++", "--", "+=", "in",
+          "BEGIN", "END", "function", "f0", "print", "printf", "getline", "if", "else", "while",
+          "for", "do", "break", "continue", "next", "exit", "return", "delete", "split", "sub",
+          "gsub", "match", "length", "substr", "sprintf", "x", "A", "NF", "$0", "1", "1e400",
+          "\"s\"", "\"unterminated", "/re/", "/unterminated", "\\", "#c\n", "@", "`", "\x01",
+          "'", "1.2.3", "0x", "$$$$$", "((((((((((", "))))))))))", "{{{{{{{{", "}}}}}}}}"]
+
+
+def mutate(rng, text):
+    kind = rng.randint(0, 5)
+    if kind == 0:                       # truncation
+        return text[:rng.randint(0, len(text))]
+    if kind == 1:                       # token soup
+        return " ".join(rng.choice(TOKENS) for _ in range(rng.randint(1, 60)))
+    out = text
+    for _ in range(rng.randint(1, 6)):
+        if not out:
+            break
+        a = rng.randint(0, len(out))
+        b = min(len(out), a + rng.randint(1, 20))
+        if kind == 2:                   # delete a piece
+            out = out[:a] + out[b:]
+        elif kind == 3:                 # duplicate a piece
+            out = out[:b] + out[a:b] + out[b:]
+        elif kind == 4:                 # insert tokens
+            out = out[:a] + " " + rng.choice(TOKENS) + " " + out[a:]
+        else:                           # swap two pieces
+            c = rng.randint(0, len(out))
+            out = out[:a] + out[c:c + 5] + out[a + 5:]
+    return out
+
+
+def input_text(rng):
+    lines = []
+    for _ in range(rng.randint(0, 12)):
+        c = rng.random()
+        if c < 0.1:
+            lines.append("")
+        elif c < 0.15:
+            lines.append(" ".join(str(rng.randint(0, 99)) for _ in range(rng.choice([300, 1100,
+                                                                                     2000]))))
+        elif c < 0.2:
+            lines.append("x" * rng.choice([5000, 70000]))
+        elif c < 0.25:
+            lines.append(rng.choice(["a\x00b c", "\xff\xfe z", "a\rb", "\t\t", "a;b;c",
+                                     "1e309 -1e309 0x10", "abab ab", "   lead  trail   "]))
+        else:
+            words = []
+            for _ in range(rng.randint(1, 7)):
+                words.append(rng.choice(["a", "abc", "b:c", "12", "-3", "1e3", "3.5", "x,y",
+                                         "32768", "0", "foo", "a|b", "é"]))
+            lines.append(rng.choice([" ", "  ", "\t", ":", ","]).join(words))
+    text = "\n".join(lines)
+    if lines and rng.random() < 0.85:
+        text += "\n"
+    return text
+
+
+def command_line(rng, gen):
+    args = []
+    if rng.random() < 0.2:
+        args += ["-F", rng.choice(FS_VALUES)]
+    for _ in range(rng.choice([0, 0, 1, 2])):
+        args += ["-v", rng.choice(["x=1", "n=3", "s=abc", "FS=:", "OFS=-", "NF=5",
+                                   "x=\\n", "RS=", "CONVFMT=%d"] +
+                                  (["1x=2", "A=1", "x", "RS=a|", "FS=()", "RS=(", "RS=[^",
+                                   "CONVFMT=%1100f", "OFMT=%n"] if rng.random() < 0.2 else []))]
+    if rng.random() < 0.05:
+        args += [rng.choice(["-W", "-Wsprintf=5000", "-Wsprintf=10", "-Wposix_space",
+                             "-Wdump", "-Wxyz", "-q", "--x", "-"])]
+    args += ["-f", "prog.awk"]
+    for _ in range(rng.choice([0, 1, 1, 2, 3])):
+        if rng.random() < 0.2:
+            args.append(rng.choice(["x=5", "FS=:", "RS=;", "NR=10", "n=", "A=1", "ENVIRON=1"]))
+        else:
+            args.append(rng.choice(IN_FILES[:2] * 4 + IN_FILES))
+    return args
+
+
+def make_case(seed, outdir="."):
+    rng = random.Random(seed)
+    gen = Gen(rng)
+    text = gen.program()
+    mutated = rng.random() < 0.33
+    if mutated:
+        text = mutate(rng, text)
+    statuses = set()
+    for v in EXIT_VALUES:
+        try:
+            n = int(float(v.strip('"')))
+        except ValueError:
+            continue
+        n = ((n % 65536) + 65536) % 65536
+        statuses.add(n % 256)
+    with open(os.path.join(outdir, "prog.awk"), "w", encoding="utf-8",
+              errors="surrogateescape") as f:
+        f.write(text)
+    for name in ("in1", "in2"):
+        with open(os.path.join(outdir, name), "wb") as f:
+            f.write(input_text(rng).encode("utf-8", "surrogateescape"))
+    with open(os.path.join(outdir, "stdin"), "wb") as f:
+        f.write(input_text(rng).encode("utf-8", "surrogateescape"))
+    case = {"seed": seed, "mutated": mutated, "args": command_line(rng, gen),
+            "exit_statuses": sorted(statuses) if ("exit" in text) else []}
+    with open(os.path.join(outdir, "case.json"), "w") as f:
+        json.dump(case, f)
+    return case
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        raise SystemExit(__doc__)
+    make_case(int(sys.argv[1]), sys.argv[2] if len(sys.argv) > 2 else ".")
