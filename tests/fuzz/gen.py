@@ -235,17 +235,17 @@ class Gen:
             if self.chance(0.3):
                 out.append(self.pick(["x", " ", "\\n", "%%", "abc", "\\t"]))
                 continue
-            spec = "%"
-            spec += "".join(self.r.sample("-+ #0", self.r.randint(0, 2)))
+            conv = "%"
+            conv += "".join(self.r.sample("-+ #0", self.r.randint(0, 2)))
             w = self.r.random()
             if w < 0.2:
-                spec += self.pick(["5", "20", "*", "300", "1000", "2000", "-3", "99999"])
+                conv += self.pick(["5", "20", "*", "300", "1000", "2000", "-3", "99999"])
             if self.chance(0.3):
-                spec += "." + self.pick(["0", "3", "*", "", "50", "500", "1020"])
+                conv += "." + self.pick(["0", "3", "*", "", "50", "500", "1020"])
             if self.chance(0.15):
-                spec += self.pick(["h", "l", "ll", "hh", "L"])
-            spec += self.pick(list("diouxXcseEfgG") + ["%", "q", "n", "", "p", "*"])
-            out.append(spec)
+                conv += self.pick(["h", "l", "ll", "hh", "L"])
+            conv += self.pick(list("diouxXcseEfgG") + ["%", "q", "n", "", "p", "*"])
+            out.append(conv)
         return '"' + "".join(out) + '"'
 
     def args(self, count):
