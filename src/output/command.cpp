@@ -82,14 +82,32 @@ int create_temp_file(uint16_t* number) {
 
 }  // namespace
 
-int run_command(const char* command) {
+namespace {
+
+// Runs `command` through the shell; when `fd` is not -1 the shell gets it as its descriptor
+// `target` (0 or 1). The command text is handed over unchanged, so a list of commands ("a; b")
+// or a pipeline reads or writes the temporary file as a whole.
+int run_shell(const char* command, int fd, int target) {
     if (!shell_ready) set_up_shell();
     std::fflush(stderr);
     std::fflush(stdout);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_t* actions_used = nullptr;
+    if (fd >= 0) {
+        if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+        actions_used = &actions;
+        // A descriptor already in its place is not moved by dup2, so it must not be closed by
+        // the exec either (this happens when vole runs with standard input or output closed).
+        if (fd == target)
+            ::fcntl(fd, F_SETFD, 0);
+        else
+            posix_spawn_file_actions_adddup2(&actions, fd, target);
+    }
     shell_argv[shell_argv.size() - 2] = const_cast<char*>(command);
     pid_t pid;
-    int rc = posix_spawn(&pid, shell_argv[0], nullptr, nullptr, shell_argv.data(), environ);
+    int rc = posix_spawn(&pid, shell_argv[0], actions_used, nullptr, shell_argv.data(), environ);
     shell_argv[shell_argv.size() - 2] = nullptr;
+    if (actions_used) posix_spawn_file_actions_destroy(actions_used);
     if (rc != 0) return -1;
     int status;
     while (::waitpid(pid, &status, 0) < 0) {
@@ -98,6 +116,12 @@ int run_command(const char* command) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 256 + WTERMSIG(status);
     return -1;
+}
+
+}  // namespace
+
+int run_command(const char* command) {
+    return run_shell(command, -1, 0);
 }
 
 std::string temp_name(uint16_t number) {
@@ -123,10 +147,17 @@ std::FILE* open_output_pipe(uint16_t* number) {
 
 int finish_output_pipe(const char* command, uint16_t number) {
     std::string name = temp_name(number);
-    std::string text = command;
-    text += " < ";
-    text += name;
-    int status = run_command(text.c_str());
+    int status;
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // The collected file went away (or descriptors ran out): the command is not run on
+        // some other input.
+        report_message(errno, "cannot open %s", name.c_str());
+        status = -1;
+    } else {
+        status = run_shell(command, fd, 0);
+        ::close(fd);
+    }
     std::remove(name.c_str());
     return status;
 }
@@ -140,12 +171,9 @@ InputFile* open_input_pipe(const char* command, uint16_t* number) {
         report_message(errno, "cannot open %s", name.c_str());
         return nullptr;
     }
+    int status = run_shell(command, fd, 1);
     ::close(fd);
-    // The shell's ">" truncates the file made above, which nobody else could have replaced.
-    std::string text = command;
-    text += " > ";
-    text += name;
-    if (run_command(text.c_str()) < 0) {
+    if (status < 0) {
         // A shell that does not start leaves no output file: opening it below then fails with
         // the reason, as for any input that cannot be opened.
         std::remove(name.c_str());

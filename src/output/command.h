@@ -5,7 +5,9 @@
 // is passed whole as one more argument, so VOLESHELL="/bin/sh -c" runs sh -c "command".
 // Output sent to a command is collected in a temporary file and handed to the command as its
 // standard input when the pipe is closed (or at the end of the run); a command read by getline
-// is run at once with its output sent to a temporary file, which is then read. Temporary files
+// is run at once with its output sent to a temporary file, which is then read. The temporary
+// file is the shell's own standard input or output, so the whole command text (a list, a
+// pipeline) reads or writes it, and the text is passed unchanged. Temporary files
 // are named from VOLETMPDIR (a plain prefix) and a 16-bit counter: VOLE0000.TMP, VOLE0001.TMP...
 // Covered by tests/unit/command_test.cpp and the e2e cases command-*.t.
 #pragma once

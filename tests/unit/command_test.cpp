@@ -208,6 +208,65 @@ TEST_F(Command, InputPipeRunsAtOnceAndIsReadFromItsFile) {
     EXPECT_FALSE(exists("VOLE0000.TMP"));
 }
 
+TEST_F(Command, PipesRedirectTheWholeCommandText) {
+    init_fields();
+    // Every command of a list writes to the temporary file, not only the last one.
+    uint16_t n;
+    InputFile* in = open_input_pipe("echo a; echo b && echo c | tr c C; (echo d >&2) 2>&1", &n);
+    ASSERT_NE(in, nullptr);
+    std::string got;
+    std::size_t len;
+    while (char* rec = input_next_record(in, &len)) got += std::string(rec, len) + ",";
+    EXPECT_EQ(got, "a,b,C,d,");
+    input_close(in);
+    remove_temp_file(n);
+
+    // Every command of a list reads the collected file.
+    std::FILE* f = open_output_pipe(&n);
+    ASSERT_NE(f, nullptr);
+    std::fputs("1\n2\n", f);
+    std::fclose(f);
+    EXPECT_EQ(finish_output_pipe("read x; echo first $x > out; cat >> out; exit 6", n), 6);
+    EXPECT_EQ(read_file("out"), "first 1\n2\n");
+    EXPECT_FALSE(exists(temp_name(n)));
+}
+
+TEST_F(Command, PipesWorkWithStandardInputAndOutputClosed) {
+    // The temporary file's descriptor then lands on 0 or 1 itself and must reach the command.
+    EXPECT_EXIT(
+        {
+            init_fields();
+            ::close(1);
+            uint16_t n;
+            InputFile* in = open_input_pipe("echo through", &n);  // its file is descriptor 1
+            std::size_t len;
+            char* rec = in ? input_next_record(in, &len) : nullptr;
+            if (!rec || std::string(rec, len) != "through") std::_Exit(2);
+            input_close(in);
+            std::FILE* f = open_output_pipe(&n);
+            if (!f) std::_Exit(3);
+            std::fputs("piped\n", f);
+            std::fclose(f);
+            ::close(0);  // the collected file is opened as descriptor 0
+            if (finish_output_pipe("cat > out", n) != 0) std::_Exit(4);
+            std::_Exit(read_file("out") == "piped\n" ? 0 : 5);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Command, OutputPipeWhoseFileWentAwayIsNotRun) {
+    uint16_t n;
+    std::FILE* f = open_output_pipe(&n);
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    remove_temp_file(n);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(finish_output_pipe("echo ran > out", n), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vole: cannot open VOLE0000.TMP (No such file or directory)\n");
+    EXPECT_FALSE(exists("out"));
+}
+
 TEST_F(Command, InputPipeWhoseShellCannotStartLeavesNoFile) {
     ::setenv("VOLESHELL", "/nonexistent/sh -c", 1);
     reset_command_state();

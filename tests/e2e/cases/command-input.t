@@ -49,3 +49,17 @@ VOLESHELL=/nonexistent/sh -c
 -1 0
 === stderr
 vole: cannot open VOLE0000.TMP (No such file or directory)
+
+### every command of a list or pipeline writes to the pipe, and a command's own 2>&1 is kept
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { "echo a; echo b" | getline x; print "x=" x; while (("echo a; echo b" | getline y) > 0) print "y=" y; c = "echo out; echo err >&2"; while ((c | getline z) > 0) print "z=" z; c = "(" c ") 2>&1"; while ((c | getline w) > 0) print "w=" w }'
+=== stdout
+x=a
+y=b
+z=out
+w=out
+w=err
+=== stderr
+err

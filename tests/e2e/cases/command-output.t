@@ -133,3 +133,18 @@ VOLESHELL=/bin/sh -c
 === stdout
 sent
 100000
+
+### every command of a list reads the collected output
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { print "1\n2\n3" | "read x; echo got $x; cat; echo A"; print close("read x; echo got $x; cat; echo A"); print "e" | "cat >&2 2>/dev/null; echo done" }'
+=== stdout
+got 1
+2
+3
+A
+0
+done
+=== stderr
+e
