@@ -407,12 +407,13 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             }
             case OP_fe_pushi: {
                 int i = field_index(sp);
-                split_if_needed();
-                if (i > field_count) {
+                // $0 and the fields already read are ready; the others may need splitting.
+                const Cell* c = i <= fields_ready ? field_cell(i) : field_read_slow(i);
+                if (c) {
+                    cell_copy(sp, c);
+                } else {
                     sp->kind = Cell::String;
                     sp->str = empty_string();
-                } else {
-                    cell_copy(sp, field_for_read(i));
                 }
                 break;
             }
@@ -427,12 +428,10 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 intptr_t n = pc[1].ival;
                 pc += 2;
                 ++sp;
-                split_if_needed();
-                if (n > field_count) {
+                if (n > fields_ready && !field_read_slow(static_cast<int>(n))) {
                     sp->kind = Cell::String;
                     sp->str = empty_string();
                 } else {
-                    if (n > fields_ready) make_fields_ready(static_cast<int>(n));
                     cell_copy(sp, c);
                 }
                 break;

@@ -1,6 +1,7 @@
 // The field table, lazy splitting and the record-separator shadows; see field.h.
 #include "records/field.h"
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -44,6 +45,13 @@ inline void drop_split_text() {
         split_text = nullptr;
     }
 }
+
+// A split runs only as far as the fields read so far need: while `scan_open`, the record's end
+// has not been reached, `scan` says where to go on, and field_count stays -1 (the count, and
+// NF, are not known yet). `scan_sep` is the separator byte, or -1 for blanks.
+bool scan_open = false;
+SliceScan scan = {0, 0, false};
+int scan_sep = -1;
 
 // Field c becomes a MaybeStrNum holding the n bytes at p. A string only this field holds, in a
 // block of the right size, takes the new text in place: similar records then make their fields
@@ -234,6 +242,8 @@ int field_index_of(const Cell* c) {
 
 void set_record(const char* text, std::size_t len) {
     field_count = -1;
+    fields_ready = 0;
+    scan_open = false;
     drop_split_text();
     if (len > 0) {
         if (cell_has_string(record_cell)) {
@@ -275,8 +285,33 @@ void make_all_fields_ready() {
     drop_split_text();
 }
 
-void split_record() {
+namespace {
+
+// The split has reached the end of the record: the count and NF are known.
+void finish_split(int count) {
+    scan_open = false;
+    field_count = count;
+    set_nf(count);
+    forget_fields_above(count);
+    if (fields_ready >= count) drop_split_text();
+}
+
+// Scans on until `want` fields are known or the record ends.
+void scan_more(int want) {
+    const char* text = split_text->chars();
+    if (scan_sep < 0)
+        scan_blank_slices(text, split_text->len, &scan, want);
+    else
+        scan_byte_slices(text, split_text->len, static_cast<unsigned char>(scan_sep), &scan, want);
+    if (scan.done) finish_split(scan.count);
+}
+
+// A new split of $0 by fs_shadow. Blanks and one-byte separators are scanned only as far as
+// needed, when the record is too short to have more fields than the largest field (so the
+// limit is reported as a whole split would); other separators split the whole record.
+void start_split(bool whole) {
     drop_split_text();
+    scan_open = false;
     SharedString* s;
     if (cell_has_string(record_cell)) {
         s = string_ref(record_cell->str);
@@ -286,43 +321,78 @@ void split_record() {
         cell_to_string(&copy);
         s = copy.str;
     }
-    int count = 0;
     fields_ready = 0;
     ++split_serial;
-    if (s->len != 0) {
-        switch (fs_shadow.kind) {
-            case Cell::SpaceSplit: count = space_split_slices(s->chars(), s->len); break;
-            case Cell::Regex:
-                count =
-                    regex_split_slices(s->chars(), s->len, static_cast<ReMachine*>(fs_shadow.ptr));
-                break;
-            case Cell::NullSplit: {
-                // The whole record is field 1, sharing $0's text.
-                Cell* f1 = &field_table[1];
-                cell_release(f1);
-                set_string(f1, Cell::MaybeStrNum, s);
-                field_count = fields_ready = 1;
-                set_nf(1);
-                forget_fields_above(1);
-                if (max_dirty < 1) max_dirty = 1;
-                return;
-            }
-            default: report_internal_error("bad field separator cell");
-        }
-    }
-    field_count = count;
-    set_nf(count);
-    forget_fields_above(count);
-    if (count > 0)
-        split_text = s;  // the fields are cut from it when they are read
-    else
+    if (s->len == 0) {
         string_release(s);
+        finish_split(0);
+        return;
+    }
+    int sep = -2;
+    switch (fs_shadow.kind) {
+        case Cell::SpaceSplit: sep = -1; break;
+        case Cell::Regex: {
+            int single = single_byte_separator(static_cast<ReMachine*>(fs_shadow.ptr));
+            if (single >= 0) sep = single;
+            break;
+        }
+        case Cell::NullSplit: {
+            // The whole record is field 1, sharing $0's text.
+            Cell* f1 = &field_table[1];
+            cell_release(f1);
+            set_string(f1, Cell::MaybeStrNum, s);
+            field_count = fields_ready = 1;
+            set_nf(1);
+            forget_fields_above(1);
+            if (max_dirty < 1) max_dirty = 1;
+            return;
+        }
+        default: report_internal_error("bad field separator cell");
+    }
+    split_text = s;  // the fields are cut from it when they are read
+    if (sep == -2) {
+        finish_split(
+            regex_split_slices(s->chars(), s->len, static_cast<ReMachine*>(fs_shadow.ptr)));
+        return;
+    }
+    scan_sep = sep;
+    scan = {0, 0, false};
+    scan_open = true;
+    if (whole || s->len >= static_cast<std::size_t>(limits::largest_field)) scan_more(INT_MAX);
+}
+
+}  // namespace
+
+void split_record() {
+    if (scan_open && field_count < 0)
+        scan_more(INT_MAX);
+    else
+        start_split(true);
+}
+
+Cell* field_read_slow(int n) {
+    if (field_count < 0) {
+        if (!scan_open) start_split(false);
+        if (scan_open && n > scan.count) scan_more(n);
+    }
+    int known = field_count >= 0 ? field_count : scan.count;
+    if (n > known) return nullptr;
+    if (n <= fields_ready) return field_cell(n);
+    if (field_slices[n].made != split_serial) make_from_slice(n);
+    // The ready prefix grows over fields made out of order.
+    int r = fields_ready;
+    while (r < known && field_slices[r + 1].made == split_serial) ++r;
+    fields_ready = r;
+    if (r == field_count) drop_split_text();
+    return field_cell(n);
 }
 
 void assign_field(Cell* target, const Cell* value) {
     if (target == record_cell) {
         replace_value(record_cell, value);
         field_count = -1;
+        fields_ready = 0;
+        scan_open = false;
         drop_split_text();
         return;
     }

@@ -86,6 +86,12 @@ void make_all_fields_ready();
 inline void make_fields_ready(int i) {
     make_field_ready(i);
 }  // the same, under its first name
+// Field n >= 1 for reading, splitting $0 only as far as n when it is still unsplit; null when
+// the record has fewer fields. For fields above fields_ready; the rest are ready as they are.
+Cell* field_read_slow(int n);
+inline const Cell* field_to_read(int n) {
+    return n <= fields_ready ? field_cell(n) : field_read_slow(n);
+}
 // Field i, 0 <= i <= field_count, ready to be read.
 inline Cell* field_for_read(int i) {
     if (i > fields_ready) make_field_ready(i);

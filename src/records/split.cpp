@@ -107,62 +107,60 @@ struct OneByte {
     }
 };
 
-// Calls at(q) for every position q of the text whose byte ends_piece, in order.
+// Calls at(q) for every position q from `from` on whose byte ends_piece, in order, until at
+// returns true; returns whether it did.
 template <class Bytes, class At>
-inline void scan_bytes(const unsigned char* t, std::size_t len, const Bytes& bytes, At at) {
-    std::size_t i = 0;
+inline bool scan_bytes(const unsigned char* t, std::size_t from, std::size_t len,
+                       const Bytes& bytes, At at) {
+    std::size_t i = from;
 #if defined(__SSE2__)
     for (; i + chunk_size <= len; i += chunk_size)
         for (unsigned m = bytes.mask(load_chunk(t + i)); m; m &= m - 1) {
             std::size_t q = i + static_cast<std::size_t>(__builtin_ctz(m));
-            if (bytes.ends_piece(t[q])) at(q);
+            if (bytes.ends_piece(t[q]) && at(q)) return true;
         }
     if (len >= chunk_size && i < len) {
         // The last chunk ends at the end of the text; the bytes already seen are masked off.
         std::size_t base = len - chunk_size;
         for (unsigned m = bytes.mask(load_chunk(t + base)) >> (i - base); m; m &= m - 1) {
             std::size_t q = i + static_cast<std::size_t>(__builtin_ctz(m));
-            if (bytes.ends_piece(t[q])) at(q);
+            if (bytes.ends_piece(t[q]) && at(q)) return true;
         }
-        return;
+        return false;
     }
 #endif
     for (; i < len; ++i)
-        if (bytes.ends_piece(t[i])) at(i);
+        if (bytes.ends_piece(t[i]) && at(i)) return true;
+    return false;
 }
 
 template <class Sink>
 int split_on_blanks(const char* text, std::size_t len, Sink& sink) {
     // Runs of blanks count as one separator; leading and trailing blanks make no piece.
     std::size_t start = 0;
-    scan_bytes(reinterpret_cast<const unsigned char*>(text), len, BlankBytes{}, [&](std::size_t q) {
-        if (q > start) sink.add(text + start, q - start);
-        start = q + 1;
-    });
+    scan_bytes(reinterpret_cast<const unsigned char*>(text), 0, len, BlankBytes{},
+               [&](std::size_t q) {
+                   if (q > start) sink.add(text + start, q - start);
+                   start = q + 1;
+                   return false;
+               });
     if (len > start) sink.add(text + start, len - start);
     return sink.close();
-}
-
-// The single byte of a separator that is a one-character literal, or -1.
-int single_byte_literal(ReMachine* re) {
-    const char* text;
-    std::size_t len;
-    if (plain_string_of(re, &text, &len) && len == 1) return static_cast<unsigned char>(text[0]);
-    return -1;
 }
 
 template <class Sink>
 int split_at_matches(const char* text, std::size_t len, ReMachine* re, Sink& sink) {
     const char* pos = text;
     const char* end = text + len;
-    int single = single_byte_literal(re);
+    int single = single_byte_separator(re);
     if (single >= 0) {
         // One literal byte (",", ":", a tab): every occurrence ends a piece.
         std::size_t start = 0;
-        scan_bytes(reinterpret_cast<const unsigned char*>(text), len,
+        scan_bytes(reinterpret_cast<const unsigned char*>(text), 0, len,
                    OneByte(static_cast<unsigned char>(single)), [&](std::size_t q) {
                        sink.add(text + start, q - start);
                        start = q + 1;
+                       return false;
                    });
         pos = text + start;
     } else {
@@ -177,7 +175,65 @@ int split_at_matches(const char* text, std::size_t len, ReMachine* re, Sink& sin
     return sink.close();
 }
 
+// The slice of the next field, for the scans below.
+inline void add_slice(int& count, std::size_t start, std::size_t n) {
+    if (++count >= field_slice_capacity) grow_field_slices(count);
+    field_slices[count].start = static_cast<uint32_t>(start);
+    field_slices[count].len = static_cast<uint32_t>(n);
+}
+
 }  // namespace
+
+int single_byte_separator(ReMachine* re) {
+    const char* text;
+    std::size_t len;
+    if (plain_string_of(re, &text, &len) && len == 1) return static_cast<unsigned char>(text[0]);
+    return -1;
+}
+
+void scan_blank_slices(const char* text, std::size_t len, SliceScan* scan, int want) {
+    std::size_t start = scan->pos;
+    int count = scan->count;
+    bool stopped = scan_bytes(reinterpret_cast<const unsigned char*>(text), start, len,
+                              BlankBytes{}, [&](std::size_t q) {
+                                  if (q > start) {
+                                      add_slice(count, start, q - start);
+                                      if (count >= want) {
+                                          start = q + 1;
+                                          return true;
+                                      }
+                                  }
+                                  start = q + 1;
+                                  return false;
+                              });
+    if (!stopped) {
+        if (len > start) add_slice(count, start, len - start);
+        start = len;
+        scan->done = true;
+    }
+    scan->pos = start;
+    scan->count = count;
+}
+
+void scan_byte_slices(const char* text, std::size_t len, unsigned char sep, SliceScan* scan,
+                      int want) {
+    std::size_t start = scan->pos;
+    int count = scan->count;
+    bool stopped = scan_bytes(reinterpret_cast<const unsigned char*>(text), start, len,
+                              OneByte(sep), [&](std::size_t q) {
+                                  add_slice(count, start, q - start);
+                                  start = q + 1;
+                                  return count >= want;
+                              });
+    if (!stopped) {
+        // The rest after the last separator is always the last piece.
+        add_slice(count, start, len - start);
+        start = len;
+        scan->done = true;
+    }
+    scan->pos = start;
+    scan->count = count;
+}
 
 void split_node_free(SplitNode* node) {
     block_free(node, node_units);

@@ -43,6 +43,22 @@ void grow_field_slices(int needed);
 int space_split_slices(const char* text, std::size_t len);
 int regex_split_slices(const char* text, std::size_t len, ReMachine* re);
 
+// Field splitting that stops once it has what is asked for: a scan records slices from `pos`
+// on (`count` found so far) until it has `want` of them or reaches the end of the text, where
+// `done` is set. Calling it again resumes where it stopped; the slices are those of one whole
+// split.
+struct SliceScan {
+    std::size_t pos;
+    int count;
+    bool done;
+};
+void scan_blank_slices(const char* text, std::size_t len, SliceScan* scan, int want);
+void scan_byte_slices(const char* text, std::size_t len, unsigned char sep, SliceScan* scan,
+                      int want);
+
+// The byte of a separator that is a one-character literal (",", ":", a tab), or -1.
+int single_byte_separator(ReMachine* re);
+
 // The first match of positive length at or after `pos` (text ends at `end`, where a zero byte
 // is), or null; `*len` receives its length.
 const char* first_nonempty_match(const char* pos, const char* end, ReMachine* re, std::size_t* len);

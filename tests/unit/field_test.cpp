@@ -126,6 +126,28 @@ TEST_F(Fields, FieldsGetTheirValuesWhenFirstRead) {
     EXPECT_EQ(field_count, 1);
 }
 
+TEST_F(Fields, ReadingAFieldSplitsOnlyAsFarAsIt) {
+    set_record("a b c d", 7);
+    const Cell* c = field_read_slow(2);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(as_text(c), "b");
+    EXPECT_EQ(field_count, -1);  // the count is not known yet
+    EXPECT_EQ(field_read_slow(9), nullptr);
+    EXPECT_EQ(field_count, 4);
+    EXPECT_EQ(nf_cell->number, 4);
+    EXPECT_EQ(as_text(field_to_read(4)), "d");
+    // The rest of a partly split record is split by the separator it was started with.
+    set_record("p:q r:s", 7);
+    EXPECT_EQ(as_text(field_read_slow(1)), "p:q");
+    assign(fs_cell, text(":"));
+    EXPECT_EQ(field_count, 2);
+    EXPECT_EQ(as_text(field_to_read(2)), "r:s");
+    set_record("p:q r:s", 7);
+    EXPECT_EQ(as_text(field_read_slow(2)), "q r");
+    split_if_needed();
+    EXPECT_EQ(field_count, 3);
+}
+
 // A field above NF has no value left over from a longer record, also through its address.
 TEST_F(Fields, FieldsAboveTheCountAreEmpty) {
     set_record("a b c d 7", 9);

@@ -119,3 +119,54 @@ x y
 a b c d 8
 x y   1
 x y
+
+### fields read before NF: the count, later fields and old records come out right
+=== args
+'{ a = $2; b = $4; printf "%s|%s|%s|%s|%s\n", a, b, $9, NF, $3 }' data
+=== file data
+a b c d e f
+x  y
+ p q r s t u v w z z2
+=== stdout
+b|d||6|c
+y|||2|
+q|s|z|10|r
+
+### fields read before NF with one-byte separators, and a separator ending the record
+=== args
+-F: '{ x = $1; y = $3; print x "|" y "|" NF "|" $NF "|" $2 }' data
+=== file data
+a:b:c:d
+a:
+::
+=== stdout
+a|c|4|d|b
+a||2||
+||3||
+
+### a field read before a change of FS or $0 keeps the old split; addresses see every field
+=== args
+'{ x = $1; FS = ":"; print x, NF, $2; $0 = "m:n o"; print $1, NF; $3 = "T"; print; print $2 }' data
+=== file data
+a:b c:d e
+u v
+=== stdout
+a:b 3 c:d
+m 2
+m n o T
+n o
+u v 1 
+m 2
+m n o T
+n o
+
+### a record with more fields than the largest field is refused even when only its first field is read
+=== only small
+=== args
+'{ print $1 }' data
+=== file data
+a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a
+=== stderr-has
+vole: program limit exceeded: maximum number of fields size=1023
+=== status
+1
