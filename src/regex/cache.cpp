@@ -198,7 +198,7 @@ ReMachine* compile_regex(SharedString* text) {
 }
 
 SharedString* regex_source(const ReMachine* machine) {
-    return static_cast<SharedString*>(machine->source);
+    return machine ? static_cast<SharedString*>(machine->source) : nullptr;
 }
 
 const Cell* compile_replacement(SharedString* text) {
