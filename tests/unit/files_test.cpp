@@ -2,6 +2,7 @@
 // and failed writes.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,4 +244,70 @@ TEST_F(FilesDeath, FailedWritesAreReported) {
             std::exit(0);
         },
         code1, "^vole: write error on standard output \\(No space left on device\\)\n");
+}
+
+// More names than the system lets a process open: the design's message and status, with every
+// line written before kept; input beyond the limit gives -1 to getline instead.
+namespace {
+
+rlimit saved_descriptor_limit;
+
+void restore_descriptor_limit() {
+    setrlimit(RLIMIT_NOFILE, &saved_descriptor_limit);
+}
+
+// Lowers the soft limit on open descriptors until the process exits (the sanitizers' own checks
+// at exit need descriptors, so the limit is lifted again then).
+bool limit_descriptors(rlim_t most) {
+    if (getrlimit(RLIMIT_NOFILE, &saved_descriptor_limit) != 0) return false;
+    std::atexit(restore_descriptor_limit);
+    rlimit r = saved_descriptor_limit;
+    r.rlim_cur = most;
+    return setrlimit(RLIMIT_NOFILE, &r) == 0;
+}
+
+}  // namespace
+
+TEST_F(FilesDeath, BeyondTheOpenFileLimit) {
+    EXPECT_EXIT(
+        {
+            if (!limit_descriptors(40)) std::_Exit(9);
+            for (int i = 0; i < 100; ++i) {
+                std::string name = "f" + std::to_string(i);
+                put(name.c_str(), OutWrite, (name + "\n").c_str());
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        "^vole: cannot open \"f[0-9]+\" for output \\(Too many open files\\)\n$");
+    int kept = 0;
+    for (int i = 0; i < 100; ++i) {
+        std::string name = "f" + std::to_string(i);
+        std::string text = contents(name.c_str());
+        if (text.empty()) break;
+        EXPECT_EQ(text, name + "\n");
+        ++kept;
+    }
+    EXPECT_GT(kept, 20);  // the files opened before the limit hold their lines
+    EXPECT_LT(kept, 40);
+
+    EXPECT_EXIT(
+        {
+            if (!limit_descriptors(20)) std::_Exit(9);
+            int opened = 0;
+            for (int i = 0; i < kept; ++i) {
+                SharedString* n = name_of(("f" + std::to_string(i)).c_str());
+                if (file_find_input(n, InFile)) ++opened;
+                string_release(n);
+            }
+            // Closing names makes room again; a name closed and used again is read anew.
+            while (file_table && file_table->kind == InFile) file_close(file_table->name);
+            SharedString* n = name_of("f0");
+            InputFile* in = file_find_input(n, InFile);
+            std::size_t len;
+            char* rec = in ? input_next_record(in, &len) : nullptr;
+            bool reread = rec && std::string(rec, len) == "f0";
+            std::_Exit(opened > 0 && opened < kept && reread ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "cannot open f[0-9]+ \\(Too many open files\\)");
 }
