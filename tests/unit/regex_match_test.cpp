@@ -91,6 +91,12 @@ TEST(RegexMatch, Table) {
         {"[^a]+", "aabca", 2, 2},
         {"[a-c-e]+", "x-e-", 1, 3},
         {"[]a]", "x", -1, 0},  // an error text: see RegexCompile
+        // Bytes above 127 are ordinary bytes, in literals, escapes and ranges alike.
+        {"\xc3\xa9$", "caf\xc3\xa9", 3, 2},
+        {"\\xc3\\xa9$", "caf\xc3\xa9", 3, 2},
+        {"[\x80-\xff]+", "ab\xc3\xa9z", 2, 2},
+        {"[^\x01-\x7f]+", "ab\xc3\xa9z", 2, 2},
+        {"\\351+", "x\351\351", 1, 2},
         // Literals, long ones included, and escapes.
         {"\\.", "a.b", 1, 1},
         {"a{2}", "aa a{2}", 3, 4},
