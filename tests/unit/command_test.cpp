@@ -91,6 +91,24 @@ TEST_F(Command, ShellThatCannotStartGivesMinusOne) {
     }
 }
 
+TEST_F(Command, CommandBeyondTheSystemsArgumentLimitGivesMinusOne) {
+    // The system refuses a single argument this long: the shell cannot be started.
+    std::string command = "echo " + std::string(300000, 'x') + " > out";
+    EXPECT_EQ(run_command(command.c_str()), -1);
+    uint16_t n;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(open_input_pipe(command.c_str(), &n), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vole: cannot open VOLE0000.TMP (No such file or directory)\n");
+    std::FILE* f = open_output_pipe(&n);
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(finish_output_pipe(command.c_str(), n), -1);
+    EXPECT_FALSE(exists("out"));
+    EXPECT_FALSE(exists(temp_name(n)));
+    EXPECT_EQ(run_command("exit 2"), 2);  // and the next command runs as usual
+}
+
 TEST_F(Command, ShellIsReadOnceOnTheFirstCommand) {
     EXPECT_EQ(run_command("exit 5"), 5);
     ::setenv("VOLESHELL", "/nonexistent/sh -c", 1);
