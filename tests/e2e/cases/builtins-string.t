@@ -111,3 +111,41 @@ abcxyz 123 [`{@]
 aÈ…Z
 === stdout
 AÈ…Z aÈ…z
+
+### the string functions on a text of 1 MB (counts above 32767 printed with %ld)
+=== args
+-f big.awk
+=== file big.awk
+BEGIN {
+    s = "ab"; while (length(s) < 1048576) s = s s
+    t = s; n = gsub(/a/, "xy", t); printf "%ld %ld %s\n", n, length(t), substr(t, 1, 7)
+    t = s; n = gsub(/b/, "", t); printf "%ld %ld\n", n, length(t)
+    t = s "!"; n = gsub(/b*/, "-", t); printf "%ld %ld %s\n", n, length(t), substr(t, 1, 6)
+    printf "%ld %ld %ld\n", index(s "c", "c"), index(s, "ba"), index(s, "abc")
+    printf "%ld %ld %ld\n", match(s "xyz", /y+z/), RSTART, RLENGTH
+    t = s; printf "%ld %ld %ld\n", sub(/b$/, "E", t), length(t), (t ~ /abaE$/)
+    t = s; printf "%ld %s\n", gsub(/^a/, "Q", t), substr(t, 1, 4)
+    printf "%ld %s\n", length(substr(s, 30000)), substr(s, 32767, 4)
+    printf "%s %ld\n", toupper(substr(s, 1, 4)), length(tolower(s))
+}
+=== stdout
+524288 1572864 xybxybx
+524288 524288
+524290 1048579 -a-a-a
+1048577 2 0
+1048578 1048578 2
+1 1048576 1
+1 Qbab
+1018577 abab
+ABAB 1048576
+
+### zero bytes: lengths count them, searching stops at the first one, the rest is kept
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { "printf \"ab\\\\0cb\"" | getline x; print length(x), index(x, "b"), index(x, "c"), match(x, /c/), RLENGTH; t = x; print gsub(/b/, "X", t), length(t); t = x; print gsub(/x*/, "-", t), length(t); t = x; print sub(/$/, "!", t), length(t), length(substr(x, 2, 3)), length(toupper(x)) }'
+=== stdout
+5 2 0 0 -1
+1 5
+3 8
+1 6 3 5

@@ -63,3 +63,12 @@ w=out
 w=err
 === stderr
 err
+
+### a command's 50 MB of output arrives whole, as lines and as one record of zero bytes
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { c = "head -c 52428800 /dev/zero | tr \"\\0\" a | fold -w 100"; while ((c | getline x) > 0) { n++; t += length(x); if (x != last && n > 1) bad++; last = x } printf "%ld %ld %d %d\n", n, t, bad, close(c); c = "head -c 52428800 /dev/zero"; printf "%d %ld %d\n", (c | getline y), length(y), (c | getline y) }'
+=== stdout
+524288 52428800 0 0
+1 52428800 0
