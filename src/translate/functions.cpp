@@ -160,6 +160,7 @@ ArgRecord* emit_name_argument(ArgRecord* previous, Symbol* name) {
         case SK_NONE:
             r->kind = ARG_GLOBAL_UNKNOWN;
             r->symbol = name;
+            name->passed_bare = true;
             emit_op_ptr(OP_pushi, new_placeholder_cell());
             break;
         case SK_ARRAY:
@@ -311,6 +312,9 @@ void settle_pending_calls() {
 
 FunctionInfo* define_function_name(Symbol* name) {
     if (name->kind == SK_NONE) {
+        // Reported once; the definition still stands, so later calls of the name raise nothing
+        // more (the run never starts, and the bare argument stays a placeholder).
+        if (name->passed_bare) report_illegal_reference(SK_VARIABLE, name->name);
         name->kind = SK_FUNCTION;
         name->value.function = new_function_info(name->name);
         return name->value.function;

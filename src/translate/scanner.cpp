@@ -363,6 +363,9 @@ int scan_name(int c) {
     switch (s->kind) {
         case SK_NONE:
             if (c == '(') {
+                // A name already passed as a bare argument is a variable (see
+                // define_function_name); the call is still read as one.
+                if (s->passed_bare) report_illegal_reference(SK_VARIABLE, s->name);
                 s->kind = SK_FUNCTION;
                 s->value.function = new_function_info(s->name);
                 yylval.function = s->value.function;

@@ -35,6 +35,7 @@ SymbolEntry* new_entry(const char* name, SymbolEntry** chain) {
     e->symbol.name = name;
     e->symbol.kind = SK_NONE;
     e->symbol.param_index = 0;
+    e->symbol.passed_bare = false;
     e->symbol.value.ptr = nullptr;
     e->link = *chain;
     *chain = e;

@@ -140,7 +140,7 @@ TEST(Symbols, SettlingByUse) {
     for (const Case& c : cases) {
         compile_error_count = 0;
         kinds[2] = SK_LOCAL_NONE;
-        Symbol s{"v", c.kind, 2, {}};
+        Symbol s{"v", c.kind, 2, false, {}};
         static Symbol* target;
         target = &s;
         std::string err = c.as_array ? stderr_of([] { settle_as_array(target); })

@@ -381,6 +381,25 @@ vole: line 6: too many arguments in call to g
 === status
 1
 
+### a name passed bare before its kind is known cannot become a function afterwards
+=== args
+-f prog.awk -f prog2.awk
+=== file prog.awk
+BEGIN { fill(g); use(h) }
+function fill(a) { a[1] = 1 }
+function g() { return 1 }
+=== file prog2.awk
+BEGIN {
+    h(2)
+}
+function use(b) { print b }
+=== stderr
+vole: prog.awk: line 3: illegal reference to variable g
+vole: prog2.awk: line 2: illegal reference to variable h
+vole: line 2: function h never defined
+=== status
+1
+
 ### a kind learned from a recursive call holds for the rest of the body
 === args
 -f prog.awk
