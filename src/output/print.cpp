@@ -48,6 +48,8 @@ inline int small_int_text(char* buf, int v) {
 // or unbuffered stream never shows free room there (its end may even lie before its write
 // position), so it always takes fwrite's path and flushes as it should.
 inline void write_bytes(const char* p, std::size_t len, FILE* stream) {
+    // Nothing to write; a stream that has written nothing yet has no buffer to copy into.
+    if (len == 0) return;
     // One character (OFS, ORS, a separator in a format) is one store into the buffer.
     if (len == 1) {
         putc_unlocked(*p, stream);
