@@ -36,3 +36,12 @@ a|
 vole: run time error: improper conversion(number 1) in printf("[%.2147483648s]
 === status
 1
+
+### an empty text as the very first output, before the stream has a buffer
+=== args
+'BEGIN { printf ""; print ""; print $5 "" }'
+=== stdout
+
+
+=== status
+0
