@@ -62,3 +62,26 @@ q
 got p
 got q
 0
+
+### a file the program writes, closes and reads back, over and over under one name
+=== args
+'BEGIN { for (round = 1; round <= 3; round++) { for (i = 1; i <= 2000; i++) print round, i > "f"; close("f"); n = 0; while ((getline l < "f") > 0) { n++; last = l } print n, last, close("f"); print "more" >> "f"; close("f"); while ((getline l < "f") > 0) last = l; print last, close("f") } }'
+=== stdout
+2000 1 2000 0
+more 0
+2000 2 2000 0
+more 0
+2000 3 2000 0
+more 0
+
+### a file still open for reading cannot be written under the same name
+=== args
+'BEGIN { print "a" > "f"; close("f"); getline x < "f"; print x; print "b" >> "f" }'
+=== status
+1
+=== stdout
+a
+=== stderr
+vole: run time error: use of file "f"
+	is inconsistent with previous use
+	FILENAME=""
