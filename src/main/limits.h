@@ -14,13 +14,13 @@ inline constexpr bool small_build = true;
 inline constexpr const char* build_tag = "SMDOS";
 inline constexpr bool has_code_listing = false;
 inline constexpr int largest_field = 1023;
-inline constexpr int field_bank_size = 64;        // cells per field bank, also fields in bank 0 - 1
+inline constexpr int field_bank_size = 64;  // cells per field bank, also fields in bank 0 - 1
 inline constexpr int field_bank_count = 16;
-inline constexpr std::size_t sprintf_buffer = 400; // default sprintf buffer and token text area
+inline constexpr std::size_t sprintf_buffer = 400;  // default sprintf buffer and token text area
 inline constexpr int eval_stack_cells = 64;
 inline constexpr int eval_stack_danger = 48;
-inline constexpr int split_pieces = 63;            // split-piece table and replacement pieces
-inline constexpr std::size_t re_stack_cap = 0;     // matcher stack: no cap besides memory
+inline constexpr int split_pieces = 63;         // split-piece table and replacement pieces
+inline constexpr std::size_t re_stack_cap = 0;  // matcher stack: no cap besides memory
 #else
 inline constexpr bool small_build = false;
 inline constexpr const char* build_tag = "LMDOS";
@@ -36,16 +36,16 @@ inline constexpr std::size_t re_stack_cap = 4080;  // largest matcher stack, in 
 #endif
 
 // Limits shared by both builds.
-inline constexpr int re_stack_growth = 16;          // matcher stack grows by this many entries
-inline constexpr int code_block_words = 4096;       // "MAIN code", "function code size"
-inline constexpr int compile_error_limit = 5;       // the fifth compile error ends translation
-inline constexpr int function_parameters = 255;     // parameters of one user function
+inline constexpr int re_stack_growth = 16;       // matcher stack grows by this many entries
+inline constexpr int code_block_words = 4096;    // "MAIN code", "function code size"
+inline constexpr int compile_error_limit = 5;    // the fifth compile error ends translation
+inline constexpr int function_parameters = 255;  // parameters of one user function
 inline constexpr int symbol_chains = 53;
 inline constexpr int array_buckets = 37;
-inline constexpr int program_read_block = 4096;     // program files are read in blocks this size
-inline constexpr std::size_t alloc_unit = 8;        // block allocator unit, in bytes
-inline constexpr int alloc_small_sizes = 16;        // free lists for 1..16 units
-inline constexpr std::size_t alloc_chunk = 2048;    // chunk taken from the system, in bytes
+inline constexpr int program_read_block = 4096;   // program files are read in blocks this size
+inline constexpr std::size_t alloc_unit = 8;      // block allocator unit, in bytes
+inline constexpr int alloc_small_sizes = 16;      // free lists for 1..16 units
+inline constexpr std::size_t alloc_chunk = 2048;  // chunk taken from the system, in bytes
 
 static_assert(largest_field == field_bank_size * field_bank_count - 1);
 

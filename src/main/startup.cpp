@@ -33,7 +33,9 @@ long number_after_equals(const char* value) {
     return eq ? std::strtol(eq + 1, nullptr, 10) : 0;
 }
 
-int clamp_to_int(long n) { return n < -32768 ? -32768 : n > 32767 ? 32767 : static_cast<int>(n); }
+int clamp_to_int(long n) {
+    return n < -32768 ? -32768 : n > 32767 ? 32767 : static_cast<int>(n);
+}
 
 void act_on_w_option(char* value) {
     if (value[0] >= 'a' && value[0] <= 'z') value[0] = static_cast<char>(value[0] - 'a' + 'A');
@@ -47,7 +49,8 @@ void act_on_w_option(char* value) {
             break;
         case 'S': {
             long n = number_after_equals(value);
-            if (n > static_cast<long>(limits::sprintf_buffer)) set_sprintf_buffer_size(static_cast<std::size_t>(n));
+            if (n > static_cast<long>(limits::sprintf_buffer))
+                set_sprintf_buffer_size(static_cast<std::size_t>(n));
             break;
         }
         case 'B': set_binmode(clamp_to_int(number_after_equals(value))); break;
@@ -63,8 +66,10 @@ void print_version() {
                 "a pattern-scanning language interpreter");
     std::fflush(stdout);
     std::fprintf(stderr, "compiled limits:\n");
-    std::fprintf(stderr, "%-14s%10u\n", "largest field", static_cast<unsigned>(limits::largest_field));
-    std::fprintf(stderr, "%-14s%10u\n", "sprintf buffer", static_cast<unsigned>(limits::sprintf_buffer));
+    std::fprintf(stderr, "%-14s%10u\n", "largest field",
+                 static_cast<unsigned>(limits::largest_field));
+    std::fprintf(stderr, "%-14s%10u\n", "sprintf buffer",
+                 static_cast<unsigned>(limits::sprintf_buffer));
     std::exit(0);
 }
 
@@ -76,7 +81,8 @@ void exit_program(int status) {
 int vole_main(int argc, char** argv) {
     program_name = "vole";
     startup_before_options();
-    if (const char* bm = std::getenv("VOLEBINMODE")) set_binmode(clamp_to_int(std::strtol(bm, nullptr, 10)));
+    if (const char* bm = std::getenv("VOLEBINMODE"))
+        set_binmode(clamp_to_int(std::strtol(bm, nullptr, 10)));
 
     int i = 1;
     while (i < argc && argv[i][0] == '-') {

@@ -15,7 +15,9 @@ Cell* convfmt_cell = nullptr;
 
 namespace {
 
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -63,7 +65,7 @@ double text_to_number(const char* text, const char** end, bool* overflow) {
     }
     *end = stop;
     if (!exponent && digits <= 15) {
-        static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+        static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         double v = static_cast<double>(m);
         if (frac > 0) v /= powers[frac];
@@ -112,8 +114,9 @@ SharedString* format_number(const char* fmt, double d) {
     // Rebuild a format with exactly one safe conversion; every other '%' becomes "%%".
     std::size_t n = std::strlen(fmt);
     char small[256];
-    char* spec = n * 2 + 8 <= sizeof small ? small : static_cast<char*>(std::malloc(n * 2 + 8));
-    char* w = spec;
+    char* safe_fmt =
+        n * 2 + 8 <= sizeof small ? small : static_cast<char*>(system_alloc(n * 2 + 8));
+    char* w = safe_fmt;
     for (const char* s = fmt; *s;) {
         if (conv && s == conv) {
             *w++ = '%';
@@ -140,16 +143,25 @@ SharedString* format_number(const char* fmt, double d) {
         *w++ = *s++;
     }
     *w = 0;
+    // Formats into `out` (at most `cap` bytes) and returns the full length, as snprintf does.
+    auto format = [&](char* out, std::size_t cap) {
+        switch (type) {
+            case 'd':
+            case 'i': return std::snprintf(out, cap, safe_fmt, static_cast<long>(d_to_i32(d)));
+            case 'o':
+            case 'u':
+            case 'x':
+            case 'X':
+            case 'c':
+                return std::snprintf(
+                    out, cap, safe_fmt,
+                    static_cast<unsigned long>(static_cast<uint32_t>(d_to_i32(d))));
+            case 0: return std::snprintf(out, cap, safe_fmt, 0);
+            default: return std::snprintf(out, cap, safe_fmt, d);
+        }
+    };
     char buf[512];
-    int len;
-    switch (type) {
-        case 'd': case 'i': len = std::snprintf(buf, sizeof buf, spec, static_cast<long>(d_to_i32(d))); break;
-        case 'o': case 'u': case 'x': case 'X': case 'c':
-            len = std::snprintf(buf, sizeof buf, spec, static_cast<unsigned long>(static_cast<uint32_t>(d_to_i32(d))));
-            break;
-        case 0: len = std::snprintf(buf, sizeof buf, spec, 0); break;
-        default: len = std::snprintf(buf, sizeof buf, spec, d); break;
-    }
+    int len = format(buf, sizeof buf);
     SharedString* out;
     if (len < 0) {
         out = empty_string();
@@ -157,17 +169,9 @@ SharedString* format_number(const char* fmt, double d) {
         out = new_string_from(buf, static_cast<std::size_t>(len));
     } else {
         out = new_string_of_length(static_cast<std::size_t>(len));
-        std::size_t cap = static_cast<std::size_t>(len) + 1;
-        switch (type) {
-            case 'd': case 'i': std::snprintf(out->chars(), cap, spec, static_cast<long>(d_to_i32(d))); break;
-            case 'o': case 'u': case 'x': case 'X': case 'c':
-                std::snprintf(out->chars(), cap, spec, static_cast<unsigned long>(static_cast<uint32_t>(d_to_i32(d))));
-                break;
-            case 0: std::snprintf(out->chars(), cap, spec, 0); break;
-            default: std::snprintf(out->chars(), cap, spec, d); break;
-        }
+        format(out->chars(), static_cast<std::size_t>(len) + 1);
     }
-    if (spec != small) std::free(spec);
+    if (safe_fmt != small) std::free(safe_fmt);
     return out;
 }
 
@@ -236,7 +240,8 @@ void cell_to_string_slow(Cell* c) {
     switch (c->kind) {
         case Cell::Uninit: c->str = empty_string(); break;
         case Cell::Number:
-            c->str = number_to_string(c->number, convfmt_cell ? convfmt_cell->str->chars() : "%.6g");
+            c->str =
+                number_to_string(c->number, convfmt_cell ? convfmt_cell->str->chars() : "%.6g");
             break;
         case Cell::String: return;
         case Cell::StrNum:
@@ -271,18 +276,20 @@ bool cell_test(Cell* c) {
         case Cell::Number:
         case Cell::StrNum: return c->number != 0.0;
         case Cell::String: return c->str->len != 0;
-        case Cell::MaybeStrNum:
-            cell_check_strnum(c);
-            return cell_test(c);
+        case Cell::MaybeStrNum: cell_check_strnum(c); return cell_test(c);
         default: report_internal_error("bad cell type in call to test");
     }
 }
 
 namespace {
 
-inline int compare_numbers(double a, double b) { return a > b ? 1 : a < b ? -1 : 0; }
+inline int compare_numbers(double a, double b) {
+    return a > b ? 1 : a < b ? -1 : 0;
+}
 
-constexpr unsigned code(unsigned kind) { return 1u << kind; }
+constexpr unsigned code(unsigned kind) {
+    return 1u << kind;
+}
 constexpr unsigned U = code(Cell::Uninit), N = code(Cell::Number), S = code(Cell::String),
                    SN = code(Cell::StrNum), M = code(Cell::MaybeStrNum);
 
@@ -306,9 +313,7 @@ int cell_compare(Cell* pair) {
             case U + SN:
             case N + SN:
             case SN + SN:
-            case U + N:
-                cell_pair_to_number(pair);
-                return compare_numbers(a->number, b->number);
+            case U + N: cell_pair_to_number(pair); return compare_numbers(a->number, b->number);
             case S + S: {
                 int r = std::strcmp(a->str->chars(), b->str->chars());
                 string_release(a->str);

@@ -33,9 +33,9 @@ alignas(8) unsigned char scratch6[42 * 8];
 alignas(8) unsigned char scratch7[81 * 8];
 alignas(8) unsigned char scratch8[81 * 8];
 ReserveArea reserve[] = {
-    {nullptr, 0},          {scratch0, 718}, {scratch1, 718}, {scratch2, 81}, {scratch3, 13},
-    {scratch4, 13},        {scratch5, 42},  {scratch6, 42},  {scratch7, 81}, {scratch8, 81},
-    {nullptr, 0},
+    {nullptr, 0},   {scratch0, 718}, {scratch1, 718}, {scratch2, 81},
+    {scratch3, 13}, {scratch4, 13},  {scratch5, 42},  {scratch6, 42},
+    {scratch7, 81}, {scratch8, 81},  {nullptr, 0},
 };
 std::size_t reserve_cursor = 0;
 
@@ -132,4 +132,6 @@ SharedString* new_string_from(const char* text, std::size_t len) {
     return s;
 }
 
-SharedString* new_string(const char* text) { return new_string_from(text, std::strlen(text)); }
+SharedString* new_string(const char* text) {
+    return new_string_from(text, std::strlen(text));
+}

@@ -19,8 +19,12 @@ struct SharedString {
 };
 static_assert(sizeof(SharedString) == 8, "string header is one unit");
 
-inline constexpr std::size_t bytes_to_units(std::size_t n) { return (n + 7) / 8; }
-inline constexpr std::size_t string_units(std::size_t len) { return (len + 16) / 8; }
+inline constexpr std::size_t bytes_to_units(std::size_t n) {
+    return (n + 7) / 8;
+}
+inline constexpr std::size_t string_units(std::size_t len) {
+    return (len + 16) / 8;
+}
 
 void* system_alloc(std::size_t bytes);
 void* block_alloc(std::size_t units);
