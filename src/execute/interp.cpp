@@ -390,22 +390,54 @@ Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
 
 }  // namespace
 
+// With GNU C's label addresses, dispatch goes through a table of the cases' labels instead of
+// the switch's range check and offset table: fewer instructions on every code word.
+#if defined(__GNUC__)
+#define VOLE_THREADED 1
+#define OPCASE(name) \
+    case OP_##name:  \
+        op_##name:
+#define NEXT                                                            \
+    do {                                                                \
+        auto next_op = static_cast<uintptr_t>((pc++)->op);              \
+        if (__builtin_expect(next_op >= opcode_count, 0)) bad_opcode(); \
+        goto* dispatch[next_op];                                        \
+    } while (0)
+#else
+#define VOLE_THREADED 0
+#define OPCASE(name) case OP_##name:
+#define NEXT break
+#endif
+
 void execute(Instruction* pc, Cell* sp, Cell* fp) {
     Cell* const entry_sp = sp;
     const uint64_t activation = fp ? ++activation_counter : 1;
     SavedLoop* saved_loops = nullptr;
     if (!native_stack_floor) init_native_stack();
+#if VOLE_THREADED
+    static const void* const dispatch[] = {
+#define OPCODE(name, number, operands, shape) &&op_##name,
+#include "execute/opcodes.def"
+#undef OPCODE
+    };
+    static_assert(sizeof dispatch / sizeof dispatch[0] == opcode_count, "one label per opcode");
+#endif
 
     for (;;) {
+#if VOLE_THREADED
+        // Every case ends by jumping straight to the next instruction's code; the switch only
+        // names the cases.
+        NEXT;
+#endif
         switch ((pc++)->op) {
             // ---- fields ----
-            case OP_fe_pusha: {
+            OPCASE(fe_pusha) {
                 int i = field_index(sp);
                 if (i != 0) split_for_change();
                 sp->cell = field_cell(i);
-                break;
+                NEXT;
             }
-            case OP_fe_pushi: {
+            OPCASE(fe_pushi) {
                 int i = field_index(sp);
                 // $0 and the fields already read are ready; the others may need splitting.
                 const Cell* c = i <= fields_ready ? field_cell(i) : field_read_slow(i);
@@ -415,15 +447,15 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                     sp->kind = Cell::String;
                     sp->str = empty_string();
                 }
-                break;
+                NEXT;
             }
-            case OP_f_pusha: {
+            OPCASE(f_pusha) {
                 Cell* c = (pc++)->cell;
                 if (c != record_cell) split_for_change();
                 (++sp)->cell = c;
-                break;
+                NEXT;
             }
-            case OP_f_pushi: {
+            OPCASE(f_pushi) {
                 Cell* c = pc[0].cell;
                 intptr_t n = pc[1].ival;
                 pc += 2;
@@ -434,90 +466,96 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 } else {
                     cell_copy(sp, c);
                 }
-                break;
+                NEXT;
             }
-            case OP_nf_pushi:
-                ++sp;
-                split_if_needed();
-                cell_copy(sp, nf_cell);
-                break;
+            OPCASE(nf_pushi)
+            ++sp;
+            split_if_needed();
+            cell_copy(sp, nf_cell);
+            NEXT;
 
             // ---- ends of code ----
-            case OP_halt:
-            case OP_stop:
-                if (saved_loops) restore_loops(saved_loops);
-                return;
+            OPCASE(halt)
+            OPCASE(stop)
+            if (saved_loops) restore_loops(saved_loops);
+            return;
 
             // ---- constants and variables ----
-            case OP_pushc: cell_copy(++sp, (pc++)->cell); break;
-            case OP_pushd:
-                ++sp;
-                sp->kind = Cell::Number;
-                sp->number = *(pc++)->dbl;
-                break;
-            case OP_pushs:
-                ++sp;
-                sp->kind = Cell::String;
-                sp->str = string_ref((pc++)->str);
-                break;
-            case OP_pushint:
-                ++sp;
-                set_entry_int(sp, static_cast<int>((pc++)->ival));
-                break;
-            case OP_pusha: (++sp)->ptr = (pc++)->ptr; break;
-            case OP_a_pusha:
-                ++sp;
-                sp->kind = Cell::Uninit;  // an array entry is never mistaken for a string
-                sp->ptr = (pc++)->ptr;
-                break;
-            case OP_pushi: cell_copy(++sp, (pc++)->cell); break;
-            case OP_l_pusha: (++sp)->cell = fp + (pc++)->ival; break;
-            case OP_l_pushi: cell_copy(++sp, fp + (pc++)->ival); break;
-            case OP_la_pusha:
-                ++sp;
-                sp->kind = Cell::Uninit;
-                sp->ptr = fp[(pc++)->ival].ptr;
-                break;
+            OPCASE(pushc) cell_copy(++sp, (pc++)->cell);
+            NEXT;
+            OPCASE(pushd)
+            ++sp;
+            sp->kind = Cell::Number;
+            sp->number = *(pc++)->dbl;
+            NEXT;
+            OPCASE(pushs)
+            ++sp;
+            sp->kind = Cell::String;
+            sp->str = string_ref((pc++)->str);
+            NEXT;
+            OPCASE(pushint)
+            ++sp;
+            set_entry_int(sp, static_cast<int>((pc++)->ival));
+            NEXT;
+            OPCASE(pusha)(++sp)->ptr = (pc++)->ptr;
+            NEXT;
+            OPCASE(a_pusha)
+            ++sp;
+            sp->kind = Cell::Uninit;  // an array entry is never mistaken for a string
+            sp->ptr = (pc++)->ptr;
+            NEXT;
+            OPCASE(pushi) cell_copy(++sp, (pc++)->cell);
+            NEXT;
+            OPCASE(l_pusha)(++sp)->cell = fp + (pc++)->ival;
+            NEXT;
+            OPCASE(l_pushi) cell_copy(++sp, fp + (pc++)->ival);
+            NEXT;
+            OPCASE(la_pusha)
+            ++sp;
+            sp->kind = Cell::Uninit;
+            sp->ptr = fp[(pc++)->ival].ptr;
+            NEXT;
 
             // ---- arrays ----
-            case OP_ae_pusha: {
+            OPCASE(ae_pusha) {
                 Cell* e = array_find((pc++)->array, sp, ARRAY_CREATE);
                 cell_release(sp);
                 sp->cell = e;
-                break;
+                NEXT;
             }
-            case OP_ae_pushi: {
+            OPCASE(ae_pushi) {
                 Cell* e = array_find((pc++)->array, sp, ARRAY_CREATE);
                 cell_release(sp);
                 cell_copy(sp, e);
-                break;
+                NEXT;
             }
-            case OP_lae_pusha: {
+            OPCASE(lae_pusha) {
                 Cell* e = array_find(entry_array(fp + (pc++)->ival), sp, ARRAY_CREATE);
                 cell_release(sp);
                 sp->cell = e;
-                break;
+                NEXT;
             }
-            case OP_lae_pushi: {
+            OPCASE(lae_pushi) {
                 Cell* e = array_find(entry_array(fp + (pc++)->ival), sp, ARRAY_CREATE);
                 cell_release(sp);
                 cell_copy(sp, e);
-                break;
+                NEXT;
             }
-            case OP_a_test: {
+            OPCASE(a_test) {
                 bool found = array_find(entry_array(sp), sp - 1, ARRAY_LOOK) != nullptr;
                 --sp;
                 cell_release(sp);
                 set_bool(sp, found);
-                break;
+                NEXT;
             }
-            case OP_a_del:
-                array_delete(entry_array(sp), sp - 1);
-                cell_release(sp - 1);
-                sp -= 2;
-                break;
-            case OP_a_cat: sp = array_join(sp, static_cast<int>((pc++)->ival)); break;
-            case OP_s_aloop: {
+            OPCASE(a_del)
+            array_delete(entry_array(sp), sp - 1);
+            cell_release(sp - 1);
+            sp -= 2;
+            NEXT;
+            OPCASE(a_cat) sp = array_join(sp, static_cast<int>((pc++)->ival));
+            NEXT;
+            OPCASE(s_aloop) {
                 Instruction* q = pc;
                 ArrayLoopState* st = q[q->ival + 2].loop;
                 if (st->owner != activation) {
@@ -529,72 +567,69 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 st->bucket = -1;
                 sp -= 2;
                 pc = array_next_key(st) ? q + 1 : q + q->ival + 3;
-                break;
+                NEXT;
             }
-            case OP_aloop: {
+            OPCASE(aloop) {
                 Instruction* q = pc;
                 pc = array_next_key(q[1].loop) ? q + q->ival : q + 2;
-                break;
+                NEXT;
             }
 
             // ---- stack ----
-            case OP_pop: cell_release(sp--); break;
-            case OP_dup:
-                cell_copy(sp + 1, sp);
-                ++sp;
-                break;
+            OPCASE(pop) cell_release(sp--);
+            NEXT;
+            OPCASE(dup)
+            cell_copy(sp + 1, sp);
+            ++sp;
+            NEXT;
 
             // ---- arithmetic ----
-            case OP_add:
-                --sp;
-                if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number)
-                    cell_pair_to_number(sp);
-                sp->number = checked_add(sp[0].number, sp[1].number);
-                break;
-            case OP_sub:
-                --sp;
-                if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number)
-                    cell_pair_to_number(sp);
-                sp->number = checked_sub(sp[0].number, sp[1].number);
-                break;
-            case OP_mul:
-                --sp;
-                if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number)
-                    cell_pair_to_number(sp);
-                sp->number = checked_mul(sp[0].number, sp[1].number);
-                break;
-            case OP_div:
-                --sp;
-                if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number)
-                    cell_pair_to_number(sp);
-                sp->number = checked_div(sp[0].number, sp[1].number);
-                break;
-            case OP_mod:
-                --sp;
-                if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number)
-                    cell_pair_to_number(sp);
-                sp->number = remainder_of(sp[0].number, sp[1].number);
-                break;
-            case OP_pow:
-                --sp;
-                if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number)
-                    cell_pair_to_number(sp);
-                sp->number = checked_pow(sp[0].number, sp[1].number);
-                break;
+            OPCASE(add)
+            --sp;
+            if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number) cell_pair_to_number(sp);
+            sp->number = checked_add(sp[0].number, sp[1].number);
+            NEXT;
+            OPCASE(sub)
+            --sp;
+            if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number) cell_pair_to_number(sp);
+            sp->number = checked_sub(sp[0].number, sp[1].number);
+            NEXT;
+            OPCASE(mul)
+            --sp;
+            if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number) cell_pair_to_number(sp);
+            sp->number = checked_mul(sp[0].number, sp[1].number);
+            NEXT;
+            OPCASE(div)
+            --sp;
+            if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number) cell_pair_to_number(sp);
+            sp->number = checked_div(sp[0].number, sp[1].number);
+            NEXT;
+            OPCASE(mod)
+            --sp;
+            if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number) cell_pair_to_number(sp);
+            sp->number = remainder_of(sp[0].number, sp[1].number);
+            NEXT;
+            OPCASE(pow)
+            --sp;
+            if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number) cell_pair_to_number(sp);
+            sp->number = checked_pow(sp[0].number, sp[1].number);
+            NEXT;
 
             // ---- unary ----
-            case OP_not: set_bool(sp, !test_release(sp)); break;
-            case OP_test: set_bool(sp, test_release(sp)); break;
-            case OP_uminus:
-                if (sp->kind != Cell::Number) cell_to_number(sp);
-                sp->number = -sp->number;
-                break;
-            case OP_uplus:
-                if (sp->kind != Cell::Number) cell_to_number(sp);
-                break;
+            OPCASE(not ) set_bool(sp, !test_release(sp));
+            NEXT;
+            OPCASE(test) set_bool(sp, test_release(sp));
+            NEXT;
+            OPCASE(uminus)
+            if (sp->kind != Cell::Number) cell_to_number(sp);
+            sp->number = -sp->number;
+            NEXT;
+            OPCASE(uplus)
+            if (sp->kind != Cell::Number) cell_to_number(sp);
+            NEXT;
 
             // ---- assignment ----
-            case OP_assign: {
+            OPCASE(assign) {
                 Cell* v = sp--;
                 Cell* t = sp->cell;
                 if (v->kind == Cell::MaybeStrNum) cell_check_strnum(v);
@@ -604,17 +639,17 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 if (pc->op == OP_pop) {
                     ++pc;
                     --sp;
-                    break;
+                    NEXT;
                 }
                 cell_copy(sp, t);
-                break;
+                NEXT;
             }
-            case OP_add_asg:
-            case OP_sub_asg:
-            case OP_mul_asg:
-            case OP_div_asg:
-            case OP_mod_asg:
-            case OP_pow_asg: {
+            OPCASE(add_asg)
+            OPCASE(sub_asg)
+            OPCASE(mul_asg)
+            OPCASE(div_asg)
+            OPCASE(mod_asg)
+            OPCASE(pow_asg) {
                 int op = static_cast<int>(pc[-1].op) - OP_add_asg + OP_add;
                 Cell* v = sp--;
                 Cell* t = sp->cell;
@@ -624,47 +659,47 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 if (pc->op == OP_pop) {
                     ++pc;
                     --sp;
-                    break;
+                    NEXT;
                 }
                 sp->kind = Cell::Number;
                 sp->number = t->number;
-                break;
+                NEXT;
             }
-            case OP_f_assign: {
+            OPCASE(f_assign) {
                 Cell* v = sp--;
                 Cell* t = sp->cell;
                 if (v->kind == Cell::MaybeStrNum) cell_check_strnum(v);
                 assign_field(t, v);
                 cell_release(v);
                 cell_copy(sp, t);
-                break;
+                NEXT;
             }
-            case OP_f_add_asg:
-            case OP_f_sub_asg:
-            case OP_f_mul_asg:
-            case OP_f_div_asg:
-            case OP_f_mod_asg:
-            case OP_f_pow_asg:
-                --sp;
-                field_compound(sp, static_cast<int>(pc[-1].op) - OP_f_add_asg + OP_add);
-                break;
+            OPCASE(f_add_asg)
+            OPCASE(f_sub_asg)
+            OPCASE(f_mul_asg)
+            OPCASE(f_div_asg)
+            OPCASE(f_mod_asg)
+            OPCASE(f_pow_asg)
+            --sp;
+            field_compound(sp, static_cast<int>(pc[-1].op) - OP_f_add_asg + OP_add);
+            NEXT;
 
             // ---- concatenation ----
-            case OP_cat:
-                --sp;
-                concatenate(sp);
-                break;
+            OPCASE(cat)
+            --sp;
+            concatenate(sp);
+            NEXT;
 
             // ---- built-ins and output ----
-            case OP_builtin:
-            case OP_print:
-                sp = pc->routine(sp);
-                ++pc;
-                break;
+            OPCASE(builtin)
+            OPCASE(print)
+            sp = pc->routine(sp);
+            ++pc;
+            NEXT;
 
             // ---- increments ----
-            case OP_post_inc:
-            case OP_post_dec: {
+            OPCASE(post_inc)
+            OPCASE(post_dec) {
                 Cell* t = sp->cell;
                 double delta = pc[-1].op == OP_post_inc ? 1.0 : -1.0;
                 if (pc->op == OP_pop) {
@@ -673,140 +708,150 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                     --sp;
                     if (t->kind != Cell::Number) cell_to_number(t);
                     t->number += delta;
-                    break;
+                    NEXT;
                 }
                 cell_copy(sp, t);
                 if (t->kind != Cell::Number) cell_to_number(t);
                 t->number += delta;
-                break;
+                NEXT;
             }
-            case OP_pre_inc:
-            case OP_pre_dec: {
+            OPCASE(pre_inc)
+            OPCASE(pre_dec) {
                 Cell* t = sp->cell;
                 if (t->kind != Cell::Number) cell_to_number(t);
                 t->number += pc[-1].op == OP_pre_inc ? 1.0 : -1.0;
                 if (pc->op == OP_pop) {
                     ++pc;
                     --sp;
-                    break;
+                    NEXT;
                 }
                 sp->kind = Cell::Number;
                 sp->number = t->number;
-                break;
+                NEXT;
             }
-            case OP_f_post_inc: field_increment(sp, true, 1.0); break;
-            case OP_f_post_dec: field_increment(sp, true, -1.0); break;
-            case OP_f_pre_inc: field_increment(sp, false, 1.0); break;
-            case OP_f_pre_dec: field_increment(sp, false, -1.0); break;
+            OPCASE(f_post_inc) field_increment(sp, true, 1.0);
+            NEXT;
+            OPCASE(f_post_dec) field_increment(sp, true, -1.0);
+            NEXT;
+            OPCASE(f_pre_inc) field_increment(sp, false, 1.0);
+            NEXT;
+            OPCASE(f_pre_dec) field_increment(sp, false, -1.0);
+            NEXT;
 
             // ---- jumps ----
-            case OP_jmp: pc += pc->ival; break;
-            case OP_jnz: pc = test_release(sp--) ? pc + pc->ival : pc + 1; break;
-            case OP_jz: pc = test_release(sp--) ? pc + 1 : pc + pc->ival; break;
+            OPCASE(jmp) pc += pc->ival;
+            NEXT;
+            OPCASE(jnz) pc = test_release(sp--) ? pc + pc->ival : pc + 1;
+            NEXT;
+            OPCASE(jz) pc = test_release(sp--) ? pc + 1 : pc + pc->ival;
+            NEXT;
 
             // ---- comparisons ----
-            case OP_eq:
-                --sp;
-                pc = truth_result(pc, sp, compare(sp) == 0);
-                break;
-            case OP_neq:
-                --sp;
-                pc = truth_result(pc, sp, compare(sp) != 0);
-                break;
-            case OP_lt:
-                --sp;
-                pc = truth_result(pc, sp, compare(sp) < 0);
-                break;
-            case OP_lte:
-                --sp;
-                pc = truth_result(pc, sp, compare(sp) <= 0);
-                break;
-            case OP_gt:
-                --sp;
-                pc = truth_result(pc, sp, compare(sp) > 0);
-                break;
-            case OP_gte:
-                --sp;
-                pc = truth_result(pc, sp, compare(sp) >= 0);
-                break;
+            OPCASE(eq)
+            --sp;
+            pc = truth_result(pc, sp, compare(sp) == 0);
+            NEXT;
+            OPCASE(neq)
+            --sp;
+            pc = truth_result(pc, sp, compare(sp) != 0);
+            NEXT;
+            OPCASE(lt)
+            --sp;
+            pc = truth_result(pc, sp, compare(sp) < 0);
+            NEXT;
+            OPCASE(lte)
+            --sp;
+            pc = truth_result(pc, sp, compare(sp) <= 0);
+            NEXT;
+            OPCASE(gt)
+            --sp;
+            pc = truth_result(pc, sp, compare(sp) > 0);
+            NEXT;
+            OPCASE(gte)
+            --sp;
+            pc = truth_result(pc, sp, compare(sp) >= 0);
+            NEXT;
 
             // ---- matching ----
-            case OP_match0: {
+            OPCASE(match0) {
                 const ReMachine* re = (pc++)->re;
                 ++sp;
                 set_bool(sp, match_record(re, sp));
-                break;
+                NEXT;
             }
-            case OP_match1: set_bool(sp, match_value(sp, (pc++)->re)); break;
-            case OP_match2: {
+            OPCASE(match1) set_bool(sp, match_value(sp, (pc++)->re));
+            NEXT;
+            OPCASE(match2) {
                 cell_to_regex(sp);
                 const auto* re = static_cast<const ReMachine*>(sp->ptr);
                 --sp;
                 set_bool(sp, match_value(sp, re));
-                break;
+                NEXT;
             }
 
             // ---- program flow ----
-            case OP_exit:
-                if (sp->kind != Cell::Number) cell_to_number(sp);
-                exit_code = d_to_i16(sp->number);
-                --sp;
-                pc = leave_for_end(&sp);
-                break;
-            case OP_exit0: pc = leave_for_end(&sp); break;
-            case OP_next: pc = main_loop_read; break;
-            case OP_range: {
+            OPCASE(exit)
+            if (sp->kind != Cell::Number) cell_to_number(sp);
+            exit_code = d_to_i16(sp->number);
+            --sp;
+            pc = leave_for_end(&sp);
+            NEXT;
+            OPCASE(exit0) pc = leave_for_end(&sp);
+            NEXT;
+            OPCASE(next) pc = main_loop_read;
+            NEXT;
+            OPCASE(range) {
                 Instruction* P = pc;
                 if (P[0].ival != 0) {
                     execute(P + 4, sp, fp);
                     if (!test_release(sp + 1)) {
                         pc = P + P[3].ival;
-                        break;
+                        NEXT;
                     }
                     P[0].ival = 0;
                 }
                 execute(P + P[1].ival, sp, fp);
                 P[0].ival = test_release(sp + 1) ? 1 : 0;
                 pc = P + P[2].ival;
-                break;
+                NEXT;
             }
-            case OP_call: {
+            OPCASE(call) {
                 FunctionInfo* f = pc[0].function;
                 int a = static_cast<int>(pc[1].ival);
                 pc += 2;
                 sp = call_function(f, a, sp);
-                break;
+                NEXT;
             }
-            case OP_ret:
-                if (sp != entry_sp + 1) entry_sp[1] = *sp;
-                if (saved_loops) restore_loops(saved_loops);
-                return;
-            case OP_ret0:
-                entry_sp[1].kind = Cell::Uninit;
-                if (saved_loops) restore_loops(saved_loops);
-                return;
-            case OP_ol_gl:
-            case OP_ol_gl_nr: {
+            OPCASE(ret)
+            if (sp != entry_sp + 1) entry_sp[1] = *sp;
+            if (saved_loops) restore_loops(saved_loops);
+            return;
+            OPCASE(ret0)
+            entry_sp[1].kind = Cell::Uninit;
+            if (saved_loops) restore_loops(saved_loops);
+            return;
+            OPCASE(ol_gl)
+            OPCASE(ol_gl_nr) {
                 std::size_t len;
                 char* record = input_next_record(main_input, &len);
                 if (!record) {
                     pc = input_exhausted();
-                    break;
+                    NEXT;
                 }
                 set_record(record, len);
                 if (pc[-1].op == OP_ol_gl_nr) count_record();
                 pc = main_loop_top;
-                break;
+                NEXT;
             }
-            case OP_omain:
-                if (!main_input) open_main_input();
-                main_loop_top = pc;
-                pc = main_loop_read;
-                break;
-            case OP_jmain:
-                release_code_block(&begin_block);
-                pc = main_block.start;
-                break;
+            OPCASE(omain)
+            if (!main_input) open_main_input();
+            main_loop_top = pc;
+            pc = main_loop_read;
+            NEXT;
+            OPCASE(jmain)
+            release_code_block(&begin_block);
+            pc = main_block.start;
+            NEXT;
             default: bad_opcode();
         }
     }
