@@ -33,8 +33,24 @@ inline bool same_name(const SharedString* a, const SharedString* b) {
     return a == b || (a->len == b->len && std::memcmp(a->chars(), b->chars(), a->len) == 0);
 }
 
-inline bool is_stderr_name(const SharedString* s) {
-    return s->len == sizeof stderr_name - 1 && std::memcmp(s->chars(), stderr_name, s->len) == 0;
+inline bool is_name(const SharedString* s, const char* text, std::size_t len) {
+    return s->len == len && std::memcmp(s->chars(), text, len) == 0;
+}
+
+// The standard stream that an output name stands for, or null. A second stream opened on
+// standard output or error by one of their device names would have a buffer and a file
+// position of its own: what it writes would come out of order, and where the stream is
+// redirected to a file, the opening would truncate it and its writes overwrite earlier
+// output. Such a name is the standard stream itself.
+std::FILE* standard_stream_of(const SharedString* s) {
+    if (s->len < 9 || s->chars()[0] != '/') return nullptr;
+    if (is_name(s, "/dev/stderr", 11) || is_name(s, "/dev/fd/2", 9)) return stderr;
+    if (is_name(s, "/dev/stdout", 11) || is_name(s, "/dev/fd/1", 9)) return stdout;
+    return nullptr;
+}
+
+inline bool is_standard_stream(const void* f) {
+    return f == stdout || f == stderr;
 }
 
 void ensure_ready() {
@@ -85,9 +101,8 @@ void* open_stream(FileEntry* e) {
     switch (e->kind) {
         case OutWrite:
         case OutAppend: {
-            // Standard error is never opened by name: a second stream on it would truncate a
-            // file that it is redirected to (this happens after "/dev/stderr" was closed).
-            if (is_stderr_name(name)) return stderr;
+            // Also after "/dev/stderr" was closed, it is standard error again.
+            if (std::FILE* standard = standard_stream_of(name)) return standard;
             bool binary = (binmode_value() & 2) != 0;
             const char* mode = e->kind == OutWrite ? (binary ? "wb" : "w") : (binary ? "ab" : "a");
             std::FILE* f = std::fopen(name->chars(), mode);
@@ -173,8 +188,9 @@ int file_close(SharedString* name) {
             break;
         default: {
             auto* f = static_cast<std::FILE*>(e->stream);
-            // Standard error stays open for vole's own messages; closing it only flushes it.
-            ok = f == stderr ? flush_ok(f, &err) : close_ok(f, &err);
+            // The standard streams stay open (standard error for vole's own messages, standard
+            // output for print): closing their names only flushes them.
+            ok = is_standard_stream(f) ? flush_ok(f, &err) : close_ok(f, &err);
             break;
         }
     }
@@ -203,7 +219,8 @@ void close_down() {
     // Files and standard output are flushed before the commands of output pipes run, so that
     // a command sees what the program wrote to a file.
     for (FileEntry* e = file_table; e; e = e->next) {
-        if ((e->kind != OutWrite && e->kind != OutAppend) || e->stream == stderr) continue;
+        if ((e->kind != OutWrite && e->kind != OutAppend) || is_standard_stream(e->stream))
+            continue;
         if (!flush_ok(static_cast<std::FILE*>(e->stream), &err)) {
             report_write_error(err, e->name->chars());
             failed = true;

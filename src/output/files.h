@@ -3,7 +3,9 @@
 // A name is opened on first use with a kind (">", ">>", "|" to a command, a command into
 // getline, getline from a file) and reused afterwards; ">" and ">>" on one name share the
 // stream first opened, any other mix of kinds is a run-time error. The list is kept most
-// recently used first. Standard error is the first entry, under "/dev/stderr".
+// recently used first. Standard error is the first entry, under "/dev/stderr". For output,
+// "/dev/stderr" and "/dev/fd/2" name standard error and "/dev/stdout" and "/dev/fd/1" standard
+// output themselves, never a second stream on them; closing those names only flushes them.
 // Covered by tests/unit/files_test.cpp and the e2e cases redirect-*.t.
 #pragma once
 

@@ -220,6 +220,28 @@ TEST_F(FilesDeath, OutputThatCannotBeOpened) {
                 "cannot open \"no/such/dir\" for output \\(No such file or directory\\)");
 }
 
+// The device names of standard output are standard output itself: a stream of their own would
+// truncate a file that standard output goes to and overwrite what was printed before.
+TEST_F(FilesDeath, StandardOutputAndErrorByTheirDeviceNames) {
+    EXPECT_EXIT(
+        {
+            if (!std::freopen("out", "w", stdout)) std::_Exit(2);
+            file_table_reset();
+            std::printf("first\n");
+            put("/dev/stdout", OutWrite, "b\n");
+            put("/dev/fd/1", OutAppend, "c\n");
+            if (close_name("/dev/stdout") != 0) std::_Exit(3);
+            std::printf("d\n");
+            put("/dev/stdout", OutWrite, "e\n");
+            SharedString* n = name_of("/dev/fd/2");
+            if (file_find_output(n, OutWrite) != stderr) std::_Exit(4);
+            close_down();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(contents("out"), "first\nb\nc\nd\ne\n");
+}
+
 TEST_F(FilesDeath, FailedWritesAreReported) {
     auto code1 = ::testing::ExitedWithCode(1);
     EXPECT_EXIT(

@@ -43,6 +43,19 @@ e1
 e2
 e3
 
+### "/dev/stdout" and "/dev/fd/1" are standard output itself, in order; "/dev/fd/2" is standard error
+=== args
+'BEGIN { print "first"; print "b" > "/dev/stdout"; print "c" >> "/dev/fd/1"; print close("/dev/stdout"); print "d"; print "e" > "/dev/stdout"; print "err" > "/dev/fd/2" }'
+=== stdout
+first
+b
+c
+0
+d
+e
+=== stderr
+err
+
 ### a name written with ">" cannot then be read
 === args
 'BEGIN { print "x" > "f"; getline y < "f" }'
