@@ -63,8 +63,11 @@ struct LoopExit {
 };
 std::vector<LoopExit> loop_exit_stack;
 
-// Pieces of code waiting to be put back at a later place.
-std::vector<std::vector<Instruction>> moved_code_stack;
+// Pieces of code waiting to be put back at a later place. Never destroyed: after a compile
+// error the pieces saved before it are not put back, and until the run ends they hold the
+// references of the constants in them.
+std::vector<std::vector<Instruction>>& moved_code_stack =
+    *new std::vector<std::vector<Instruction>>;
 
 bool translation_failed() {
     return compile_error_count != 0;
@@ -193,11 +196,12 @@ void loop_close(Instruction* break_target, Instruction* continue_target) {
     }
 }
 
-void save_code(Instruction* start, int count) {
-    if (translation_failed() || count < 0) return;
+bool save_code(Instruction* start, int count) {
+    if (translation_failed() || count < 0) return false;
     moved_code_stack.emplace_back(start, start + count);
     pending_code_saved(static_cast<int>(start - active_block_start()), count,
                        static_cast<int>(moved_code_stack.size()));
+    return true;
 }
 
 int restore_code(Instruction* at) {

@@ -115,8 +115,10 @@ void loop_add_exit(LoopExitKind kind);
 void loop_close(Instruction* break_target, Instruction* continue_target);
 
 // Moves code: save_code copies `count` words from `start`; restore_code writes the most recent
-// copy at `at` and returns its length (the caller advances emit_point by it).
-void save_code(Instruction* start, int count);
+// copy at `at` and returns its length (the caller advances emit_point by it). After a compile
+// error nothing is copied and save_code returns false: the caller then leaves the words where
+// they are instead of writing over them, since they may hold the only reference to a constant.
+bool save_code(Instruction* start, int count);
 int restore_code(Instruction* at);
 
 // After a successful parse: the main-loop and end words, shrinking, the listing when asked

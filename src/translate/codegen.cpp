@@ -5,6 +5,7 @@
 #include "execute/array.h"
 #include "records/field.h"
 #include "translate/functions.h"
+#include "translate/scanner.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
 #include "values/memory.h"
@@ -74,11 +75,11 @@ void rewrite_constant_pattern(Instruction* start, void (*convert)(Cell*)) {
 // otherwise moved behind the body, with a jmp to it written in its place.
 LoopHead move_condition(Instruction* condition) {
     if (is_single(condition, OP_pushd) && *condition[1].dbl != 0) {
+        release_number(condition[1].dbl);
         emit_point = condition;
         return {condition, nullptr};
     }
-    save_code(condition, static_cast<int>(emit_point - condition));
-    emit_point = condition;
+    if (save_code(condition, static_cast<int>(emit_point - condition))) emit_point = condition;
     emit_op(OP_jmp);
     Instruction* jump = emit_point;
     emit_int(0);
@@ -392,8 +393,8 @@ void gen_print_record() {
 
 // pattern1, pattern2: pattern1's code moves behind the four operand words of `range`.
 Instruction* gen_range_open(Instruction* first_pattern) {
-    save_code(first_pattern, static_cast<int>(emit_point - first_pattern));
-    emit_point = first_pattern;
+    if (save_code(first_pattern, static_cast<int>(emit_point - first_pattern)))
+        emit_point = first_pattern;
     emit_op(OP_range);
     Instruction* state = emit_point;
     emit_int(1);
@@ -479,8 +480,7 @@ Instruction* gen_for_step(Instruction* step) {
         save_code(emit_point, 0);
     } else {
         emit_op(OP_pop);
-        save_code(step, static_cast<int>(emit_point - step));
-        emit_point = step;
+        if (save_code(step, static_cast<int>(emit_point - step))) emit_point = step;
     }
     return emit_point;
 }

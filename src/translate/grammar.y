@@ -90,7 +90,7 @@ static void recover_statement() {
 /* A constant token that error recovery throws away (or that is still on the stack when the
  * parser gives up) never reaches the code: its value is released here. */
 %destructor { string_release($$); } <string>
-%destructor { if ($$ != &shared_zero && $$ != &shared_one) block_free($$, 1); } <number>
+%destructor { release_number($$); } <number>
 
 %type <number> T_NUMBER
 %type <string> T_STRING

@@ -225,6 +225,14 @@ double* number_value(double d) {
     return p;
 }
 
+}  // namespace
+
+void release_number(double* value) {
+    if (value != &shared_zero && value != &shared_one) block_free(value, 1);
+}
+
+namespace {
+
 // A decimal constant starting with `c` (a digit or "."). Gives T_NUMBER with the value in
 // *value, T_BAD_NUMBER or T_UNEXPECTED.
 int scan_number(int c, double* value) {

@@ -32,6 +32,8 @@ extern bool getline_context;
 // The values of the constants 0 and 1: every T_NUMBER of that value points at one of these.
 extern double shared_zero;
 extern double shared_one;
+// Gives back the double of a T_NUMBER whose value is not used after all (the shared ones stay).
+void release_number(double* value);
 
 // Starts on the command-line program `text`, or, when `text` is null, on the program files
 // (program_files in startup.h). An empty program reports "no program" and ends the run.
