@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "builtins/math.h"
@@ -302,10 +303,39 @@ void count_record() {
     nr[1].number += 1;
 }
 
+// The calls in progress, innermost first: each call_function links one on its native frame.
+struct ActiveCall {
+    ActiveCall* up;
+    const FunctionInfo* f;
+    Cell* frame;
+    int args;
+};
+ActiveCall* active_calls = nullptr;
+
+// Local arrays of calls that an exit left for good. Their frames are never returned to, and END
+// reuses the stack cells that held them, so they are kept here until the run ends (in storage
+// that no destructor releases at exit).
+AssocArray** abandoned_arrays = nullptr;
+std::size_t abandoned_count = 0;
+
+void keep_abandoned_arrays() {
+    for (ActiveCall* c = active_calls; c; c = c->up)
+        for (int k = c->args; k < c->f->param_count; ++k)
+            if (c->f->param_kinds[k] == SK_LOCAL_ARRAY) {
+                auto* grown = static_cast<AssocArray**>(
+                    std::realloc(abandoned_arrays, sizeof(AssocArray*) * (abandoned_count + 1)));
+                if (!grown) report_runtime_error("out of memory");
+                abandoned_arrays = grown;
+                abandoned_arrays[abandoned_count++] = entry_array(c->frame + k);
+            }
+    active_calls = nullptr;
+}
+
 // exit0: runs the END code unless it is absent or already running. Returns where to go on.
 Instruction* leave_for_end(Cell** sp) {
     if (!end_block.start || end_started) exit_program(exit_code);
     end_started = true;
+    if (active_calls) keep_abandoned_arrays();
     if (begin_block.start) release_code_block(&begin_block);
     if (main_block.start) release_code_block(&main_block);
     // END runs on the base stack, wherever the exit happened.
@@ -358,6 +388,8 @@ Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
         sp->kind = Cell::Uninit;
         if (f->param_kinds[k] == SK_LOCAL_ARRAY) sp->ptr = array_new();
     }
+    ActiveCall active = {active_calls, f, frame, a};
+    active_calls = &active;
     // A body that starts above the danger mark runs on a fresh segment; its frame stays where
     // it was built and is reached through the frame base.
     Cell* body_top = sp;
@@ -369,6 +401,7 @@ Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
     }
 
     execute(f->code, body_top, frame);
+    active_calls = active.up;
 
     Cell result = body_top[1];
     for (int k = p - 1; k >= 0; --k) {

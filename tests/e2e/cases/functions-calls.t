@@ -143,3 +143,16 @@ range 2
 'function a(x) { b(x) } function b(y) { c(y) } function c(z) { z["k"] = 1 } BEGIN { a(Q); for (k in Q) print k, Q[k] }'
 === stdout
 k 1
+
+### exit inside calls from BEGIN, then END calling the same functions again: local arrays of abandoned calls are not lost
+=== args
+-f prog.awk /dev/null
+=== file prog.awk
+function f0(d,l2){la[d]split("a b c",arr)
+  for(kk in A){if(3000)for(kk in B){}}}
+BEGIN{(0);while(3000&&((((400?f1(1,"",B):0))?OFMT:"a"))){for(kk in B){(3000)A[1];{(((y)?(g_c?((0)):0):((M[32767])))("0x1A"))(s?(((32768))):t)}for(kk in B){B[kk](M[0]((z)))}}}}
+function f1(d,p,arr,la,l2){(d)
+  for(;;){((((x))));for(;;j++){exit;while(3000&&(((s--)))){(g_c?f1((32769),((x)),la):0)}}}(g_c?(n):0)}
+END{for(kk in B){if(i++){for(;;){(((i++)))(((t?"%d":"10")(256))?(((n))(inB)):(400))}for(kk in M){(3000)M[kk]index((((g_c?(A[k]):0))(((32767)inB)(0))),(((65537))))(("a\tb"))(M[((B[1]))])}}}(400?f1((400?f0(A[1e6],A):0),(B[k](B[0]("\034")((B[1e6])inB))),A):0);while((M[(M[($2--)])]++)){if(1024){B[((((M[k]))))];for(;;z++){}((1023?(A[0]):400?f0(" 12 ",B):0));for(;;t++){print((1),/(a)/)>(B[32768])}}{($0--)}while(3000&&//){(65537)((g_c?f0(//,B):0)(((256)?(32768):index((1e10),(g_c?f1(":x:",1,B):0)))))}for(kk in A){(3000)((((((OFMT))&&" "))))B[(g_c?((z)):0)](((M[(t)]))?((A[(k)]?1024:n))(((0)A[k])(2147483648&&FILENAME)):(M[k](400?f1(B[1],3,M):0)(M[1])));for(;;){}}((((400?f1("é",(A[FS]),M):0))))}}
+=== stdout -n
+=== stderr -n
