@@ -90,7 +90,13 @@ inline void store_field_text(Cell* c, const char* p, std::size_t n) {
         string_release(s);
     }
     c->kind = Cell::MaybeStrNum;
-    c->str = new_string_from(p, n);
+    if (n == 0) {
+        c->str = empty_string();
+        return;
+    }
+    SharedString* t = new_string_of_length(n);
+    copy_text(t->chars(), p, n);
+    c->str = t;
 }
 
 // Counts the splits; a slice whose `made` equals it has its field made for this split. Never
@@ -377,14 +383,22 @@ Cell* field_read_slow(int n) {
     }
     int known = field_count >= 0 ? field_count : scan.count;
     if (n > known) return nullptr;
-    if (n <= fields_ready) return field_cell(n);
-    if (field_slices[n].made != split_serial) make_from_slice(n);
-    // The ready prefix grows over fields made out of order.
-    int r = fields_ready;
-    while (r < known && field_slices[r + 1].made == split_serial) ++r;
-    fields_ready = r;
-    if (r == field_count) drop_split_text();
-    return field_cell(n);
+    Cell* c = field_cell(n);
+    if (n <= fields_ready) return c;
+    FieldSlice& sl = field_slices[n];
+    if (sl.made != split_serial) {
+        store_field_text(c, split_text->chars() + sl.start, sl.len);
+        sl.made = split_serial;
+        if (n > max_dirty) max_dirty = n;
+    }
+    if (n == fields_ready + 1) {
+        // The ready prefix grows, also over fields made out of order before.
+        int r = n;
+        while (r < known && field_slices[r + 1].made == split_serial) ++r;
+        fields_ready = r;
+        if (r == field_count) drop_split_text();
+    }
+    return c;
 }
 
 void assign_field(Cell* target, const Cell* value) {
