@@ -120,6 +120,17 @@ void restore_loops(SavedLoop* s) {
     report_internal_error("bad type on eval stack");
 }
 
+// cell_copy for the value pushes of the loop: a value cell is copied whole, in one move, and
+// only a string's count changes; the payload words of other kinds are copied but never read.
+inline void push_copy(Cell* dst, const Cell* src) {
+    if (src->kind <= Cell::MaybeStrNum) {
+        std::memcpy(static_cast<void*>(dst), src, sizeof(Cell));
+        if (src->kind >= Cell::String) ++src->str->ref_count;
+        return;
+    }
+    cell_copy_slow(dst, src);
+}
+
 // Truth of a value cell, releasing its string.
 bool test_slow(Cell* c) {
     for (;;) {
@@ -425,7 +436,7 @@ Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
 
 // With GNU C's label addresses, dispatch goes through a table of the cases' labels instead of
 // the switch's range check and offset table: fewer instructions on every code word.
-#if defined(__GNUC__)
+#if defined(__GNUC__) && !defined(VOLE_PLAIN_DISPATCH)
 #define VOLE_THREADED 1
 #define OPCASE(name) \
     case OP_##name:  \
@@ -475,7 +486,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 // $0 and the fields already read are ready; the others may need splitting.
                 const Cell* c = i <= fields_ready ? field_cell(i) : field_read_slow(i);
                 if (c) {
-                    cell_copy(sp, c);
+                    push_copy(sp, c);
                 } else {
                     sp->kind = Cell::String;
                     sp->str = empty_string();
@@ -497,14 +508,14 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                     sp->kind = Cell::String;
                     sp->str = empty_string();
                 } else {
-                    cell_copy(sp, c);
+                    push_copy(sp, c);
                 }
                 NEXT;
             }
             OPCASE(nf_pushi)
             ++sp;
             split_if_needed();
-            cell_copy(sp, nf_cell);
+            push_copy(sp, nf_cell);
             NEXT;
 
             // ---- ends of code ----
@@ -537,11 +548,11 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             sp->kind = Cell::Uninit;  // an array entry is never mistaken for a string
             sp->ptr = (pc++)->ptr;
             NEXT;
-            OPCASE(pushi) cell_copy(++sp, (pc++)->cell);
+            OPCASE(pushi) push_copy(++sp, (pc++)->cell);
             NEXT;
             OPCASE(l_pusha)(++sp)->cell = fp + (pc++)->ival;
             NEXT;
-            OPCASE(l_pushi) cell_copy(++sp, fp + (pc++)->ival);
+            OPCASE(l_pushi) push_copy(++sp, fp + (pc++)->ival);
             NEXT;
             OPCASE(la_pusha)
             ++sp;
@@ -559,7 +570,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             OPCASE(ae_pushi) {
                 Cell* e = array_find((pc++)->array, sp, ARRAY_CREATE);
                 cell_release(sp);
-                cell_copy(sp, e);
+                push_copy(sp, e);
                 NEXT;
             }
             OPCASE(lae_pusha) {
@@ -571,7 +582,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             OPCASE(lae_pushi) {
                 Cell* e = array_find(entry_array(fp + (pc++)->ival), sp, ARRAY_CREATE);
                 cell_release(sp);
-                cell_copy(sp, e);
+                push_copy(sp, e);
                 NEXT;
             }
             OPCASE(a_test) {
@@ -612,7 +623,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             OPCASE(pop) cell_release(sp--);
             NEXT;
             OPCASE(dup)
-            cell_copy(sp + 1, sp);
+            push_copy(sp + 1, sp);
             ++sp;
             NEXT;
 
@@ -674,7 +685,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                     --sp;
                     NEXT;
                 }
-                cell_copy(sp, t);
+                push_copy(sp, t);
                 NEXT;
             }
             OPCASE(add_asg)
@@ -704,7 +715,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 if (v->kind == Cell::MaybeStrNum) cell_check_strnum(v);
                 assign_field(t, v);
                 cell_release(v);
-                cell_copy(sp, t);
+                push_copy(sp, t);
                 NEXT;
             }
             OPCASE(f_add_asg)
@@ -743,7 +754,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                     t->number += delta;
                     NEXT;
                 }
-                cell_copy(sp, t);
+                push_copy(sp, t);
                 if (t->kind != Cell::Number) cell_to_number(t);
                 t->number += delta;
                 NEXT;
