@@ -38,7 +38,9 @@ std::FILE* open_output_pipe(uint16_t* number);
 InputFile* open_input_pipe(const char* command, uint16_t* number);
 
 // Called once the output pipe's stream is closed: runs `command` with the temporary file as its
-// standard input, removes the file, and returns the command's status as run_command does.
+// standard input, removes the file, and returns the command's status as run_command does. A
+// file that can no longer be opened is reported ("cannot open %s") and the command is not run:
+// -1.
 int finish_output_pipe(const char* command, uint16_t number);
 
 // Removes the temporary file of `number` (an input pipe being closed).
