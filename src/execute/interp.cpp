@@ -131,6 +131,18 @@ inline void push_copy(Cell* dst, const Cell* src) {
     cell_copy_slow(dst, src);
 }
 
+// A parameter passed from input (a field, a getline or split value) is examined for its numeric
+// look once, in its own cell, instead of in every copy that a loop in the body makes: the kinds
+// read the same, so nothing else changes. A text whose number could overflow is left as it is,
+// for the use that needs the number to report.
+void settle_parameter(Cell* c) {
+    const SharedString* s = c->str;
+    if (s->len > 64) return;
+    for (uint32_t i = 0; i < s->len; ++i)
+        if ((s->chars()[i] | 0x20) == 'e') return;
+    cell_check_strnum(c);
+}
+
 // Truth of a value cell, releasing its string.
 bool test_slow(Cell* c) {
     for (;;) {
@@ -263,6 +275,51 @@ inline double arith(int op, double a, double b) {
         case OP_mod: return remainder_of(a, b);
         default: return checked_pow(a, b);
     }
+}
+
+// Compound assignment to a variable or element: op is the plain arithmetic opcode. An
+// assignment statement skips the value it would only pop. Inlined with op a constant.
+__attribute__((always_inline)) inline void compound_assign(Cell*& sp, Instruction*& pc, int op) {
+    Cell* v = sp--;
+    Cell* t = sp->cell;
+    if (v->kind != Cell::Number) cell_to_number(v);
+    if (t->kind != Cell::Number) cell_to_number(t);
+    t->number = arith(op, t->number, v->number);
+    if (pc->op == OP_pop) {
+        ++pc;
+        --sp;
+        return;
+    }
+    sp->kind = Cell::Number;
+    sp->number = t->number;
+}
+
+__attribute__((always_inline)) inline void post_increment(Cell*& sp, Instruction*& pc,
+                                                          double delta) {
+    Cell* t = sp->cell;
+    if (pc->op == OP_pop) {
+        // x++ as a statement: the old value is not needed.
+        ++pc;
+        --sp;
+    } else {
+        push_copy(sp, t);
+    }
+    if (t->kind != Cell::Number) cell_to_number(t);
+    t->number += delta;
+}
+
+__attribute__((always_inline)) inline void pre_increment(Cell*& sp, Instruction*& pc,
+                                                         double delta) {
+    Cell* t = sp->cell;
+    if (t->kind != Cell::Number) cell_to_number(t);
+    t->number += delta;
+    if (pc->op == OP_pop) {
+        ++pc;
+        --sp;
+        return;
+    }
+    sp->kind = Cell::Number;
+    sp->number = t->number;
 }
 
 // Compound assignment to a field-like target: op is the plain arithmetic opcode.
@@ -438,14 +495,14 @@ Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
 // the switch's range check and offset table: fewer instructions on every code word.
 #if defined(__GNUC__) && !defined(VOLE_PLAIN_DISPATCH)
 #define VOLE_THREADED 1
+constexpr uintptr_t kDispatchSize = 128;
+static_assert(opcode_count <= kDispatchSize, "every opcode has an entry");
 #define OPCASE(name) \
     case OP_##name:  \
         op_##name:
-#define NEXT                                                            \
-    do {                                                                \
-        auto next_op = static_cast<uintptr_t>((pc++)->op);              \
-        if (__builtin_expect(next_op >= opcode_count, 0)) bad_opcode(); \
-        goto* dispatch[next_op];                                        \
+#define NEXT                                                                      \
+    do {                                                                          \
+        goto* dispatch[static_cast<uintptr_t>((pc++)->op) & (kDispatchSize - 1)]; \
     } while (0)
 #else
 #define VOLE_THREADED 0
@@ -459,12 +516,17 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
     SavedLoop* saved_loops = nullptr;
     if (!native_stack_floor) init_native_stack();
 #if VOLE_THREADED
+        // Indexed by the opcode's low bits: the entries past the last opcode report a bad opcode.
+#define BAD4 &&op_bad, &&op_bad, &&op_bad, &&op_bad,
     static const void* const dispatch[] = {
 #define OPCODE(name, number, operands, shape) &&op_##name,
 #include "execute/opcodes.def"
 #undef OPCODE
+        BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 && op_bad,
+        &&op_bad,
     };
-    static_assert(sizeof dispatch / sizeof dispatch[0] == opcode_count, "one label per opcode");
+#undef BAD4
+    static_assert(sizeof dispatch / sizeof dispatch[0] == kDispatchSize, "a label per entry");
 #endif
 
     for (;;) {
@@ -552,7 +614,12 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             NEXT;
             OPCASE(l_pusha)(++sp)->cell = fp + (pc++)->ival;
             NEXT;
-            OPCASE(l_pushi) push_copy(++sp, fp + (pc++)->ival);
+            OPCASE(l_pushi) {
+                Cell* c = fp + (pc++)->ival;
+                if (c->kind == Cell::MaybeStrNum) settle_parameter(c);
+                push_copy(++sp, c);
+                NEXT;
+            }
             NEXT;
             OPCASE(la_pusha)
             ++sp;
@@ -688,27 +755,18 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 push_copy(sp, t);
                 NEXT;
             }
-            OPCASE(add_asg)
-            OPCASE(sub_asg)
-            OPCASE(mul_asg)
-            OPCASE(div_asg)
-            OPCASE(mod_asg)
-            OPCASE(pow_asg) {
-                int op = static_cast<int>(pc[-1].op) - OP_add_asg + OP_add;
-                Cell* v = sp--;
-                Cell* t = sp->cell;
-                if (v->kind != Cell::Number) cell_to_number(v);
-                if (t->kind != Cell::Number) cell_to_number(t);
-                t->number = arith(op, t->number, v->number);
-                if (pc->op == OP_pop) {
-                    ++pc;
-                    --sp;
-                    NEXT;
-                }
-                sp->kind = Cell::Number;
-                sp->number = t->number;
-                NEXT;
-            }
+            OPCASE(add_asg) compound_assign(sp, pc, OP_add);
+            NEXT;
+            OPCASE(sub_asg) compound_assign(sp, pc, OP_sub);
+            NEXT;
+            OPCASE(mul_asg) compound_assign(sp, pc, OP_mul);
+            NEXT;
+            OPCASE(div_asg) compound_assign(sp, pc, OP_div);
+            NEXT;
+            OPCASE(mod_asg) compound_assign(sp, pc, OP_mod);
+            NEXT;
+            OPCASE(pow_asg) compound_assign(sp, pc, OP_pow);
+            NEXT;
             OPCASE(f_assign) {
                 Cell* v = sp--;
                 Cell* t = sp->cell;
@@ -742,37 +800,14 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             NEXT;
 
             // ---- increments ----
-            OPCASE(post_inc)
-            OPCASE(post_dec) {
-                Cell* t = sp->cell;
-                double delta = pc[-1].op == OP_post_inc ? 1.0 : -1.0;
-                if (pc->op == OP_pop) {
-                    // x++ as a statement: the old value is not needed.
-                    ++pc;
-                    --sp;
-                    if (t->kind != Cell::Number) cell_to_number(t);
-                    t->number += delta;
-                    NEXT;
-                }
-                push_copy(sp, t);
-                if (t->kind != Cell::Number) cell_to_number(t);
-                t->number += delta;
-                NEXT;
-            }
-            OPCASE(pre_inc)
-            OPCASE(pre_dec) {
-                Cell* t = sp->cell;
-                if (t->kind != Cell::Number) cell_to_number(t);
-                t->number += pc[-1].op == OP_pre_inc ? 1.0 : -1.0;
-                if (pc->op == OP_pop) {
-                    ++pc;
-                    --sp;
-                    NEXT;
-                }
-                sp->kind = Cell::Number;
-                sp->number = t->number;
-                NEXT;
-            }
+            OPCASE(post_inc) post_increment(sp, pc, 1.0);
+            NEXT;
+            OPCASE(post_dec) post_increment(sp, pc, -1.0);
+            NEXT;
+            OPCASE(pre_inc) pre_increment(sp, pc, 1.0);
+            NEXT;
+            OPCASE(pre_dec) pre_increment(sp, pc, -1.0);
+            NEXT;
             OPCASE(f_post_inc) field_increment(sp, true, 1.0);
             NEXT;
             OPCASE(f_post_dec) field_increment(sp, true, -1.0);
@@ -896,7 +931,11 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             release_code_block(&begin_block);
             pc = main_block.start;
             NEXT;
-            default: bad_opcode();
+            default:
+#if VOLE_THREADED
+            op_bad:
+#endif
+                bad_opcode();
         }
     }
 }

@@ -156,3 +156,15 @@ function f1(d,p,arr,la,l2){(d)
 END{for(kk in B){if(i++){for(;;){(((i++)))(((t?"%d":"10")(256))?(((n))(inB)):(400))}for(kk in M){(3000)M[kk]index((((g_c?(A[k]):0))(((32767)inB)(0))),(((65537))))(("a\tb"))(M[((B[1]))])}}}(400?f1((400?f0(A[1e6],A):0),(B[k](B[0]("\034")((B[1e6])inB))),A):0);while((M[(M[($2--)])]++)){if(1024){B[((((M[k]))))];for(;;z++){}((1023?(A[0]):400?f0(" 12 ",B):0));for(;;t++){print((1),/(a)/)>(B[32768])}}{($0--)}while(3000&&//){(65537)((g_c?f0(//,B):0)(((256)?(32768):index((1e10),(g_c?f1(":x:",1,B):0)))))}for(kk in A){(3000)((((((OFMT))&&" "))))B[(g_c?((z)):0)](((M[(t)]))?((A[(k)]?1024:n))(((0)A[k])(2147483648&&FILENAME)):(M[k](400?f1(B[1],3,M):0)(M[1])));for(;;){}}((((400?f1("é",(A[FS]),M):0))))}}
 === stdout -n
 === stderr -n
+
+### parameters from input keep their kinds over repeated use; a number too large is reported only where it is used as one
+=== args
+'function f(x) { return (x == 12) " " (x < 9) " " x " " (x == 12) } function g(y) { return y } function h(z) { return z + 1 } { print f($1), g($2), f($3); print h($2) }'
+=== stdin
+012 1e999 abc
+=== stdout
+1 0 012 1 1e999 0 0 abc 0
+=== stderr-has
+vole: run time error: overflow converting 1e999 to double
+=== status
+1
