@@ -202,11 +202,11 @@ TEST(Random, SrandReturnsThePreviousSeedUnchanged) {
     Cell prev = srand_with(text("10", Cell::StrNum));
     EXPECT_EQ(prev.kind, Cell::String);
     EXPECT_EQ(seed_text(prev), "abc");
+    // Without an argument the new seed is the tick count, which the next call returns.
+    double before = clock_ticks_since_midnight();
     prev = srand_without();
     EXPECT_EQ(prev.kind, Cell::StrNum);
     EXPECT_EQ(seed_text(prev), "10");
-    // Without an argument the new seed is the tick count, which the next call returns.
-    double before = clock_ticks_since_midnight();
     prev = srand_with(num(5));
     double after = clock_ticks_since_midnight();
     ASSERT_EQ(prev.kind, Cell::Number);
