@@ -103,17 +103,32 @@ unsigned bucket_of(const char* p, std::size_t len) {
 
 // ---- the hash index ----
 
-inline bool node_has_key(const ArrayNode* n, uint32_t h, const char* p, std::size_t len) {
-    return n->hash == h && n->key->len == len && std::memcmp(n->key->chars(), p, len) == 0;
+// Equal texts of length len, both in blocks readable in whole 8-byte words up to and past
+// their terminating zero (SharedStrings, the key buffers of this file): compared a word at a
+// time, the bytes past the end masked off.
+inline bool same_words(const char* a, const char* b, std::size_t len) {
+    for (; len >= 8; a += 8, b += 8, len -= 8)
+        if (load64(a) != load64(b)) return false;
+    if (len == 0) return true;
+    uint64_t mask = (uint64_t{1} << (len * 8)) - 1;
+    return ((load64(a) ^ load64(b)) & mask) == 0;
 }
 
-ArrayNode* index_find(const AssocArray* a, uint32_t h, const char* p, std::size_t len) {
+inline bool node_has_key(const ArrayNode* n, uint32_t h, const char* p, std::size_t len,
+                         bool words) {
+    if (n->hash != h || n->key->len != len) return false;
+    return words ? same_words(n->key->chars(), p, len) : std::memcmp(n->key->chars(), p, len) == 0;
+}
+
+// `words`: p may be read in whole words, as same_words does.
+inline ArrayNode* index_find(const AssocArray* a, uint32_t h, const char* p, std::size_t len,
+                             bool words) {
     if (!a->index) return nullptr;
     uint32_t mask = a->index_mask;
     for (uint32_t i = h & mask;; i = (i + 1) & mask) {
         ArrayNode* n = a->index[i];
         if (!n) return nullptr;
-        if (node_has_key(n, h, p, len)) return n;
+        if (node_has_key(n, h, p, len, words)) return n;
     }
 }
 
@@ -236,9 +251,9 @@ __attribute__((noinline)) ArrayNode* add_text(AssocArray* a, const char* p, std:
 // Finds the node of a key text; with a create mode, makes it. `have`, when not null, is a
 // string holding exactly this text that the new element may share.
 inline ArrayNode* find_text(AssocArray* a, const char* p, std::size_t len, int mode,
-                            SharedString* have) {
+                            SharedString* have, bool words = false) {
     uint32_t h = key_hash(p, len);
-    if (ArrayNode* n = index_find(a, h, p, len)) return n;
+    if (ArrayNode* n = index_find(a, h, p, len, words)) return n;
     if (mode == ARRAY_LOOK) return nullptr;
     return add_text(a, p, len, h, have);
 }
@@ -321,7 +336,7 @@ ArrayNode* find_node(AssocArray* a, const Cell* key, int mode) {
         case Cell::String:
         case Cell::StrNum:
         case Cell::MaybeStrNum:
-            return find_text(a, key->str->chars(), key->str->len, mode, key->str);
+            return find_text(a, key->str->chars(), key->str->len, mode, key->str, true);
         default: report_internal_error("bad cell passed to array_find");
     }
 }

@@ -217,11 +217,19 @@ struct Output {
 
 inline void put_text(Output& o, const char* p, std::size_t len) {
     if (o.stream) {
+#ifdef __GLIBC__
+        FILE* f = o.stream;
+        if (len != 0 && f->_IO_write_end - f->_IO_write_ptr >= static_cast<std::ptrdiff_t>(len)) {
+            copy_piece(f->_IO_write_ptr, p, len);
+            f->_IO_write_ptr += len;
+            return;
+        }
+#endif
         write_bytes(p, len, o.stream);
         return;
     }
     if (len > static_cast<std::size_t>(o.end - o.w)) sprintf_overflow();
-    std::memcpy(o.w, p, len);
+    if (len) copy_piece(o.w, p, len);
     o.w += len;
 }
 
@@ -310,8 +318,10 @@ void put_fill(Output& o, char ch, int n) {
 }
 
 // Sign or prefix, then zeros, then the body, padded to the width.
-inline void put_padded(Output& o, const Conversion& c, const char* sign, std::size_t sign_len,
-                       int zeros, const char* body, std::size_t body_len) {
+__attribute__((always_inline)) inline void put_padded(Output& o, const Conversion& c,
+                                                      const char* sign, std::size_t sign_len,
+                                                      int zeros, const char* body,
+                                                      std::size_t body_len) {
     if (c.width < 0 && sign_len == 0 && zeros == 0) {
         put_text(o, body, body_len);
         return;
