@@ -80,7 +80,7 @@ double text_to_number(const char* text, const char** end, bool* overflow) {
     return v;
 }
 
-SharedString* format_number(const char* fmt, double d) {
+SharedString* try_format_number(const char* fmt, double d) {
     // Find the first conversion and check what it takes; copy "%%" as it is.
     const char* p = fmt;
     const char* conv = nullptr;
@@ -164,7 +164,8 @@ SharedString* format_number(const char* fmt, double d) {
     int len = format(buf, sizeof buf);
     SharedString* out;
     if (len < 0) {
-        out = empty_string();
+        // The formatter refuses widths and precisions beyond its range.
+        out = nullptr;
     } else if (static_cast<std::size_t>(len) < sizeof buf) {
         out = new_string_from(buf, static_cast<std::size_t>(len));
     } else {
@@ -172,6 +173,12 @@ SharedString* format_number(const char* fmt, double d) {
         format(out->chars(), static_cast<std::size_t>(len) + 1);
     }
     if (safe_fmt != small) std::free(safe_fmt);
+    return out;
+}
+
+SharedString* format_number(const char* fmt, double d) {
+    SharedString* out = try_format_number(fmt, d);
+    if (!out) report_runtime_error("cannot format a number with \"%s\"", fmt);
     return out;
 }
 

@@ -113,7 +113,10 @@ double text_to_number(const char* text, const char** end, bool* overflow);
 // Formats a number with a user format (CONVFMT, OFMT) as printf would, safely: the first
 // conversion takes the number (converted to an integer for integer conversions); a format
 // without a usable conversion is copied as text. Returns a new string.
+// A format the formatter refuses (a width or precision beyond its range) ends the run.
 SharedString* format_number(const char* fmt, double d);
+// As format_number, but null when the formatter refuses the format.
+SharedString* try_format_number(const char* fmt, double d);
 
 // Number to text with the 16-bit integer rule; `fmt` is used for every other number.
 SharedString* number_to_string(double d, const char* fmt);

@@ -217,9 +217,19 @@ TEST(CellCopy, SharesTheString) {
 
 // The fast path for short decimals must give exactly what the C library's conversion gives.
 TEST(TextToNumber, ShortDecimalsRoundLikeTheLibrary) {
-    const char* cases[] = {"971.00", "0.1", "285.79", "123456789012.345", "-0.000000000000001",
-                           "9007199254740.993", ".5", "5.", "99999999999999.9", "0.3",
-                           "1.7976931348623", "-12.25", "000000000000012.5"};
+    const char* cases[] = {"971.00",
+                           "0.1",
+                           "285.79",
+                           "123456789012.345",
+                           "-0.000000000000001",
+                           "9007199254740.993",
+                           ".5",
+                           "5.",
+                           "99999999999999.9",
+                           "0.3",
+                           "1.7976931348623",
+                           "-12.25",
+                           "000000000000012.5"};
     for (const char* c : cases) {
         const char* end;
         bool overflow;
@@ -234,4 +244,10 @@ TEST(TextToNumber, ShortDecimalsRoundLikeTheLibrary) {
         bool overflow;
         ASSERT_EQ(text_to_number(buf, &end, &overflow), std::strtod(buf, nullptr)) << buf;
     }
+}
+
+TEST(NumberToText, FormatsTheFormatterRefusesAreReported) {
+    EXPECT_EQ(try_format_number("%.2147483648g", 0.5), nullptr);
+    EXPECT_EXIT(format_number("%99999999999d", 7), testing::ExitedWithCode(1),
+                "cannot format a number with \"%99999999999d\"");
 }
