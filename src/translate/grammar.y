@@ -41,7 +41,7 @@ static void end_statement() {
     getline_context = false;
 }
 
-// After a syntax error inside a block or a statement: the scanner's contexts start afresh.
+// After a syntax error: the scanner's contexts start afresh.
 static void recover_statement() {
     paren_depth = 0;
     end_statement();
@@ -148,8 +148,16 @@ program: program_item
 
 program_item: pattern_rule
             | function_definition
-            | error { return_to_main(); } block
+            | error item_recovery T_LBRACE fresh_context stmt_list T_RBRACE
+            | error item_recovery T_LBRACE fresh_context error T_RBRACE
+                { yyerrok; recover_statement(); }
             ;
+
+/* A program item in error: everything up to the next "{" is thrown away and the block that
+ * follows ends the item (a block of its own, so that the scanner's contexts start afresh only
+ * once that "{" has been read: a ")" thrown away still closes a "(" of the item). */
+item_recovery: %empty { return_to_main(); } ;
+fresh_context: %empty { recover_statement(); } ;
 
 pattern_rule: block
             | T_BEGIN begin_open block { section_close(&begin_block); translation_scope = SCOPE_MAIN; }

@@ -441,3 +441,20 @@ BEGIN { A[1] = 1; while ("qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq
 vole: prog.awk: line 1: illegal reference to array A
 === status
 1
+
+### a "(" thrown away with a whole program item is not counted as open afterwards
+=== args
+-f prog.awk
+=== file prog.awk
+(1 { print 1 }
+BEGIN { x = }
+1 = ( (
+{ print 1 }
+BEGIN { y = }
+=== stderr
+vole: prog.awk: line 1: syntax error at or near {
+vole: prog.awk: line 2: syntax error at or near }
+vole: prog.awk: line 3: syntax error at or near =
+vole: prog.awk: line 5: syntax error at or near }
+=== status
+1
