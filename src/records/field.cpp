@@ -165,43 +165,11 @@ bool in_allocated_bank(const Cell* c) {
 
 // The format cells always own a string: the format in effect. A value without one leaves
 // "%.6g" in effect while the variable still reads as what was assigned.
-// True when the conversion that formats numbers with `fmt` (the first one that takes a
-// number) has a width or precision the platform's formatter refuses: beyond its int. Every
-// number would then come out as an empty text.
-bool refused_by_formatter(const char* fmt) {
-    for (const char* p = std::strchr(fmt, '%'); p; p = std::strchr(p, '%')) {
-        if (p[1] == '%') {
-            p += 2;
-            continue;
-        }
-        const char* q = p + 1;
-        while (*q && std::strchr("-+ #0", *q)) ++q;
-        bool too_big = false;
-        for (int part = 0; part < 2; ++part) {
-            long v = 0;
-            for (; *q >= '0' && *q <= '9'; ++q)
-                if (v <= 2147483647L) v = v * 10 + (*q - '0');
-            if (v > 2147483647L) too_big = true;
-            if (part == 0 && *q == '.')
-                ++q;
-            else
-                break;
-        }
-        while (*q == 'h' || *q == 'l' || *q == 'L' || *q == 'q' || *q == 'j' || *q == 'z') ++q;
-        if (*q && std::strchr("eEfFgGaAdiouxXc", *q)) return too_big;
-        p = q;
-    }
-    return false;
-}
-
 void assign_format(Cell* target, const Cell* value) {
     SharedString* old = target->str;
     cell_copy(target, value);
     if (!cell_has_string(target)) target->str = new_string("%.6g");
     string_release(old);
-    if (cell_has_string(value) && refused_by_formatter(target->str->chars()))
-        report_runtime_error("%s assigned unusable value",
-                             target == convfmt_field_cell ? "CONVFMT" : "OFMT");
     if (target == convfmt_field_cell && cell_has_string(value)) {
         // Number-to-text conversion formats into a buffer whose byte 256 must stay untouched.
         SharedString* probe = format_number(target->str->chars(), 3.1459);

@@ -171,20 +171,20 @@ vole: program limit exceeded: maximum number of fields size=1023
 === status
 1
 
-### a number format whose width or precision the formatter refuses is unusable, for CONVFMT and OFMT
+### a number format whose width or precision the formatter refuses ends the run, for CONVFMT and OFMT
 === args
 'BEGIN { CONVFMT = "%.17g"; print 0.5 ""; OFMT = "%99999999999.2f"; print 0.25 }'
 === stdout
 0.5
 === stderr-has
-vole: run time error: OFMT assigned unusable value
+vole: run time error: cannot format a number with "%99999999999.2f"
 === status
 1
 
-### a refused CONVFMT precision ends the run before a number is formatted with it
+### a refused CONVFMT precision ends the run when it is assigned, before a number is formatted with it
 === args
 -v 'CONVFMT=%.2147483648g' 'BEGIN { x = 0.5 ""; print length(x) }'
 === stderr-has
-CONVFMT assigned unusable value
+cannot format a number with "%.2147483648g"
 === status
 1
