@@ -49,6 +49,10 @@ struct AssocArray {
     uint32_t int_size;  // entries of `ints`
     ArrayNode** ints;   // node of integer subscript i, or null when not known yet
     HoleHeap* holes;    // kBuckets heaps, made at the first delete
+    // The node last found or visited by a loop. A subscript whose string is this node's own
+    // key (the loop variable of for (k in A), a text just stored as a key) finds it at once:
+    // the node holds a reference, so the pointer cannot stand for another text meanwhile.
+    ArrayNode* last;
 };
 
 namespace {
@@ -335,8 +339,12 @@ ArrayNode* find_node(AssocArray* a, const Cell* key, int mode) {
         case Cell::Number: return find_number(a, key->number, mode);
         case Cell::String:
         case Cell::StrNum:
-        case Cell::MaybeStrNum:
-            return find_text(a, key->str->chars(), key->str->len, mode, key->str, true);
+        case Cell::MaybeStrNum: {
+            if (a->last && a->last->key == key->str) return a->last;
+            ArrayNode* n = find_text(a, key->str->chars(), key->str->len, mode, key->str, true);
+            if (n) a->last = n;
+            return n;
+        }
         default: report_internal_error("bad cell passed to array_find");
     }
 }
@@ -364,6 +372,7 @@ void array_delete(AssocArray* array, const Cell* key) {
     if (!n) return;
     if (n->ikey >= 0) array->ints[n->ikey] = nullptr;
     index_remove(array, n);
+    if (array->last == n) array->last = nullptr;
     string_release(n->key);
     n->key = nullptr;
     cell_release(&n->value);
@@ -452,6 +461,7 @@ bool array_next_key(ArrayLoopState* state) {
             v->str = string_ref(n->key);
             state->bucket = static_cast<int16_t>(b);
             state->node = n;
+            a->last = n;
             return true;
         }
         if (b == static_cast<int>(kBuckets) - 1) return false;

@@ -325,3 +325,37 @@ TEST_F(Arrays, FreeReleasesKeysAndValues) {
     string_release(s);
     cell_release(&key);
 }
+
+// Lookups by the very string an element holds as its key (the loop variable, a text just used
+// as a subscript) must follow deletes and the reuse of holes by other keys.
+TEST_F(Arrays, LookupsByAnElementsOwnKeyString) {
+    Cell key = text("apple");
+    array_find(a, &key, ARRAY_CREATE)->kind = Cell::Number;
+    Cell* e = array_find(a, &key, ARRAY_LOOK);
+    ASSERT_NE(e, nullptr);
+    e->number = 5;
+    // The loop variable holds the node's own key string.
+    Cell var = uninit();
+    ArrayLoopState st{};
+    st.variable = &var;
+    st.array = a;
+    st.bucket = -1;
+    ASSERT_TRUE(array_next_key(&st));
+    EXPECT_EQ(array_find(a, &var, ARRAY_LOOK), e);
+    // Deleted: the same string no longer finds it; a hole taken by another key in the same
+    // bucket is that key's element, not this one's.
+    array_delete(a, &var);
+    EXPECT_EQ(array_find(a, &var, ARRAY_LOOK), nullptr);
+    EXPECT_EQ(array_find(a, &key, ARRAY_LOOK), nullptr);
+    unsigned b = array_bucket_of("apple", 5);
+    std::string other = keys_in_bucket(b, 1)[0];
+    Cell* o = find(a, other);
+    EXPECT_EQ(o, e);  // the hole is reused
+    EXPECT_EQ(array_find(a, &var, ARRAY_LOOK), nullptr);
+    Cell* again = array_find(a, &key, ARRAY_CREATE);
+    EXPECT_NE(again, o);
+    EXPECT_EQ(again->kind, Cell::Uninit);
+    EXPECT_EQ(array_size(a), 2u);
+    cell_release(&var);
+    cell_release(&key);
+}
