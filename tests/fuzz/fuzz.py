@@ -11,7 +11,8 @@ VOLESHELL="/bin/sh -c". A case is a finding when vole
   - writes a line to standard error that is not one of its own messages ("vole: " in front, a
     tab-led continuation line, the regular-expression panic or the matcher's stack exhaustion).
 Findings are grouped by a signature; the first case of each signature is copied into
-FINDINGS_DIR (default /tmp/vole-fuzz-findings) with what vole wrote.
+FINDINGS_DIR (default /tmp/vole-fuzz-findings) with what vole wrote, unless a case of that
+signature is there already (so parallel runs can share the directory).
 """
 import hashlib
 import json
@@ -28,12 +29,15 @@ import gen  # noqa: E402
 TIMEOUT = 5
 SANITIZER = re.compile(rb"AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|"
                        rb": runtime error: ")
+# A report made while the program is translated: such a case never ran.
+COMPILE_ERROR = re.compile(rb"^vole: (?:[^ ]+: )?(?:line \d+: |\d+: unexpected)", re.M)
 OWN_LINES = (b"vole: ", b"\t", b"REcompile() - panic:", b"out of memory for RE run time stack")
 
 
 # Messages that quote a user's text (an expression, a format) on the lines that follow them.
 QUOTING = (b"regular expression compile failed", b"printf(\"", b"sprintf(\"",
-           b"overflow converting")
+           b"overflow converting", b"syntax error at or near", b"cannot open",
+           b"\tFILENAME=")
 
 
 def stderr_faults(err, args):
@@ -59,7 +63,9 @@ def signature(kind, text):
 
 def classify(case, rc, out, err, text):
     if rc is None:
-        return signature("timeout", b""), "timeout"
+        # A mutation can remove a loop's step budget, so its timeouts are kept apart.
+        kind = "timeout-mutated" if case["mutated"] else "timeout"
+        return signature(kind, b""), kind
     m = SANITIZER.search(err)
     if m:
         summary = re.search(rb"SUMMARY: [^\n]*|[^\n]*runtime error:[^\n]*", err)
@@ -109,6 +115,7 @@ def main():
     os.makedirs(findings, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix="vole-fuzz-")
     seen = {}
+    ran = 0
     try:
         for seed in range(first, first + count):
             case_dir = os.path.join(scratch, "case")
@@ -118,13 +125,14 @@ def main():
             with open(os.path.join(case_dir, "prog.awk"), "rb") as f:
                 text = f.read()
             rc, out, err = run_case(vole, case_dir, case["args"])
+            ran += not COMPILE_ERROR.search(err)
             sig, what = classify(case, rc, out, err, text)
             if sig is None:
                 continue
             seen.setdefault(sig, []).append(seed)
-            if len(seen[sig]) == 1:
-                dest = os.path.join(findings, sig)
-                shutil.rmtree(dest, ignore_errors=True)
+            dest = os.path.join(findings, sig)
+            # Several runs may share FINDINGS_DIR: the first case saved for a signature stays.
+            if len(seen[sig]) == 1 and not os.path.exists(dest):
                 shutil.copytree(case_dir, dest)
                 with open(os.path.join(dest, "result"), "wb") as f:
                     f.write(("vole: %s\nseed: %d\nstatus: %s\nfinding: %s\n" %
@@ -134,9 +142,10 @@ def main():
                 print("seed %d: %s: %s" % (seed, sig, what), flush=True)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
-    print("%d cases, %d signatures" % (count, len(seen)))
+    print("%d cases (%d translated and ran), %d signatures" % (count, ran, len(seen)))
     for sig, seeds in sorted(seen.items()):
-        print("  %s  %d case(s), first seed %d" % (sig, len(seeds), seeds[0]))
+        print("  %s  %d case(s), seeds %s" % (sig, len(seeds),
+                                             " ".join(str(x) for x in seeds[:10])))
 
 
 if __name__ == "__main__":

@@ -9,8 +9,10 @@ statuses an `exit` statement of the program may produce. The same seed gives the
 
 Programs are built from a grammar that mixes every construct of the language; loops and
 recursion run under global step budgets (g_s, g_c), so a valid program always ends quickly and a
-timeout points at vole. One case in three is a mutation of a generated program (token soup,
-truncation, deleted or duplicated pieces), which mostly exercises the error paths.
+timeout points at vole. Most regular expressions and calls are well formed, so most programs
+run; a program may also stress a few focus areas (FOCUS). One case in five is a mutation of a
+generated program (token soup, truncation, deleted or duplicated pieces), which mostly exercises
+the error paths.
 """
 import json
 import os
@@ -42,6 +44,24 @@ OUT_FILES = ["o1", "o2", "o3"]
 IN_FILES = ["in1", "in2", "o1", "/nonexistent", "-", "/dev/null", "."]
 EXIT_VALUES = ["0", "1", "2", "3", "7", "42", "255", "256", "-1", "65539", "1e10", "\"4\""]
 
+# Areas that a program may stress (Gen.focus): getline mixed with close and reused names,
+# printf flags and "*" values, array elements passed to functions, $0 / NF / fields assigned in
+# loops and functions, RS / FS changed while a file is read, split with separators that match
+# empty, and very long programs.
+FOCUS = ["getline", "printf", "arrays", "fields", "separators", "split", "long"]
+ODD_VALUES = ["-5", "-0", "0.5", "-0.5", "1e10", "-1e10", "2147483647", "2147483648",
+              "-2147483649", "4294967297", "65536", "32768", "-32769", "1e300", "-1e300",
+              "\"abc\"", "\"\"", "\"12abc\"", "\" 7 \"", "\"-3\"", "\"nan\"", "\"inf\"",
+              "\"-inf\"", "\"0x10\"", "\"1e3\"", "u_never", "$9", "$0", "NF", "A[\"no\"]",
+              "(2^53)", "(-2^31)", "(1/3)", "1e-300"]
+# Names of files, and commands (which complain on no stream of their own); some texts are used
+# both ways, and a file named like a command is harmless.
+CMD_NAMES = ['"cat"', '"cat in1"', '"cat o1 2>/dev/null"', '"sort o2 2>/dev/null"',
+             '"echo a b c"', '"echo 12; echo 34"', 'cmd']
+FILE_NAMES = ['"o1"', '"o2"', '"in1"', '"in2"', '"-"', '"/dev/null"', 'fn'] + CMD_NAMES[:5]
+EMPTY_SEPS = ["/x*/", "/ */", "/b*|c/", "/^/", "/$/", "/a?/", "\"x*\"", "/(a|b*)/", "/[:,]*/",
+              "\"\"", "\" \"", "/^a*/", "/a*$/", "/.?/", "/(ab)*/", "\"[^a-z]*\"", "//"]
+
 
 class Gen:
     def __init__(self, rng):
@@ -51,7 +71,11 @@ class Gen:
         self.in_loop = 0
         self.in_main = False
         self.depth = 0
-        self.wild = rng.choice([0.0, 0.0, 0.005, 0.02, 0.1])
+        self.wild = rng.choice([0.0, 0.0, 0.0, 0.005, 0.02, 0.05])
+        self.wild_re = 0.002 if self.wild >= 0.05 else 0.0   # most regular expressions compile
+        # Constructs that this program uses much more often (see FOCUS).
+        self.focus = set(rng.sample(FOCUS, rng.randint(0, 3))) if rng.random() < 0.7 else set()
+        self.fresh = 0
 
     def pick(self, seq):
         return self.r.choice(seq)
@@ -76,12 +100,12 @@ class Gen:
 
     def regex_body(self, depth=0):
         """A random regular expression, as it would be written between slashes; malformed
-        pieces come only with the probability self.wild, so most expressions compile."""
+        pieces come only with the probability self.wild_re, so most expressions compile."""
         r = self.r
         parts = []
         for _ in range(r.randint(1, 4 if depth == 0 else 2)):
             c = r.random()
-            if c < self.wild:
+            if c < self.wild_re:
                 parts.append(self.pick(["()", "(", ")", "[", "[a", "[^", "*", "+", "?", "a**",
                                         "(|a)", "(a|)", "a||b", "^*", "x?*", "[]", "[^]",
                                         "|", "[z-a]", "\\", "[]a]", "[^]a]"]))
@@ -102,12 +126,15 @@ class Gen:
             else:
                 parts.append(self.pick(["abcdefgh" * r.choice([1, 2, 5, 40]), "(((a)))",
                                         "((a|b)*)*", "(a*)*b", "(.*)*x", "(a|b|c|d)+$"]))
-            if r.random() < 0.25 and not parts[-1].endswith(("*", "+", "?", "|")):
+            if r.random() < 0.25 and not parts[-1].endswith(("*", "+", "?", "|", "^", "$")):
                 parts.append(self.pick(["*", "+", "?"]))
         return "".join(parts)
 
     def regex_literal(self):
         return "/" + self.regex_body() + "/"
+
+    def regex_operand(self):
+        return "(" + self.regex_literal() + ")"
 
     def dyn_regex(self):
         body = self.regex_body().replace("\\", "\\\\").replace('"', '\\"')
@@ -116,7 +143,7 @@ class Gen:
     def regex_arg(self):
         c = self.r.random()
         if c < 0.5:
-            return self.regex_literal()
+            return self.regex_operand()
         if c < 0.8:
             return self.dyn_regex()
         return self.expr(1)
@@ -146,10 +173,13 @@ class Gen:
             return "$" + self.pick(["0", "1", "2", "3", "NF", "i"])
         if c < 0.8:
             return "$(" + self.expr(1) + ")"
-        return "$" + self.pick(["(NF+1)", "(NF-1)", "32767", "(32767)", "(32768)", "(-1)",
-                                "(1e10)", "(65537)", "(-65535)", "1023", "(1024)", "(0.9)",
+        # A constant field number above the reduced build's limit is a compile error there,
+        # so the bare forms are rare; the parenthesised ones fail at run time, if reached.
+        return "$" + self.pick(["(NF+1)", "(NF-1)", "(32767)", "(32768)", "(-1)",
+                                "(1e10)", "(65537)", "(-65535)", "(1024)", "(0.9)", "255",
                                 "(\"3x\")", "$1", "(2^15)", "(NF*100)"] +
-                                (["32768", "99999"] if self.chance(self.wild) else []))
+                                (["32767", "1023", "32768", "99999"] if self.chance(self.wild)
+                                 else []))
 
     def lvalue(self):
         c = self.r.random()
@@ -161,16 +191,30 @@ class Gen:
             return self.field()
         return self.pick(BUILTIN_VARS)
 
+    def simple_lvalue(self):
+        """A target for getline: after "getline" the first "<" is the redirection, so the
+        target holds no comparison."""
+        c = self.r.random()
+        if c < 0.4:
+            return self.scalar()
+        if c < 0.6:
+            return self.array_name() + "[" + self.pick(["0", "1", "k", "NR", "\"01\"", "$1",
+                                                        "32768", "1e6", "\"\""]) + "]"
+        if c < 0.9:
+            return "$" + self.pick(["0", "1", "2", "NF", "(NF+1)", "i", "(NF-1)", "(32767)"])
+        return self.pick(BUILTIN_VARS)
+
     # ----- expressions -----
     def call(self):
         if self.functions and self.chance(0.7):
             name, nvals = self.pick(self.functions)
             args = [self.expr(1) for _ in range(nvals)]
-            if not self.chance(self.wild):
+            # A wrong argument list is a compile error for the whole program: keep it rare.
+            if not self.chance(self.wild_re):
                 args.append(self.array_name())
-            if self.chance(self.wild):
+            if self.chance(self.wild_re):
                 args.append(self.expr(1))
-            if self.chance(self.wild) and args:
+            if self.chance(self.wild_re) and args:
                 args.pop()
             return "(g_c++ < 400 ? " + name + "(" + ", ".join(args) + ") : 0)"
         return self.builtin()
@@ -189,14 +233,17 @@ class Gen:
             return "index(" + e() + ", " + e() + ")"
         if c == 3:
             return "split(" + e() + ", " + self.array_name() + \
-                (", " + self.pick([self.regex_literal(), self.dyn_regex(), '" "', '""', e()])
+                (", " + self.pick([self.regex_operand(), self.dyn_regex(), '" "', '""', e()])
                  if self.chance(0.7) else "") + ")"
         if c == 4:
             return "match(" + e() + ", " + self.regex_arg() + ")"
         if c in (5, 6):
-            target = ", " + self.lvalue() if self.chance(0.6) else ""
+            lv = self.lvalue() if self.chance(0.6) else ""
+            target = ", " + lv if lv else ""
             repl = self.pick(['"&"', '"\\\\&"', '"\\\\\\\\&"', '"x"', '""', '"[&&]"', e()])
-            return self.pick(["sub", "gsub"]) + "(" + self.regex_arg() + ", " + repl + target + ")"
+            call = self.pick(["sub", "gsub"]) + "(" + self.regex_arg() + ", " + repl + target + ")"
+            # "[&&]" doubles the text: repeated in a loop, the program itself would explode.
+            return "(length(" + (lv or "$0") + ") < 5000 ? " + call + " : 0)"
         if c == 7:
             return "sprintf(" + self.format() + self.args(self.r.randint(0, 4)) + ")"
         if c == 8:
@@ -219,7 +266,7 @@ class Gen:
 
     def getline_expr(self):
         c = self.r.randint(0, 5)
-        tgt = " " + self.lvalue() if self.chance(0.5) else ""
+        tgt = " " + self.simple_lvalue() if self.chance(0.5) else ""
         if c == 0 and self.in_main:
             return "getline" + tgt
         if c <= 2:
@@ -265,7 +312,7 @@ class Gen:
                                 "&&", "||", " ", "~", "!~"])
                 rhs = self.expr(d)
                 if op in ("~", "!~") and self.chance(0.6):
-                    rhs = self.regex_literal()
+                    rhs = self.regex_operand()
                 return "(" + self.expr(d) + " " + op + " " + rhs + ")"
             if r < 0.52:
                 return "(" + self.expr(d) + " ? " + self.expr(d) + " : " + self.expr(d) + ")"
@@ -277,7 +324,7 @@ class Gen:
                 return self.pick(["(" + lv + "++)", "(" + lv + "--)", "(++" + lv + ")",
                                   "(--" + lv + ")"])
             if r < 0.72:
-                return "(" + self.pick(["-", "!", "+", "- -"]) + self.expr(d) + ")"
+                return "(" + self.pick(["-", "!", "+", "- -"]) + " " + self.expr(d) + ")"
             if r < 0.77:
                 if self.chance(0.3):
                     return "((" + self.expr(d) + ", " + self.expr(d) + ") in " + \
@@ -286,7 +333,7 @@ class Gen:
             if r < 0.9:
                 return self.call()
             if r < 0.95:
-                return self.regex_literal()
+                return self.regex_operand()
             return self.expr(d) + " " + self.expr(d)
         finally:
             self.depth -= 1
@@ -305,6 +352,200 @@ class Gen:
             return self.array_name() + "[" + self.subscript() + "]"
         return self.pick(BUILTIN_VARS)
 
+    # ----- focus areas -----
+    def focused(self):
+        """A statement from one of this program's focus areas."""
+        area = self.pick(sorted(self.focus - {"long"}) or ["printf"])
+        return getattr(self, "focus_" + area)()
+
+    def io_name(self, command=False):
+        return self.pick(CMD_NAMES if command else FILE_NAMES)
+
+    def getline_target(self):
+        return self.pick(["", " line", " $0", " NF", " $2", " $(NF+1)", " A[k]", " A[line]",
+                          " " + self.simple_lvalue()])
+
+    def focus_getline(self):
+        c = self.r.randint(0, 11)
+        f = self.io_name()
+        p = self.io_name(True)
+        t = self.getline_target()
+        guard = "g_s++ < 3000 && "
+        if c == 0:
+            return "while (" + guard + "(getline" + t + " < " + f + ") > 0) " + self.block(2)
+        if c == 1:
+            return "while (" + guard + "(" + p + " | getline" + t + ") > 0) " + self.block(2)
+        if c == 2:
+            return "close(" + self.pick([f, p]) + ")"
+        if c == 3:
+            return "print " + self.expr(1) + self.pick([" > " + f, " >> " + f, " | " + p])
+        if c == 4:
+            return "rc = close(" + self.pick([f, p]) + "); print \"close\", rc"
+        if c == 5:
+            return self.pick(["fn = " + f, "cmd = " + p])
+        if c == 6:
+            return "print " + self.expr(1) + " > " + f + "; close(" + f + "); while (" + guard + \
+                "(getline" + t + " < " + f + ") > 0) n++; close(" + f + ")"
+        if c == 7:
+            return "(" + p + " | getline" + t + "); print " + self.expr(1) + " | " + p
+        if c == 8:
+            return "print (getline" + t + " < " + f + "), (getline" + t + " < " + f + \
+                "), close(" + f + "), (getline" + t + " < " + f + ")"
+        if c == 9 and self.in_main:
+            return "while (" + guard + "(getline" + t + ") > 0) { " + self.focus_getline() + " }"
+        if c == 10:
+            return "printf \"%s\\n\", " + self.expr(1) + " | " + p + "; close(" + p + \
+                "); (" + p + " | getline" + t + ")"
+        return "(g_x++ < 20 ? system(\"\") : 0); print close(" + f + "), close(" + p + ")"
+
+    def flags(self):
+        return "".join(self.pick("-+ #0") for _ in range(self.r.choice([0, 1, 2, 3, 5, 8])))
+
+    def focus_printf(self):
+        out = []
+        args = []
+        for _ in range(self.r.randint(1, 3)):
+            conv = "%" + self.flags()
+            w = self.r.random()
+            if w < 0.4:
+                conv += "*"
+                args.append(self.pick(ODD_VALUES))
+            elif w < 0.6:
+                conv += self.pick(["0", "1", "7", "30", "300", "1019", "1020", "5000"])
+            if self.chance(0.5):
+                conv += "."
+                p = self.r.random()
+                if p < 0.5:
+                    conv += "*"
+                    args.append(self.pick(ODD_VALUES))
+                elif p < 0.8:
+                    conv += self.pick(["", "0", "1", "6", "17", "40", "400", "1100"])
+            conv += self.pick(list("diouxXcseEfgG%"))
+            out.append(conv)
+            if not conv.endswith("%%") or len(conv) > 2:
+                args.append(self.pick(ODD_VALUES + [self.expr(1)]))
+        if self.chance(0.1):
+            args = args[:-1] if self.chance(0.5) else args + [self.expr(1)]
+        fmt = '"' + self.pick(["", "[", "x"]) + "".join(out) + self.pick(["\\n", "]\\n"]) + '"'
+        a = "".join(", " + x for x in args)
+        if self.chance(0.5):
+            return "printf " + fmt + a + self.output_redirection()
+        return "t = sprintf(" + fmt + a + "); print length(t), t"
+
+    def focus_arrays(self):
+        a = self.array_name()
+        k = self.subscript(False)
+        self.fresh += 1
+        u = "u%d" % self.fresh          # a name no other statement uses
+        c = self.r.randint(0, 9)
+        if c == 0:
+            return "delete " + a + "[" + k + "]; print h_val(" + a + "[" + k + "])"
+        if c == 1:
+            return "print h_del(" + a + "[" + k + "], " + a + ")"
+        if c == 2:
+            return "print h_set(" + u + ", " + k + ", " + self.expr(1) + "), h_len(" + u + ")"
+        if c == 3:
+            return "split(\"\", " + a + "); print h_val(" + a + "[" + k + "]), h_len(" + a + ")"
+        if c == 4:
+            return "for (kk in " + a + ") { if (g_s++ > 3000) break; delete " + a + \
+                "[kk]; print h_val(" + a + "[kk]), h_del(" + a + "[kk], " + a + ") }"
+        if c == 5:
+            return "print h_uninit(" + u + "), h_len(" + u + ")"
+        if c == 6:
+            return "print h_rec(" + self.pick(["3", "0", "-1", "10"]) + ", " + a + "), h_len(" + \
+                a + ")"
+        if c == 7:
+            return "print h_val(" + u + "), h_val(" + a + "[" + k + "] " + a + "[" + k + "])"
+        if c == 8:
+            return "print h_two(" + a + "[" + k + "], " + a + "[" + k + "], " + a + ")"
+        return "print h_len(" + a + "), (" + k + " in " + a + ")"
+
+    def focus_fields(self):
+        a = self.array_name()
+        v = self.pick(['"a b c"', '""', '"x:y:z"', "$0", "$2", a + "[kk]", "kk", self.expr(1)])
+        n = self.pick(["kk", "0", "1", "3", "NF+1", "NF-1", "NF*2", '"2x"', "-1", "300",
+                       "1e10", "k"])
+        body = self.pick(["$0 = " + v, "NF = " + n, "$(" + n + ") = " + v, "$kk = kk",
+                          "sub(/a/, \"b\", $(" + n + "))", "sub(/x*/, \"-\")",
+                          "$0 = $0 \" \" kk", "NF++", "$NF = \"\"", "h_fld(" + v + ", " + n +
+                          ")", "split($0, " + a + ")", a + "[kk] = $(" + n + ")",
+                          "getline $(" + n + ") < \"in1\""])
+        c = self.r.randint(0, 5)
+        guard = "if (g_s++ > 3000) break; "
+        if c == 0:
+            return "for (kk in " + a + ") { " + guard + body + "; " + self.pick(
+                ["print", "print NF, $1", "print $kk", "delete " + a + "[kk]"]) + " }"
+        if c == 1:
+            return "split($0, " + a + "); for (kk in " + a + ") { " + guard + body + " }"
+        if c == 2:
+            return "print h_fld(" + v + ", " + n + "), NF, $0"
+        if c == 3:
+            return "for (k = 1; k <= NF && g_s++ < 3000; k++) { " + body + " }"
+        if c == 4:
+            return "print h_fldarr(" + a + ", " + n + "), NF, $0"
+        return body
+
+    def focus_separators(self):
+        c = self.r.randint(0, 4)
+        rs = '"' + self.pick(RS_VALUES + ["x*", "[0-9]*", "\\n*", "a?", "(\\n|;)"]) + '"'
+        fs = '"' + self.pick(FS_VALUES + ["x*", ",*", "[ :]*", "(a|b*)"]) + '"'
+        if c == 0:
+            return "RS = " + rs
+        if c == 1:
+            return "FS = " + fs
+        if c == 2:
+            return "FS = " + fs + "; $0 = $0; print NF, $1"
+        if c == 3:
+            return "RS = " + rs + "; getline; print NR, $0"
+        return "RS = " + rs + "; FS = " + fs + "; print NF"
+
+    def focus_split(self):
+        a = self.array_name()
+        sep = self.pick(EMPTY_SEPS + [self.dyn_regex(), self.regex_operand()])
+        s = self.pick(['"abc"', '""', '"a:b,c"', '"xxaxx"', '" a  b "', "$0", "$1", '"aaa"',
+                       '"\\n"', self.expr(1)])
+        return "n = split(" + s + ", " + a + ", " + sep + "); for (i = 1; i <= n && " \
+            "g_s++ < 3000; i++) printf \"[%s]\", " + a + "[i]; print \"\", n"
+
+    def helpers(self):
+        """Functions the focus statements call."""
+        return """function h_val(v) { v = v "x"; return v }
+function h_del(v, arr) { split("", arr); arr["n"] = v; return v "" }
+function h_set(arr, k, v) { arr[k] = v; return length(v) }
+function h_len(arr,   k, c) { for (k in arr) c++; return c }
+function h_uninit(arr) { return arr[1] "" }
+function h_rec(d, arr) { if (d > 0 && g_c++ < 200) { arr[d] = d; h_rec(d - 1, arr) }
+  delete arr[d + 1]; return d }
+function h_two(v, w, arr) { split("", arr); return v w }
+function h_fld(v, n) { $0 = v; NF = n; $(n + 1) = "z"; return $1 }
+function h_fldarr(arr, n,   k) { for (k in arr) { if (g_s++ > 3000) break; $k = arr[k];
+  delete arr[k]; NF = n } return NF }
+"""
+
+    def long_program(self):
+        """A very long program: many functions, rules, statements or a long expression."""
+        r = self.r
+        c = r.randint(0, 5)
+        if c == 0:
+            body = "; ".join("v%d = %d; A[v%d] = v%d \"s\"" % (i, i, i, i)
+                             for i in range(r.choice([100, 250, 1000])))
+            return "BEGIN { " + body + "; print v1, A[1] }\n"
+        if c == 1:
+            n = r.choice([50, 300, 1000])
+            fs = "".join("function g%d(a, b) { return a + b + %d }\n" % (i, i) for i in range(n))
+            return fs + "BEGIN { print " + " + ".join("g%d(%d, 1)" % (i, i)
+                                                      for i in range(0, n, 7)) + " }\n"
+        if c == 2:
+            return "BEGIN { x = 0 " + "+ 1 " * r.choice([100, 1000, 5000]) + "; print x }\n"
+        if c == 3:
+            d = r.choice([20, 60, 400])
+            return "BEGIN { x = " + "(" * d + "1" + ")" * d + "; print x }\n"
+        if c == 4:
+            return "".join("/%s%d/ { n%d++ }\n" % (r.choice("abx"), i, i % 50)
+                           for i in range(r.choice([100, 600]))) + "END { print n1 }\n"
+        return "BEGIN { " + "if (x) " * r.choice([30, 60, 200]) + "print 1; s = \"" + \
+            "ab" * r.choice([5000, 40000]) + "\"; print length(s) }\n"
+
     # ----- statements -----
     def output_redirection(self):
         c = self.r.random()
@@ -317,6 +558,8 @@ class Gen:
         return " | " + '"' + self.pick(OUT_COMMANDS) + '"'
 
     def simple_statement(self):
+        if self.focus - {"long"} and self.chance(0.3):
+            return self.focused()
         c = self.r.randint(0, 22)
         if c <= 3:
             items = [self.expr(1) for _ in range(self.r.randint(0, 3))]
@@ -438,6 +681,15 @@ class Gen:
             self.in_main = False
         if self.chance(0.6):
             items.append("END " + self.block(0))
+        if self.focus - {"long"}:
+            items.append(self.helpers())
+            if "separators" in self.focus:
+                self.in_main = True
+                items.append(self.pick(["NR == 2", "FNR % 3 == 0", "/;/", "NF > 3", "1"]) +
+                             " { " + self.focus_separators() + " }")
+                self.in_main = False
+        if "long" in self.focus:
+            items.append(self.long_program())
         self.r.shuffle(items)
         return "\n".join(items) + "\n"
 
@@ -526,7 +778,7 @@ def make_case(seed, outdir="."):
     rng = random.Random(seed)
     gen = Gen(rng)
     text = gen.program()
-    mutated = rng.random() < 0.33
+    mutated = rng.random() < 0.2
     if mutated:
         text = mutate(rng, text)
     statuses = set()
