@@ -8,14 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 
 #include "builtins/builtins.h"
 #include "execute/interp.h"
 #include "main/variables.h"
 #include "records/field.h"
 #include "regex/cache.h"
-#include "regex/machine.h"
 #include "regex/regex.h"
 #include "values/cell.h"
 #include "values/checked.h"
@@ -106,57 +104,6 @@ char* put_replacement(char* out, const Cell* repl, const char* matched, std::siz
         }
     }
     return out;
-}
-
-// "^" in gsub anchors at the start of the whole target only. The matcher lets a start anchor
-// match at the start of whatever subject it is given, so the searches after the first one use
-// a twin of the machine in which every start anchor is a class that matches nothing. Machines
-// without a start anchor are their own twin. Twins live as long as their machines: the run.
-const ReClassSet* empty_class() {
-    static ReClassSet set = [] {
-        ReClassSet s{};
-        s.stop[0] = 1;  // the scan tables stop at the subject's zero byte only
-        return s;
-    }();
-    return &set;
-}
-
-const ReMachine* make_unanchored_twin(const ReMachine* m) {
-    bool anchored = false;
-    for (uint32_t i = 0; i < m->size; ++i)
-        if (m->code[i].opcode % ReAtEnd == ReStart) anchored = true;
-    if (!anchored) return m;
-    auto* code = static_cast<ReInstr*>(system_alloc(sizeof(ReInstr) * m->size));
-    auto* twin = static_cast<ReMachine*>(system_alloc(sizeof(ReMachine)));
-    for (uint32_t i = 0; i < m->size; ++i) {
-        code[i] = m->code[i];
-        if (code[i].opcode % ReAtEnd == ReStart) {
-            code[i].opcode = static_cast<uint8_t>(code[i].opcode - ReStart + ReClass);
-            code[i].length = 0;
-            code[i].set = empty_class();
-            code[i].possessive = 0;
-            code[i].run = 0;
-            code[i].peek = nullptr;
-        }
-    }
-    // Everything else the machine carries (its shape, its prefilter) still holds for the twin,
-    // which matches a subset of what the machine matches.
-    *twin = *m;
-    twin->code = code;
-    return twin;
-}
-
-const ReMachine* unanchored_twin(const ReMachine* m) {
-    static const ReMachine* last_machine = nullptr;
-    static const ReMachine* last_twin = nullptr;
-    if (m == last_machine) return last_twin;
-    static std::unordered_map<const ReMachine*, const ReMachine*> twins;
-    auto found = twins.find(m);
-    const ReMachine* twin =
-        found != twins.end() ? found->second : (twins[m] = make_unanchored_twin(m));
-    last_machine = m;
-    last_twin = twin;
-    return twin;
 }
 
 // The regular expression and replacement arguments of sub and gsub in their matching forms.
@@ -357,14 +304,11 @@ Cell* bi_gsub(Cell* sp) {
 
     long replaced = 0;
     const char* position = text;
-    const ReMachine* later = nullptr;  // the machine of the searches after the first
     bool empty_match_allowed = true;
     for (;;) {
+        // "^" anchors at the start of the whole target only, not where a search resumes.
         std::size_t len;
-        const ReMachine* m = position == text ? machine
-                             : later          ? later
-                                              : (later = unanchored_twin(machine));
-        const char* found = REmatch(position, m, &len);
+        const char* found = REmatch_from(text, position, machine, &len);
         if (!found) break;
         if (empty_match_allowed || len != 0 || found != position) {
             ++replaced;

@@ -309,6 +309,40 @@ void add_hints(ReInstr* code, uint32_t count) {
     }
 }
 
+// True when the accept instruction can be reached from the first one without consuming a
+// byte and without passing an anchor: through jumps, branches and ".*" only.
+bool reaches_accept_empty(const ReInstr* code, uint32_t count) {
+    std::vector<uint8_t> seen(count, 0);
+    std::vector<uint32_t> pending{0};
+    seen[0] = 1;
+    while (!pending.empty()) {
+        uint32_t i = pending.back();
+        pending.pop_back();
+        const ReInstr& in = code[i];
+        uint32_t next[2];
+        int n = 0;
+        switch (in.opcode) {
+            case ReAccept: return true;
+            case ReAnyRun: next[n++] = i + 1; break;
+            case ReJump:
+                next[n++] = static_cast<uint32_t>(static_cast<int64_t>(i) + in.offset);
+                break;
+            case ReBranchNext:
+            case ReBranchTarget:
+                next[n++] = i + 1;
+                next[n++] = static_cast<uint32_t>(static_cast<int64_t>(i) + in.offset);
+                break;
+            default: break;  // an item consumes a byte; an anchor does not hold everywhere
+        }
+        for (int k = 0; k < n; ++k)
+            if (next[k] < count && !seen[next[k]]) {
+                seen[next[k]] = 1;
+                pending.push_back(next[k]);
+            }
+    }
+    return false;
+}
+
 }  // namespace
 
 ReMachine* re_finish(ReFragment m) {
@@ -319,6 +353,7 @@ ReMachine* re_finish(ReFragment m) {
     machine->source = nullptr;
     const ReInstr* c = m.code;
     machine->shape = ReShapeGeneric;
+    machine->empty_anywhere = reaches_accept_empty(m.code, m.count);
     if (m.count == 2 && c[0].opcode == ReString) machine->shape = ReShapePlain;
     if (m.count == 2 && c[0].opcode == ReClass) machine->shape = ReShapeClass;
     if (m.count == 3 && c[0].opcode == ReClass && c[1].possessive) machine->shape = ReShapeClassRun;

@@ -76,6 +76,10 @@ struct ReMachine {
     ReInstr* code;  // the first instruction
     uint32_t size;  // instructions, the final ReAccept included
     uint8_t shape;  // ReShape
+    // The machine matches the empty string wherever a search starts, whatever the anchors
+    // allow ("x*", "(a|b?)c*"): the leftmost match then always starts at the search's first
+    // position, and only the longest match there is looked for.
+    uint8_t empty_anywhere;
     // A literal prefilter: when none of these occurs in a subject, there is no match. Set only
     // where it saves work (count 0 otherwise).
     ReMust must;

@@ -14,8 +14,12 @@
 //
 // Everything else here only spares work, never changes a result: the hints of re_finish
 // (possessive single-byte loops, peeks at what must follow a search item), the literal
-// prefilter, the fast paths for a lone literal or class, and the memo of explored states that
-// a run falls back on when it backtracks far more than its machine and subject warrant.
+// prefilter, the fast paths for a lone literal or class, the run at the first position only
+// for a machine that matches empty everywhere, and the memo of explored states that a run
+// falls back on when it backtracks far more than its machine and subject warrant.
+//
+// A start anchor holds where the caller says the text begins: the subject's first position
+// for REtest and REmatch, nowhere for a search that REmatch_from resumes further on.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -164,13 +168,17 @@ class StateMemo {
 // Backtracks allowed before a run checks whether it should go on with a StateMemo.
 constexpr std::size_t kFirstBacktrackCheck = 100000;
 
+// A run over `subject`. A start anchor matches at `anchor` only (the subject's first position,
+// or null where the subject begins later in a larger text). `first_mod` is ReSearch for a
+// search, 0 for the matches at the first position only.
 template <bool Longest, bool Memo>
-__attribute__((noinline)) const char* run(const char* subject, const ReMachine* machine,
-                                          std::size_t* length, StateMemo* memo) {
+__attribute__((noinline)) const char* run(const char* subject, const char* anchor, int first_mod,
+                                          const ReMachine* machine, std::size_t* length,
+                                          StateMemo* memo) {
     const ReInstr* ip = machine->code;
     const char* pos = subject;
     const char* end = nullptr;  // computed on first need
-    int mod = ReSearch;
+    int mod = first_mod;
     const char* start = nullptr;  // REmatch: the current attempt's match start
     const char* best_start = nullptr;
     const char* best_end = nullptr;
@@ -308,14 +316,14 @@ __attribute__((noinline)) const char* run(const char* subject, const ReMachine* 
                 continue;
             case ReStart:
             case ReStart + ReSearch:
-                if (pos != subject) goto fail;
+                if (pos != anchor) goto fail;
                 start = pos;
                 mod = 0;
                 ++ip;
                 continue;
             case ReStart + ReAtEnd:
             case ReStart + ReSearch + ReAtEnd:
-                if (*subject != 0) goto fail;
+                if (pos != anchor || *pos != 0) goto fail;
                 start = pos;
                 mod = 0;
                 ++ip;
@@ -397,7 +405,8 @@ __attribute__((noinline)) const char* run(const char* subject, const ReMachine* 
                 } else {
                     StateMemo fresh;
                     if (fresh.open(machine, n, Longest)) {
-                        const char* r = run<Longest, true>(subject, machine, length, &fresh);
+                        const char* r =
+                            run<Longest, true>(subject, anchor, first_mod, machine, length, &fresh);
                         fresh.close();
                         return r;
                     }
@@ -444,11 +453,12 @@ namespace {
 
 // The run that remembers explored states, straight away (for the tests).
 template <bool Longest>
-const char* run_remembering(const char* subject, const ReMachine* machine, std::size_t* length) {
+const char* run_remembering(const char* subject, const char* anchor, int first_mod,
+                            const ReMachine* machine, std::size_t* length) {
     StateMemo memo;
     if (!memo.open(machine, std::strlen(subject), Longest))
-        return run<Longest, false>(subject, machine, length, nullptr);
-    const char* r = run<Longest, true>(subject, machine, length, &memo);
+        return run<Longest, false>(subject, anchor, first_mod, machine, length, nullptr);
+    const char* r = run<Longest, true>(subject, anchor, first_mod, machine, length, &memo);
     memo.close();
     return r;
 }
@@ -470,13 +480,22 @@ bool REtest(const char* subject, const ReMachine* machine) {
         case ReShapeClass:
         case ReShapeClassRun: return class_find(subject, code->set) != nullptr;
         default:
+            if (machine->empty_anywhere) return true;
             if (!may_match(subject, machine)) return false;
-            if (re_always_memo) return run_remembering<false>(subject, machine, nullptr) != nullptr;
-            return run<false, false>(subject, machine, nullptr, nullptr) != nullptr;
+            if (re_always_memo)
+                return run_remembering<false>(subject, subject, ReSearch, machine, nullptr) !=
+                       nullptr;
+            return run<false, false>(subject, subject, ReSearch, machine, nullptr, nullptr) !=
+                   nullptr;
     }
 }
 
-const char* REmatch(const char* subject, const ReMachine* machine, std::size_t* length) {
+namespace {
+
+// REmatch from `subject`, where a start anchor matches at `anchor` only (null: nowhere).
+__attribute__((always_inline)) inline const char* match_in(const char* subject, const char* anchor,
+                                                           const ReMachine* machine,
+                                                           std::size_t* length) {
     *length = 0;
     const ReInstr* code = machine->code;
     switch (machine->shape) {
@@ -495,9 +514,26 @@ const char* REmatch(const char* subject, const ReMachine* machine, std::size_t* 
             *length = static_cast<std::size_t>(after - f);
             return f;
         }
-        default:
-            if (!may_match(subject, machine)) return nullptr;
-            if (re_always_memo) return run_remembering<true>(subject, machine, length);
-            return run<true, false>(subject, machine, length, nullptr);
+        default: {
+            // A machine that matches empty everywhere matches at the first position: a search
+            // further on could only find later starts (and, on a long subject, costs a scan
+            // to its end for every call of a caller that steps along it).
+            int first_mod = machine->empty_anywhere ? 0 : ReSearch;
+            if (first_mod && !may_match(subject, machine)) return nullptr;
+            if (re_always_memo)
+                return run_remembering<true>(subject, anchor, first_mod, machine, length);
+            return run<true, false>(subject, anchor, first_mod, machine, length, nullptr);
+        }
     }
+}
+
+}  // namespace
+
+const char* REmatch(const char* subject, const ReMachine* machine, std::size_t* length) {
+    return match_in(subject, subject, machine, length);
+}
+
+const char* REmatch_from(const char* text, const char* from, const ReMachine* machine,
+                         std::size_t* length) {
+    return match_in(from, from == text ? from : nullptr, machine, length);
 }

@@ -8,7 +8,8 @@
 // Syntax: literals and escapes, ".", "[...]" classes, "^" and "$" anchors (operands wherever
 // they stand), "*", "+", "?", "|" and parentheses. No intervals, no back-references.
 // Matching: REtest answers whether the machine matches anywhere; REmatch finds the
-// leftmost-longest match. Both are backtracking matchers sharing one run-time stack.
+// leftmost-longest match, and REmatch_from the same from a position inside a larger text. All
+// are backtracking matchers sharing one run-time stack.
 // Covered by tests/unit/regex_compile_test.cpp, regex_match_test.cpp (with a reference
 // matcher over generated cases) and regex_cache_test.cpp.
 #pragma once
@@ -30,6 +31,14 @@ bool REtest(const char* subject, const ReMachine* machine);
 // The leftmost-longest match of `machine` in `subject`: its start, or null; `*length` receives
 // its length (0 when there is none).
 const char* REmatch(const char* subject, const ReMachine* machine, std::size_t* length);
+
+// REmatch for a search that starts at `from` inside the larger zero-terminated `text` (at most
+// at its terminator), as the searches after the first of a global substitution do: the match
+// is the leftmost-longest one from `from` on, where a start anchor matches only at the start
+// of `text` itself. From a later position "^" never matches, so an expression anchored at the
+// start is found once per text.
+const char* REmatch_from(const char* text, const char* from, const ReMachine* machine,
+                         std::size_t* length);
 
 // First occurrence of the `length` bytes of `key` in the zero-terminated `subject`, or null.
 // A key of length 0, or one holding a zero byte, is never found.

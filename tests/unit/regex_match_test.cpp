@@ -121,6 +121,12 @@ TEST(RegexMatch, Table) {
         {"(a?)*$", "aa", 0, 2},
         {"(a|b?)*c", "ababd", -1, 0},
         {"(a*|b)*c", "abbac", 0, 5},
+        // Expressions that match empty everywhere: the longest match at the first position.
+        {"x*|ab", "abab", 0, 2},
+        {"a*b*", "bbaab", 0, 2},
+        {"(x*)(ab)?", "ab", 0, 2},
+        {"(a|b)*c?", "xab", 0, 0},
+        {".*|x", "", 0, 0},
     };
     for (auto& c : cases) {
         ReMachine* m = REcompile(c.pattern);
@@ -133,6 +139,35 @@ TEST(RegexMatch, Table) {
         EXPECT_EQ(got.first, c.start) << c.pattern << " ~ " << c.subject;
         EXPECT_EQ(got.second, c.length) << c.pattern << " ~ " << c.subject;
     }
+}
+
+// A search from inside a larger text: "^" holds at the text's start only; everything else
+// sees the rest of the text as its subject.
+TEST(RegexMatch, FromAPositionInsideAText) {
+    const char* text = "abab";
+    struct {
+        const char* pattern;
+        int from;
+        long start;  // from `from`; -1: no match
+        std::size_t length;
+    } cases[] = {
+        {"^a", 0, 0, 1},    {"^a", 2, -1, 0},   {"^", 0, 0, 0},    {"^", 1, -1, 0},
+        {"^$", 4, -1, 0},   {"$", 4, 0, 0},     {"b|^a", 2, 1, 1}, {"(^a|b)+", 1, 0, 1},
+        {"(^)*b", 2, 1, 1}, {"a*", 1, 0, 0},    {"ab$", 1, 1, 2},  {"^ab|ab$", 1, 1, 2},
+        {"x*|^a", 2, 0, 0}, {"[ab]+", 3, 0, 1},
+    };
+    for (auto& c : cases) {
+        ReMachine* m = compiled(c.pattern);
+        std::size_t len = 99;
+        const char* at = REmatch_from(text, text + c.from, m, &len);
+        EXPECT_EQ(at ? at - (text + c.from) : -1, c.start) << c.pattern << " from " << c.from;
+        EXPECT_EQ(len, c.length) << c.pattern << " from " << c.from;
+    }
+    // The empty text: its start is its end.
+    const char* empty = "";
+    std::size_t len = 99;
+    EXPECT_EQ(REmatch_from(empty, empty, compiled("^$"), &len), empty);
+    EXPECT_EQ(len, 0u);
 }
 
 TEST(RegexMatch, SubjectEndsAtItsZeroByte) {
@@ -209,7 +244,8 @@ TEST(RegexMatch, ManyPathsStayFast) {
 }
 
 // The full build stops with status 100 past 4080 pending alternatives; "(ab)*" over n
-// repetitions keeps n + 2 of them pending at its deepest.
+// repetitions keeps n + 1 of them pending at its deepest (it matches at the first position,
+// so no search alternative is kept).
 TEST(RegexMatchDeathTest, RunTimeStackLimit) {
     ReMachine* m = compiled("(ab)*");
     auto repeat = [](std::size_t n) {
@@ -218,9 +254,9 @@ TEST(RegexMatchDeathTest, RunTimeStackLimit) {
         return s;
     };
     if (limits::re_stack_cap) {
-        std::string fits = repeat(limits::re_stack_cap - 2);
+        std::string fits = repeat(limits::re_stack_cap - 1);
         EXPECT_EQ(match_at(fits.c_str(), m), std::make_pair(0L, fits.size()));
-        std::string over = repeat(limits::re_stack_cap - 1);
+        std::string over = repeat(limits::re_stack_cap);
         EXPECT_EXIT(match_at(over.c_str(), m), ::testing::ExitedWithCode(100),
                     "^out of memory for RE run time stack\n$");
     } else {
@@ -251,6 +287,7 @@ using Ends = uint32_t;  // bit e: an end at position e (subjects stay short)
 
 struct Reference {
     const std::string& s;
+    bool text_starts_here = true;  // false: s is the rest of a larger text, where "^" never holds
     Ends ends(const Node* n, int p) const {
         int len = static_cast<int>(s.size());
         switch (n->kind) {
@@ -258,7 +295,7 @@ struct Reference {
             case Node::Set:
                 return p < len && n->set[static_cast<unsigned char>(s[p])] ? Ends(1) << (p + 1) : 0;
             case Node::Any: return p < len ? Ends(1) << (p + 1) : 0;
-            case Node::Start: return p == 0 ? Ends(1) << p : 0;
+            case Node::Start: return text_starts_here && p == 0 ? Ends(1) << p : 0;
             case Node::End: return p == len ? Ends(1) << p : 0;
             case Node::Cat: {
                 Ends out = 0, mid = ends(n->a.get(), p);
@@ -379,7 +416,8 @@ struct Generator {
 }  // namespace
 
 // Both ways of running a machine: backtracking as is, and remembering explored states (what
-// long runs fall back on).
+// long runs fall back on); REtest and REmatch, and REmatch_from at the start of a text and
+// further on in one (behind a prefix, where "^" never matches).
 TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
     Generator gen(20240611);
     int checked = 0;
@@ -389,29 +427,43 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
         ASSERT_TRUE(m) << pattern->text;
         for (int j = 0; j < 12; ++j) {
             std::string s = gen.subject();
-            Reference ref{s};
-            long want_start = -1;
-            std::size_t want_len = 0;
-            for (int p = 0; p <= static_cast<int>(s.size()) && want_start < 0; ++p) {
-                if (Ends e = ref.ends(pattern.get(), p)) {
-                    want_start = p;
-                    int last = 31 - __builtin_clz(e);
-                    want_len = static_cast<std::size_t>(last - p);
+            std::string prefix = gen.subject() + "a";  // never empty
+            std::string text = prefix + s;
+            for (bool later : {false, true}) {
+                Reference ref{s, !later};
+                long want_start = -1;
+                std::size_t want_len = 0;
+                for (int p = 0; p <= static_cast<int>(s.size()) && want_start < 0; ++p) {
+                    if (Ends e = ref.ends(pattern.get(), p)) {
+                        want_start = p;
+                        int last = 31 - __builtin_clz(e);
+                        want_len = static_cast<std::size_t>(last - p);
+                    }
                 }
-            }
-            for (bool memo : {false, true}) {
-                re_always_memo = memo;
-                ASSERT_EQ(REtest(s.c_str(), m), want_start >= 0)
-                    << "/" << pattern->text << "/ ~ \"" << s << "\"" << (memo ? " (memo)" : "");
-                auto got = match_at(s.c_str(), m);
-                ASSERT_EQ(got, std::make_pair(want_start, want_len))
-                    << "/" << pattern->text << "/ ~ \"" << s << "\"" << (memo ? " (memo)" : "");
-                re_always_memo = false;
-                ++checked;
+                const char* from = later ? text.c_str() + prefix.size() : s.c_str();
+                const char* whole = later ? text.c_str() : s.c_str();
+                for (bool memo : {false, true}) {
+                    re_always_memo = memo;
+                    std::string where = "/" + pattern->text + "/ ~ \"" + s + "\"" +
+                                        (later ? " behind \"" + prefix + "\"" : "") +
+                                        (memo ? " (memo)" : "");
+                    if (!later) {
+                        ASSERT_EQ(REtest(s.c_str(), m), want_start >= 0) << where;
+                        ASSERT_EQ(match_at(s.c_str(), m), std::make_pair(want_start, want_len))
+                            << where;
+                    }
+                    std::size_t len = 99;
+                    const char* at = REmatch_from(whole, from, m, &len);
+                    ASSERT_EQ(at ? std::make_pair(at - from, len) : std::make_pair(-1L, len),
+                              std::make_pair(want_start, want_len))
+                        << where << " (from)";
+                    re_always_memo = false;
+                    ++checked;
+                }
             }
         }
     }
-    EXPECT_EQ(checked, 4000 * 12 * 2);
+    EXPECT_EQ(checked, 4000 * 12 * 2 * 2);
 }
 
 // Arbitrary texts, valid or not: compiling never fails other than by an error code, and the

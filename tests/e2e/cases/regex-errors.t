@@ -35,12 +35,12 @@ vole: run time error: regular expression compile failed (missing operand)
 
 ### more than 4080 pending alternatives exhaust the full build's matcher stack
 === args
-'BEGIN { for (i = 0; i < 4079; i++) s = s "ab"; print "before"; print match(s, /(ab)*/), RLENGTH }'
+'BEGIN { for (i = 0; i < 4080; i++) s = s "ab"; print "before"; print match(s, /(ab)*/), RLENGTH }'
 === stdout
 before
 === stdout.small
 before
-1 8158
+1 8160
 === stderr
 out of memory for RE run time stack
 === stderr.small

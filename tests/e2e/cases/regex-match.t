@@ -99,3 +99,20 @@ ca
 2 a
 3 c
 3 yz
+
+### expressions that can match empty step along a 1 MB text at once (gsub, split and FS)
+=== args
+-f big.awk
+=== file big.awk
+BEGIN {
+    s = "ab c"; while (length(s) < 1048576) s = s s
+    t = s; n = gsub(/[qz]*/, "-", t); printf "%ld %ld %s\n", n, length(t), substr(t, 1, 9)
+    t = s; n = gsub(/x*|c/, "-", t); printf "%ld %ld %s\n", n, length(t), substr(t, 1, 9)
+    printf "%ld %ld\n", split(s, A, /(q|z)*/), split(s, A, /q* */)
+    FS = "[qz]*"; $0 = s; printf "%ld\n", NF
+}
+=== stdout
+1048577 2097153 -a-b- -c-
+786433 1572865 -a-b- -a-
+1 262145
+1
