@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "execute/array.h"
@@ -124,6 +125,13 @@ InputFile* input_open(const char* name, bool main) {
     int fd;
     do fd = ::open(name, O_RDONLY);
     while (fd < 0 && errno == EINTR);
+    // A directory opens for reading but gives no records: it cannot be opened as input.
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        errno = EISDIR;
+    }
     if (fd < 0) {
         report_message(errno, "cannot open %s", name);
         return nullptr;

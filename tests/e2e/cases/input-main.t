@@ -126,13 +126,13 @@ got c 1 3
 
 ### a file that cannot be read ends the run at once, keeping the output already written
 === args
-'{ print } END { print "not reached" }' f1 .
+'{ print } END { print "not reached" }' f1 /proc/self/mem
 === file f1
 kept
 === stdout
 kept
 === stderr
-vole: read error (Is a directory)
+vole: read error (Input/output error)
 === status
 1
 
@@ -141,5 +141,19 @@ vole: read error (Is a directory)
 -v 'RS=a(' 'BEGIN { print "not run" }'
 === stderr-has
 regular expression compile failed (missing ')')
+=== status
+1
+
+### a directory cannot be opened as input: getline gives -1 and goes on, an operand ends the run
+=== args
+'BEGIN { print (getline x < "."); print "after" } { print } END { print "not reached" }' f1 . f1
+=== file f1
+kept
+=== stdout
+-1
+after
+kept
+=== stderr-has
+vole: cannot open . (Is a directory)
 === status
 1
