@@ -218,7 +218,12 @@ char* input_next_record(InputFile* f, std::size_t* len) {
                     break;
                 case RsRegex:
                 case RsParagraph: {
-                    const char* m = first_nonempty_match(start, f->end, rs_shadow.re, &sep_len);
+                    // "^" holds only at the start of the input: after the first record the
+                    // search is anchored at the end of the buffer, where no record starts.
+                    const char* anchor =
+                        f->flags & InputTaken ? f->buffer + f->capacity + 1 : start;
+                    const char* m =
+                        first_nonempty_match(anchor, start, f->end, rs_shadow.re, &sep_len);
                     // A match that reaches the end of the text read so far might grow.
                     if (m && (m + sep_len < f->end || (f->flags & InputAtEnd)))
                         sep = const_cast<char*>(m);
@@ -229,12 +234,14 @@ char* input_next_record(InputFile* f, std::size_t* len) {
             if (sep) {
                 *sep = 0;
                 f->position = sep + sep_len;
+                f->flags |= InputTaken;
                 *len = static_cast<std::size_t>(sep - start);
                 return start;
             }
             if (f->flags & InputAtEnd) {
                 std::size_t n = static_cast<std::size_t>(f->end - start);
                 f->position = f->end;
+                f->flags |= InputTaken;
                 if (rs_shadow.type == RsParagraph && n > 0 && start[n - 1] == '\n') start[--n] = 0;
                 *len = n;
                 return start;

@@ -14,6 +14,7 @@ enum InputFlags : unsigned {
     InputMain = 1,     // at its end the main input moves on to the next file
     InputAtEnd = 2,    // the end of the file was seen; nothing more will be read
     InputAtStart = 4,  // nothing read yet
+    InputTaken = 8,    // a record has been returned: "^" of a regex RS no longer matches
 };
 
 struct InputFile {

@@ -165,7 +165,7 @@ int split_at_matches(const char* text, std::size_t len, ReMachine* re, Sink& sin
         pos = text + start;
     } else {
         std::size_t n = 0;
-        while (const char* m = first_nonempty_match(pos, end, re, &n)) {
+        while (const char* m = first_nonempty_match(text, pos, end, re, &n)) {
             sink.add(pos, static_cast<std::size_t>(m - pos));
             pos = m + n;
         }
@@ -279,11 +279,11 @@ void grow_field_slices(int needed) {
     field_slice_capacity = cap;
 }
 
-const char* first_nonempty_match(const char* pos, const char* end, ReMachine* re,
+const char* first_nonempty_match(const char* text, const char* pos, const char* end, ReMachine* re,
                                  std::size_t* len) {
     for (;;) {
         std::size_t n = 0;
-        const char* m = REmatch(pos, re, &n);
+        const char* m = REmatch_from(text, pos, re, &n);
         if (!m) {
             // The matcher stops at a zero byte; one inside the text is skipped over.
             const char* z = pos + std::strlen(pos);

@@ -60,7 +60,9 @@ void scan_byte_slices(const char* text, std::size_t len, unsigned char sep, Slic
 int single_byte_separator(ReMachine* re);
 
 // The first match of positive length at or after `pos` (text ends at `end`, where a zero byte
-// is), or null; `*len` receives its length.
-const char* first_nonempty_match(const char* pos, const char* end, ReMachine* re, std::size_t* len);
+// is), or null; `*len` receives its length. A start anchor matches only at `text`, the start of
+// the text being split (pass any other position of the same block for "nowhere").
+const char* first_nonempty_match(const char* text, const char* pos, const char* end, ReMachine* re,
+                                 std::size_t* len);
 
 // bi_split is declared in builtins/builtins.h.

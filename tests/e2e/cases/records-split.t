@@ -83,3 +83,14 @@ b;c d
 1
 2
 2
+
+### a start anchor in a separator holds only at the start of the text: split, FS and a regex RS
+=== args
+'BEGIN { n = split("aab", A, "^a"); print n, "[" A[1] "][" A[2] "]"; FS = "^a"; RS = "^a" } { print NR, NF, "[" $0 "]" }'
+=== stdin
+aab
+=== stdout
+2 [][ab]
+1 0 []
+2 2 [ab
+]
