@@ -48,11 +48,25 @@ ReFragment item_machine(ReInstr item, bool nullable) {
     ReInstr* code = new_code(2);
     code[0] = item;
     code[1] = instr(ReAccept);
-    ReFragment f{code, 2, nullable, {}};
+    ReFragment f{code, 2, nullable, {}, {}};
     if (item.opcode == ReString) {
         f.must.count = 1;
         f.must.length[0] = item.length;
         f.must.literal[0] = item.literal;
+        for (uint32_t k = 0; k < item.length; ++k) {
+            auto c = static_cast<unsigned char>(item.literal[k]);
+            f.needed[c >> 3] = static_cast<uint8_t>(f.needed[c >> 3] | 1u << (c & 7));
+        }
+    }
+    if (item.opcode == ReClass) {
+        // A class of one byte needs that byte.
+        int members = 0, only = 0;
+        for (int c = 1; c < 256 && members < 2; ++c)
+            if (item.set->member[c]) {
+                ++members;
+                only = c;
+            }
+        if (members == 1) f.needed[only >> 3] = static_cast<uint8_t>(1u << (only & 7));
     }
     return f;
 }
@@ -158,6 +172,7 @@ void re_concatenate(ReFragment* m, ReFragment* n) {
     m->count = count;
     m->nullable = m->nullable && n->nullable;
     if (must_score(n->must) > must_score(m->must)) m->must = n->must;
+    for (int k = 0; k < 32; ++k) m->needed[k] |= n->needed[k];
 }
 
 // branch-next to n; m's items; jump to the accept; n's items; accept.
@@ -174,6 +189,7 @@ void re_alternate(ReFragment* m, ReFragment* n) {
     m->count = M + N + 1;
     m->nullable = m->nullable || n->nullable;
     m->must = must_either(m->must, n->must);
+    for (int k = 0; k < 32; ++k) m->needed[k] &= n->needed[k];
 }
 
 // branch-next past the loop; m's items; branch-target back to the items; accept.
@@ -190,6 +206,7 @@ void re_closure(ReFragment* m) {
     m->count = M + 2;
     m->nullable = true;
     m->must = ReMust{};
+    std::memset(m->needed, 0, sizeof m->needed);
 }
 
 // m's items; branch-target back to the first item; accept.
@@ -213,6 +230,7 @@ void re_optional(ReFragment* m) {
     m->count = M + 1;
     m->nullable = true;
     m->must = ReMust{};
+    std::memset(m->needed, 0, sizeof m->needed);
 }
 
 const ReClassSet* class_set_store(ReClassSet* set) {
@@ -343,6 +361,38 @@ bool reaches_accept_empty(const ReInstr* code, uint32_t count) {
     return false;
 }
 
+// True when some part of the machine repeats (a loop or ".*"): only then can a failing search
+// cost more than the subject's length times the machine's.
+bool has_loop(const ReInstr* code, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i)
+        if (code[i].opcode == ReAnyRun || (code[i].opcode == ReBranchTarget && code[i].offset < 0))
+            return true;
+    return false;
+}
+
+// Up to ReMust::kMost of the fragment's needed bytes, zero-terminated, the ones likely rarer
+// in text first (not lower-case letters, digits or blanks). The bytes of a leading literal
+// are left out: the search for it fails as fast as a scan for them would.
+void pick_needed(const ReFragment& m, char* out) {
+    uint8_t bits[32];
+    std::memcpy(bits, m.needed, 32);
+    const ReInstr& first = m.code[0];
+    if (first.opcode % ReAtEnd == ReString)
+        for (uint32_t k = 0; k < first.length; ++k) {
+            auto c = static_cast<unsigned char>(first.literal[k]);
+            bits[c >> 3] = static_cast<uint8_t>(bits[c >> 3] & ~(1u << (c & 7)));
+        }
+    int n = 0;
+    for (int common = 0; common < 2; ++common)
+        for (int c = 1; c < 256 && n < ReMust::kMost; ++c) {
+            bool is_common =
+                (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '\t';
+            if (((bits[c >> 3] >> (c & 7)) & 1) && is_common == (common == 1))
+                out[n++] = static_cast<char>(c);
+        }
+    out[n] = 0;
+}
+
 }  // namespace
 
 ReMachine* re_finish(ReFragment m) {
@@ -367,6 +417,18 @@ ReMachine* re_finish(ReFragment m) {
     if (machine->shape == ReShapeGeneric && m.must.count && shortest(m.must) >= 2 && !first_is_it &&
         !anchored)
         machine->must = m.must;
+    machine->needed[0] = 0;
+    if (machine->shape == ReShapeGeneric && machine->must.count == 0 && !anchored &&
+        has_loop(m.code, m.count))
+        pick_needed(m, machine->needed);
+    machine->starts_at_first = 0;
+    if (machine->needed[0] &&
+        (c[0].opcode == ReString || c[0].opcode == ReClass || c[0].opcode == ReAny)) {
+        machine->starts_at_first = 1;
+        for (uint32_t i = 0; i < m.count; ++i)
+            if (c[i].opcode == ReBranchTarget && static_cast<int64_t>(i) + c[i].offset == 0)
+                machine->starts_at_first = 0;
+    }
     return machine;
 }
 

@@ -424,7 +424,7 @@ ReMachine* REcompile(const char* text) {
             auto* code = static_cast<ReInstr*>(re_alloc(sizeof(ReInstr)));
             *code = ReInstr{};
             code->opcode = ReAccept;
-            return re_finish({code, 1, true, {}});
+            return re_finish({code, 1, true, {}, {}});
         }
         return parse();
     } catch (const RegexFailure&) {

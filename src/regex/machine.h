@@ -83,6 +83,15 @@ struct ReMachine {
     // A literal prefilter: when none of these occurs in a subject, there is no match. Set only
     // where it saves work (count 0 otherwise).
     ReMust must;
+    // A byte prefilter, where no literal one is set: bytes of which every match contains each
+    // one, so a subject lacking any of them has no match (zero-terminated; empty: none). Set
+    // only for machines with loops, where a failing search could otherwise cost time growing
+    // with the square of the subject's length.
+    char needed[ReMust::kMost + 1];
+    // With `needed` set: the first instruction is an item that no loop returns to, so a state
+    // there is always a new attempt, starting where the item is found. No attempt can start
+    // after the last occurrence of a needed byte.
+    uint8_t starts_at_first;
     // Whatever the owner of the machine notes about it (the regex cache: its text).
     void* source;
 };
@@ -90,12 +99,14 @@ struct ReMachine {
 // A machine under construction: `count` instructions, the last one ReAccept. `nullable` says
 // whether it can match without consuming a byte (anchors, ".*" and optional parts do), which
 // decides whether a loop around it needs the empty-iteration guard. `must` is what every
-// match of it contains.
+// match of it contains; `needed` (a 256-bit set, bit b in needed[b / 8] >> (b % 8)) holds the
+// bytes that every match of it contains.
 struct ReFragment {
     ReInstr* code;
     uint32_t count;
     bool nullable;
     ReMust must;
+    uint8_t needed[32];
 };
 
 // Operand builders: two-instruction fragments [item, ReAccept].

@@ -165,13 +165,32 @@ class StateMemo {
     uint32_t* least_ = nullptr;
 };
 
+// The last position where an attempt can start: the earliest of the last occurrences of the
+// machine's needed bytes (which all occur: the prefilter has seen to it). Kept in *latest.
+__attribute__((noinline)) const char* find_last_start(const char* subject,
+                                                      const ReMachine* machine) {
+    const char* least = nullptr;
+    for (const char* b = machine->needed; *b; ++b) {
+        const char* at = std::strrchr(subject, *b);
+        if (!at) return subject;  // cannot happen after the prefilter
+        if (!least || at < least) least = at;
+    }
+    return least;
+}
+
+inline const char* last_start(const char* subject, const ReMachine* machine, const char** latest) {
+    if (!*latest) *latest = find_last_start(subject, machine);
+    return *latest;
+}
+
 // Backtracks allowed before a run checks whether it should go on with a StateMemo.
 constexpr std::size_t kFirstBacktrackCheck = 100000;
 
 // A run over `subject`. A start anchor matches at `anchor` only (the subject's first position,
 // or null where the subject begins later in a larger text). `first_mod` is ReSearch for a
-// search, 0 for the matches at the first position only.
-template <bool Longest, bool Memo>
+// search, 0 for the matches at the first position only. `Bounded`: the machine's
+// `starts_at_first` is set, and no attempt is made past the last start its needed bytes allow.
+template <bool Longest, bool Memo, bool Bounded>
 __attribute__((noinline)) const char* run(const char* subject, const char* anchor, int first_mod,
                                           const ReMachine* machine, std::size_t* length,
                                           StateMemo* memo) {
@@ -184,6 +203,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
     const char* best_end = nullptr;
     Alternative* top = stack_base;
     std::size_t backtracks = 0, backtrack_budget = kFirstBacktrackCheck;
+    const char* latest = nullptr;  // computed on first need, by last_start
 
     auto push = [&](const ReInstr* at, const char* p, int m) {
         if (top == stack_end) top = stack_grow(top);
@@ -405,8 +425,8 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
                 } else {
                     StateMemo fresh;
                     if (fresh.open(machine, n, Longest)) {
-                        const char* r =
-                            run<Longest, true>(subject, anchor, first_mod, machine, length, &fresh);
+                        const char* r = run<Longest, true, Bounded>(subject, anchor, first_mod,
+                                                                    machine, length, &fresh);
                         fresh.close();
                         return r;
                     }
@@ -418,6 +438,11 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
             pos = top->pos;
             mod = top->mod;
             start = top->start;
+            // The last alternative, a new attempt further on: none can start past the last
+            // occurrence of a byte that every match contains.
+            if (Bounded && top == stack_base && ip == machine->code &&
+                pos > last_start(subject, machine, &latest))
+                continue;
             // An alternative that cannot start at or before the best match is dropped.
             if (Longest && best_start && (start ? start > best_start : pos > best_start)) continue;
             break;
@@ -452,19 +477,41 @@ bool re_always_memo = false;
 namespace {
 
 // The run that remembers explored states, straight away (for the tests).
-template <bool Longest>
+template <bool Longest, bool Bounded>
 const char* run_remembering(const char* subject, const char* anchor, int first_mod,
                             const ReMachine* machine, std::size_t* length) {
     StateMemo memo;
     if (!memo.open(machine, std::strlen(subject), Longest))
-        return run<Longest, false>(subject, anchor, first_mod, machine, length, nullptr);
-    const char* r = run<Longest, true>(subject, anchor, first_mod, machine, length, &memo);
+        return run<Longest, false, Bounded>(subject, anchor, first_mod, machine, length, nullptr);
+    const char* r = run<Longest, true, Bounded>(subject, anchor, first_mod, machine, length, &memo);
     memo.close();
     return r;
 }
 
-// False when no literal that every match contains occurs in the subject.
+// A run, the one that bounds its attempts where the machine allows it.
+template <bool Longest>
+inline const char* run_any(const char* subject, const char* anchor, int first_mod,
+                           const ReMachine* machine, std::size_t* length) {
+    if (re_always_memo) {
+        if (machine->starts_at_first)
+            return run_remembering<Longest, true>(subject, anchor, first_mod, machine, length);
+        return run_remembering<Longest, false>(subject, anchor, first_mod, machine, length);
+    }
+    if (machine->starts_at_first)
+        return run<Longest, false, true>(subject, anchor, first_mod, machine, length, nullptr);
+    return run<Longest, false, false>(subject, anchor, first_mod, machine, length, nullptr);
+}
+
+__attribute__((noinline)) bool needed_bytes_occur(const char* subject, const ReMachine* machine) {
+    for (const char* b = machine->needed; *b; ++b)
+        if (!std::strchr(subject, *b)) return false;
+    return true;
+}
+
+// False when no literal that every match contains occurs in the subject, or a byte that
+// every match contains does not.
 inline bool may_match(const char* subject, const ReMachine* machine) {
+    if (machine->needed[0]) return needed_bytes_occur(subject, machine);  // then no `must`
     const ReMust& must = machine->must;
     for (int i = 0; i < must.count; ++i)
         if (std::strstr(subject, must.literal[i])) return true;
@@ -482,11 +529,7 @@ bool REtest(const char* subject, const ReMachine* machine) {
         default:
             if (machine->empty_anywhere) return true;
             if (!may_match(subject, machine)) return false;
-            if (re_always_memo)
-                return run_remembering<false>(subject, subject, ReSearch, machine, nullptr) !=
-                       nullptr;
-            return run<false, false>(subject, subject, ReSearch, machine, nullptr, nullptr) !=
-                   nullptr;
+            return run_any<false>(subject, subject, ReSearch, machine, nullptr) != nullptr;
     }
 }
 
@@ -520,9 +563,7 @@ __attribute__((always_inline)) inline const char* match_in(const char* subject, 
             // to its end for every call of a caller that steps along it).
             int first_mod = machine->empty_anywhere ? 0 : ReSearch;
             if (first_mod && !may_match(subject, machine)) return nullptr;
-            if (re_always_memo)
-                return run_remembering<true>(subject, anchor, first_mod, machine, length);
-            return run<true, false>(subject, anchor, first_mod, machine, length, nullptr);
+            return run_any<true>(subject, anchor, first_mod, machine, length);
         }
     }
 }

@@ -127,6 +127,13 @@ TEST(RegexMatch, Table) {
         {"(x*)(ab)?", "ab", 0, 2},
         {"(a|b)*c?", "xab", 0, 0},
         {".*|x", "", 0, 0},
+        // A byte every match needs, also inside a group: no attempt starts past its last
+        // occurrence, and answers stay those of the full search.
+        {".(.*x)c", "axcxx", 0, 3},
+        {".(.*x)c", "cxxxx", -1, 0},
+        {"[ab](.*x)+c", "cbxxcx", 1, 4},
+        {"[y]a*b", "yyb", 1, 2},
+        {"(xc|c.)(a|b*c)", "cxxxcbbcx", 3, 5},
     };
     for (auto& c : cases) {
         ReMachine* m = REcompile(c.pattern);

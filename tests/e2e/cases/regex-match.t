@@ -116,3 +116,20 @@ BEGIN {
 786433 1572865 -a-b- -a-
 1 262145
 1
+
+### a byte every match needs: a 64 000-character line without it fails at once, also inside groups
+=== args
+-f long.awk
+=== file long.awk
+BEGIN {
+    while (length(s) < 125) s = s "x"; while (length(s) < 64000) s = s s
+    printf "%d %d %d\n", s ~ /.(.*x)c/, match(s, /.(.*x)c/), RLENGTH
+    t = "c" s; printf "%d %d %d\n", t ~ /.(.*x)c/, match(t, /[cx](x.*|.*x)c/), RLENGTH
+    t = "c" s "c"; printf "%d %d %d\n", t ~ /.(.*x)c/, match(t, /[cx](x.*|.*x)c/), RLENGTH - length(s)
+    printf "%d %d\n", gsub(/.(.*x)c/, "-", s), length(s) == 64000
+}
+=== stdout
+0 0 -1
+0 0 -1
+1 1 2
+0 1
