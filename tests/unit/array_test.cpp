@@ -11,33 +11,14 @@
 #include "main/variables.h"
 #include "records/field.h"
 #include "records/split.h"
+#include "test_support.h"
 
 namespace {
-
-Cell num(double d) {
-    Cell c{};
-    c.kind = Cell::Number;
-    c.number = d;
-    return c;
-}
-
-Cell text(const std::string& s, uint16_t kind = Cell::String) {
-    Cell c{};
-    c.kind = kind;
-    c.str = new_string_from(s.data(), s.size());
-    return c;
-}
 
 // Input text "1", examined: a StrNum is still looked up by its text.
 Cell strnum_one() {
     Cell c = text("1", Cell::StrNum);
     c.number = 1;
-    return c;
-}
-
-Cell uninit() {
-    Cell c{};
-    c.kind = Cell::Uninit;
     return c;
 }
 

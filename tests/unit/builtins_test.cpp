@@ -9,42 +9,14 @@
 #include "records/field.h"
 #include "regex/cache.h"
 #include "translate/char_class.h"
+#include "test_support.h"
 
 namespace {
-
-Cell num(double d) {
-    Cell c{};
-    c.kind = Cell::Number;
-    c.number = d;
-    return c;
-}
-
-Cell str(const std::string& s, uint16_t kind = Cell::String) {
-    Cell c{};
-    c.kind = kind;
-    c.str = new_string_from(s.data(), s.size());
-    return c;
-}
-
-Cell count(int n) {
-    Cell c{};
-    set_entry_int(&c, n);
-    return c;
-}
 
 Cell address(Cell* target) {
     Cell c{};
     c.cell = target;
     return c;
-}
-
-std::string text_of(const Cell* c) {
-    Cell t;
-    cell_copy(&t, c);
-    cell_to_string(&t);
-    std::string s(t.str->chars(), t.str->len);
-    string_release(t.str);
-    return s;
 }
 
 // Runs `routine` on the cells given (bottom first); checks that the result lands in the first
@@ -95,12 +67,12 @@ class StringBuiltins : public ::testing::Test {
 }  // namespace
 
 TEST_F(StringBuiltins, Length) {
-    EXPECT_EQ(run_number(bi_length, {str("abc"), count(1)}), 3);
+    EXPECT_EQ(run_number(bi_length, {text("abc"), count(1)}), 3);
     EXPECT_EQ(run_number(bi_length, {num(1.0 / 3), count(1)}), 8);  // "0.333333"
     EXPECT_EQ(run_number(bi_length, {num(-40000), count(1)}), 6);
     EXPECT_EQ(run_number(bi_length, {Cell{}, count(1)}), 0);
-    EXPECT_EQ(run_number(bi_length, {str("0007", Cell::StrNum), count(1)}), 4);
-    EXPECT_EQ(run_number(bi_length, {str(std::string("a\0b", 3)), count(1)}), 3);
+    EXPECT_EQ(run_number(bi_length, {text("0007", Cell::StrNum), count(1)}), 4);
+    EXPECT_EQ(run_number(bi_length, {text(std::string("a\0b", 3)), count(1)}), 3);
     set_record("hello world", 11);
     EXPECT_EQ(run_number(bi_length, {count(0)}), 11);
     Cell n = num(12.5);
@@ -118,9 +90,9 @@ TEST_F(StringBuiltins, Index) {
         {"ab", "abc", 0},   {"aab", "ab", 2}, {"abab", "b", 2}, {"xyz", "z", 3},
     };
     for (auto& c : cases)
-        EXPECT_EQ(run_number(bi_index, {str(c.s), str(c.t)}), c.expect) << c.s << " " << c.t;
+        EXPECT_EQ(run_number(bi_index, {text(c.s), text(c.t)}), c.expect) << c.s << " " << c.t;
     EXPECT_EQ(run_number(bi_index, {num(12345), num(34)}), 3);
-    EXPECT_EQ(run_number(bi_index, {str("a1.5", Cell::StrNum), num(1.5)}), 2);
+    EXPECT_EQ(run_number(bi_index, {text("a1.5", Cell::StrNum), num(1.5)}), 2);
 }
 
 TEST_F(StringBuiltins, Substr) {
@@ -135,17 +107,17 @@ TEST_F(StringBuiltins, Substr) {
     };
     for (auto& c : cases) {
         std::string got = c.n < -1000
-                              ? run_text(bi_substr, {str("hello"), num(c.m), count(2)})
-                              : run_text(bi_substr, {str("hello"), num(c.m), num(c.n), count(3)});
+                              ? run_text(bi_substr, {text("hello"), num(c.m), count(2)})
+                              : run_text(bi_substr, {text("hello"), num(c.m), num(c.n), count(3)});
         EXPECT_EQ(got, c.expect) << c.m << " " << c.n;
     }
-    EXPECT_EQ(run_text(bi_substr, {num(12345), str("2"), str("3"), count(3)}), "234");
-    EXPECT_EQ(run_text(bi_substr, {str(""), str("x"), num(2), count(3)}), "");
+    EXPECT_EQ(run_text(bi_substr, {num(12345), text("2"), text("3"), count(3)}), "234");
+    EXPECT_EQ(run_text(bi_substr, {text(""), text("x"), num(2), count(3)}), "");
     EXPECT_EQ(run_text(bi_substr, {Cell{}, num(1), count(2)}), "");
     // A string longer than the 16-bit count keeps all of its rest.
     std::string big(40000, 'x');
     big[39999] = 'y';
-    std::string rest = run_text(bi_substr, {str(big), num(2), count(2)});
+    std::string rest = run_text(bi_substr, {text(big), num(2), count(2)});
     EXPECT_EQ(rest.size(), 39999u);
     EXPECT_EQ(rest.back(), 'y');
 }
@@ -160,15 +132,15 @@ TEST_F(StringBuiltins, Match) {
         {"xabc", "a|ab", 2, 2}, {"", "x*", 1, 0},       {"abc", "c$", 3, 1},
     };
     for (auto& c : cases) {
-        EXPECT_EQ(run_number(bi_match, {str(c.s), str(c.re)}), c.rstart) << c.s << " " << c.re;
+        EXPECT_EQ(run_number(bi_match, {text(c.s), text(c.re)}), c.rstart) << c.s << " " << c.re;
         EXPECT_EQ(builtin_cells[BV_RSTART].kind, Cell::Number);
         EXPECT_EQ(builtin_cells[BV_RSTART].number, c.rstart);
         EXPECT_EQ(builtin_cells[BV_RLENGTH].kind, Cell::Number);
         EXPECT_EQ(builtin_cells[BV_RLENGTH].number, c.rlength);
     }
     // RSTART holding a string beforehand is released and becomes a number.
-    set_var(&builtin_cells[BV_RSTART], str("old"));
-    EXPECT_EQ(run_number(bi_match, {num(123), str("2")}), 2);
+    set_var(&builtin_cells[BV_RSTART], text("old"));
+    EXPECT_EQ(run_number(bi_match, {num(123), text("2")}), 2);
     EXPECT_EQ(builtin_cells[BV_RSTART].kind, Cell::Number);
 }
 
@@ -191,20 +163,20 @@ TEST_F(StringBuiltins, SubReplacementTexts) {
         {"hello", "o", "", "hell", 1},
     };
     for (auto& c : cases) {
-        set_var(&var, str(c.target));
-        EXPECT_EQ(run_number(bi_sub, {str(c.re), str(c.repl), address(&var)}), c.result) << c.re;
+        set_var(&var, text(c.target));
+        EXPECT_EQ(run_number(bi_sub, {text(c.re), text(c.repl), address(&var)}), c.result) << c.re;
         EXPECT_EQ(text_of(&var), c.expect) << c.re << " " << c.repl;
     }
     // A number target becomes a string; an untouched target keeps its kind.
     set_var(&var, num(1234));
-    EXPECT_EQ(run_number(bi_sub, {str("3"), str("x"), address(&var)}), 1);
+    EXPECT_EQ(run_number(bi_sub, {text("3"), text("x"), address(&var)}), 1);
     EXPECT_EQ(var.kind, Cell::String);
     EXPECT_EQ(text_of(&var), "12x4");
     set_var(&var, num(1234));
-    EXPECT_EQ(run_number(bi_sub, {str("9"), str("x"), address(&var)}), 0);
+    EXPECT_EQ(run_number(bi_sub, {text("9"), text("x"), address(&var)}), 0);
     EXPECT_EQ(var.kind, Cell::Number);
     set_var(&var, Cell{});
-    EXPECT_EQ(run_number(bi_sub, {str("^"), str("new"), address(&var)}), 1);
+    EXPECT_EQ(run_number(bi_sub, {text("^"), text("new"), address(&var)}), 1);
     EXPECT_EQ(text_of(&var), "new");
 }
 
@@ -239,17 +211,17 @@ TEST_F(StringBuiltins, GsubEmptyMatchesAndAnchors) {
         {"hello", "l", "\\&", "he&&o", 2},
     };
     for (auto& c : cases) {
-        set_var(&var, str(c.target));
-        EXPECT_EQ(run_number(bi_gsub, {str(c.re), str(c.repl), address(&var)}), c.result)
+        set_var(&var, text(c.target));
+        EXPECT_EQ(run_number(bi_gsub, {text(c.re), text(c.repl), address(&var)}), c.result)
             << c.target << " " << c.re;
         EXPECT_EQ(text_of(&var), c.expect) << c.target << " " << c.re;
     }
     // Matching stops at a zero byte, as it does everywhere; the bytes after it are kept.
-    set_var(&var, str(std::string("a\0a", 3)));
-    EXPECT_EQ(run_number(bi_gsub, {str("a"), str("b"), address(&var)}), 1);
+    set_var(&var, text(std::string("a\0a", 3)));
+    EXPECT_EQ(run_number(bi_gsub, {text("a"), text("b"), address(&var)}), 1);
     EXPECT_EQ(text_of(&var), std::string("b\0a", 3));
-    set_var(&var, str(std::string("a\0a", 3)));
-    EXPECT_EQ(run_number(bi_sub, {str("$"), str("!"), address(&var)}), 1);
+    set_var(&var, text(std::string("a\0a", 3)));
+    EXPECT_EQ(run_number(bi_sub, {text("$"), text("!"), address(&var)}), 1);
     EXPECT_EQ(text_of(&var), std::string("a!\0a", 4));
     // Empty matches stop there too: the search does not step over the zero byte.
     struct {
@@ -262,15 +234,15 @@ TEST_F(StringBuiltins, GsubEmptyMatchesAndAnchors) {
         {"a|$", "-\0a", 3, 1},  {"a*", "-\0a", 3, 1},
     };
     for (auto& c : zero_cases) {
-        set_var(&var, str(std::string("a\0a", 3)));
-        EXPECT_EQ(run_number(bi_gsub, {str(c.re), str("-"), address(&var)}), c.result) << c.re;
+        set_var(&var, text(std::string("a\0a", 3)));
+        EXPECT_EQ(run_number(bi_gsub, {text(c.re), text("-"), address(&var)}), c.result) << c.re;
         EXPECT_EQ(text_of(&var), std::string(c.expect, c.expect_len)) << c.re;
     }
     // A long result grows the work area.
     std::string big;
     for (int i = 0; i < 5000; ++i) big += "ab";
-    set_var(&var, str(big));
-    EXPECT_EQ(run_number(bi_gsub, {str("b"), str("<&&>"), address(&var)}), 5000);
+    set_var(&var, text(big));
+    EXPECT_EQ(run_number(bi_gsub, {text("b"), text("<&&>"), address(&var)}), 5000);
     EXPECT_EQ(text_of(&var).size(), 25000u);
     EXPECT_EQ(text_of(&var).substr(0, 12), "a<bb>a<bb>a<");
 }
@@ -279,18 +251,18 @@ TEST_F(StringBuiltins, SubAndGsubOnFields) {
     set_record("a  b c", 6);
     split_for_change();  // what taking a field's address does
     // No match: the field is not assigned, so $0 is not rebuilt.
-    EXPECT_EQ(run_number(bi_sub, {str("x"), str("y"), address(field_cell(1))}), 0);
+    EXPECT_EQ(run_number(bi_sub, {text("x"), text("y"), address(field_cell(1))}), 0);
     EXPECT_EQ(text_of(record_cell), "a  b c");
-    EXPECT_EQ(run_number(bi_gsub, {str("x"), str("y"), address(field_cell(1))}), 0);
+    EXPECT_EQ(run_number(bi_gsub, {text("x"), text("y"), address(field_cell(1))}), 0);
     EXPECT_EQ(text_of(record_cell), "a  b c");
     // A match rebuilds $0 with OFS.
-    EXPECT_EQ(run_number(bi_sub, {str("a"), str("z"), address(field_cell(1))}), 1);
+    EXPECT_EQ(run_number(bi_sub, {text("a"), text("z"), address(field_cell(1))}), 1);
     EXPECT_EQ(text_of(record_cell), "z b c");
     // Assigning $0 splits it again.
-    EXPECT_EQ(run_number(bi_gsub, {str(" "), str("  "), address(record_cell)}), 2);
+    EXPECT_EQ(run_number(bi_gsub, {text(" "), text("  "), address(record_cell)}), 2);
     split_if_needed();
     EXPECT_EQ(field_count, 3);
-    EXPECT_EQ(run_number(bi_gsub, {str("b"), str("x y"), address(record_cell)}), 1);
+    EXPECT_EQ(run_number(bi_gsub, {text("b"), text("x y"), address(record_cell)}), 1);
     split_if_needed();
     EXPECT_EQ(field_count, 4);
     EXPECT_EQ(text_of(field_for_read(3)), "y");
@@ -298,13 +270,13 @@ TEST_F(StringBuiltins, SubAndGsubOnFields) {
 
 TEST_F(StringBuiltins, CaseConversion) {
     std::string mixed = "abcXYZ 123 \xe9\xc9 [`{@";
-    EXPECT_EQ(run_text(bi_toupper, {str(mixed)}), "ABCXYZ 123 \xe9\xc9 [`{@");
-    EXPECT_EQ(run_text(bi_tolower, {str(mixed)}), "abcxyz 123 \xe9\xc9 [`{@");
+    EXPECT_EQ(run_text(bi_toupper, {text(mixed)}), "ABCXYZ 123 \xe9\xc9 [`{@");
+    EXPECT_EQ(run_text(bi_tolower, {text(mixed)}), "abcxyz 123 \xe9\xc9 [`{@");
     EXPECT_EQ(run_text(bi_toupper, {num(1e6)}), "1E+06");
-    EXPECT_EQ(run_text(bi_tolower, {str("", Cell::StrNum)}), "");
+    EXPECT_EQ(run_text(bi_tolower, {text("", Cell::StrNum)}), "");
     EXPECT_EQ(run_text(bi_toupper, {Cell{}}), "");
     // A text with nothing to change is passed on; the original is not altered by a change.
-    Cell keep = str("Mixed");
+    Cell keep = text("Mixed");
     Cell copy;
     cell_copy(&copy, &keep);
     EXPECT_EQ(run_text(bi_toupper, {copy}), "MIXED");

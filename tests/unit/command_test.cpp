@@ -12,6 +12,7 @@
 #include "output/command.h"
 #include "records/field.h"
 #include "records/input.h"
+#include "test_support.h"
 
 namespace {
 
@@ -35,23 +36,16 @@ bool exists(const std::string& name) {
 class Command : public testing::Test {
    protected:
     void SetUp() override {
-        char dir_template[] = "/tmp/vole-command-XXXXXX";
-        ASSERT_NE(::mkdtemp(dir_template), nullptr);
-        dir_ = dir_template;
-        ASSERT_EQ(::getcwd(old_cwd_, sizeof old_cwd_), old_cwd_);
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch_.enter("/tmp/vole-command-XXXXXX"));
         ::setenv("VOLESHELL", "/bin/sh -c", 1);
         ::unsetenv("VOLETMPDIR");
         reset_command_state();
     }
     void TearDown() override {
-        ASSERT_EQ(::chdir(old_cwd_), 0);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch_.leave());
         reset_command_state();
     }
-    std::string dir_;
-    char old_cwd_[4096];
+    ScratchDir scratch_;
 };
 
 TEST_F(Command, ExitStatusesAndSignals) {

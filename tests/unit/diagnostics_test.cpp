@@ -5,31 +5,22 @@
 
 #include "main/variables.h"
 #include "values/diagnostics.h"
-
-namespace {
-
-std::string captured(void (*report)()) {
-    testing::internal::CaptureStderr();
-    report();
-    return testing::internal::GetCapturedStderr();
-}
-
-}  // namespace
+#include "test_support.h"
 
 TEST(Diagnostics, MessageWithAndWithoutSystemReason) {
-    EXPECT_EQ(captured([] { report_message(0, "cannot open %s", "x"); }), "vole: cannot open x\n");
-    EXPECT_EQ(captured([] { report_message(ENOENT, "cannot open %s", "x"); }),
+    EXPECT_EQ(stderr_of([] { report_message(0, "cannot open %s", "x"); }), "vole: cannot open x\n");
+    EXPECT_EQ(stderr_of([] { report_message(ENOENT, "cannot open %s", "x"); }),
               "vole: cannot open x (No such file or directory)\n");
-    EXPECT_EQ(captured([] { report_message(-3, "plain"); }), "vole: plain\n");
+    EXPECT_EQ(stderr_of([] { report_message(-3, "plain"); }), "vole: plain\n");
 }
 
 TEST(Diagnostics, CompileErrorNamesTheProgramFile) {
     unsigned before = compile_error_count;
     token_line = 7;
     program_file_name = nullptr;
-    EXPECT_EQ(captured([] { report_compile_error("bad %d", 1); }), "vole: line 7: bad 1\n");
+    EXPECT_EQ(stderr_of([] { report_compile_error("bad %d", 1); }), "vole: line 7: bad 1\n");
     program_file_name = "prog.awk";
-    EXPECT_EQ(captured([] { report_compile_error("bad"); }), "vole: prog.awk: line 7: bad\n");
+    EXPECT_EQ(stderr_of([] { report_compile_error("bad"); }), "vole: prog.awk: line 7: bad\n");
     program_file_name = nullptr;
     EXPECT_EQ(compile_error_count, before + 2);
     compile_error_count = before;

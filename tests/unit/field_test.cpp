@@ -9,46 +9,24 @@
 #include "main/variables.h"
 #include "records/field.h"
 #include "translate/char_class.h"
+#include "test_support.h"
 
 namespace {
-
-Cell text(const char* t) {
-    Cell c;
-    c.kind = Cell::String;
-    c.str = new_string(t);
-    return c;
-}
-
-Cell number(double d) {
-    Cell c;
-    c.kind = Cell::Number;
-    c.number = d;
-    return c;
-}
 
 void assign(Cell* target, Cell value) {
     assign_field(target, &value);
     cell_release(&value);
 }
 
-std::string as_text(const Cell* c) {
-    Cell t;
-    cell_copy(&t, c);
-    cell_to_string(&t);
-    std::string s(t.str->chars(), t.str->len);
-    string_release(t.str);
-    return s;
-}
-
 // What the interpreter reads for $i.
 std::string field(int i) {
     split_if_needed();
     if (i > field_count) return "";
-    return as_text(field_for_read(i));
+    return text_of(field_for_read(i));
 }
 
 std::string record() {
-    return as_text(record_cell);
+    return text_of(record_cell);
 }
 
 class Fields : public ::testing::Test {
@@ -110,7 +88,7 @@ TEST_F(Fields, FieldsGetTheirValuesWhenFirstRead) {
     EXPECT_EQ(record(), "p Q r");
     set_record("p q r", 5);
     split_if_needed();
-    assign(nf_cell, number(4));
+    assign(nf_cell, num(4));
     EXPECT_EQ(record(), "p q r ");
     set_record("s t", 3);
     split_if_needed();
@@ -130,20 +108,20 @@ TEST_F(Fields, ReadingAFieldSplitsOnlyAsFarAsIt) {
     set_record("a b c d", 7);
     const Cell* c = field_read_slow(2);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(as_text(c), "b");
+    EXPECT_EQ(text_of(c), "b");
     EXPECT_EQ(field_count, -1);  // the count is not known yet
     EXPECT_EQ(field_read_slow(9), nullptr);
     EXPECT_EQ(field_count, 4);
     EXPECT_EQ(nf_cell->number, 4);
-    EXPECT_EQ(as_text(field_to_read(4)), "d");
+    EXPECT_EQ(text_of(field_to_read(4)), "d");
     // The rest of a partly split record is split by the separator it was started with.
     set_record("p:q r:s", 7);
-    EXPECT_EQ(as_text(field_read_slow(1)), "p:q");
+    EXPECT_EQ(text_of(field_read_slow(1)), "p:q");
     assign(fs_cell, text(":"));
     EXPECT_EQ(field_count, 2);
-    EXPECT_EQ(as_text(field_to_read(2)), "r:s");
+    EXPECT_EQ(text_of(field_to_read(2)), "r:s");
     set_record("p:q r:s", 7);
-    EXPECT_EQ(as_text(field_read_slow(2)), "q r");
+    EXPECT_EQ(text_of(field_read_slow(2)), "q r");
     split_if_needed();
     EXPECT_EQ(field_count, 3);
 }
@@ -154,21 +132,21 @@ TEST_F(Fields, FieldsAboveTheCountAreEmpty) {
     EXPECT_EQ(field(5), "7");
     set_record("x y", 3);
     split_for_change();
-    EXPECT_EQ(as_text(field_cell(5)), "");
-    EXPECT_EQ(as_text(field_cell(3)), "");
+    EXPECT_EQ(text_of(field_cell(5)), "");
+    EXPECT_EQ(text_of(field_cell(3)), "");
 
     set_record("a b c d 7", 9);
     split_for_change();
-    assign(nf_cell, number(2));
-    EXPECT_EQ(as_text(field_cell(5)), "");
+    assign(nf_cell, num(2));
+    EXPECT_EQ(text_of(field_cell(5)), "");
 
     set_record("u v w", 5);
     split_for_change();
     assign(fs_cell, text(""));
     set_record("p q r", 5);
     split_for_change();
-    EXPECT_EQ(as_text(field_cell(1)), "p q r");
-    EXPECT_EQ(as_text(field_cell(2)), "");
+    EXPECT_EQ(text_of(field_cell(1)), "p q r");
+    EXPECT_EQ(text_of(field_cell(2)), "");
 }
 
 TEST_F(Fields, AssigningFieldsRebuildsTheRecord) {
@@ -184,7 +162,7 @@ TEST_F(Fields, AssigningFieldsRebuildsTheRecord) {
     Cell* ofs = &builtin_cells[BV_OFS];
     cell_release(ofs);
     *ofs = text("--");
-    assign(field_cell(2), number(7));
+    assign(field_cell(2), num(7));
     EXPECT_EQ(record(), "a--7--c");
     EXPECT_EQ(field_table[2].kind, Cell::Number);
     EXPECT_EQ(record_cell->kind, Cell::String);
@@ -192,23 +170,23 @@ TEST_F(Fields, AssigningFieldsRebuildsTheRecord) {
 
 TEST_F(Fields, NumbersJoinByTheIntegerRuleAndConvfmt) {
     set_record("a", 1);
-    assign(field_cell(2), number(3.0));
-    assign(field_cell(3), number(100000));
-    assign(field_cell(4), number(1e6));
-    assign(field_cell(5), number(0.1));
+    assign(field_cell(2), num(3.0));
+    assign(field_cell(3), num(100000));
+    assign(field_cell(4), num(1e6));
+    assign(field_cell(5), num(0.1));
     EXPECT_EQ(record(), "a 3 100000 1e+06 0.1");
     assign(convfmt_field_cell, text("%.2f"));
-    assign(field_cell(1), number(2.5));
+    assign(field_cell(1), num(2.5));
     EXPECT_EQ(record(), "2.50 3 100000.00 1000000.00 0.10");
     EXPECT_EQ(field_table[2].kind, Cell::Number);  // the fields keep their kinds
 }
 
 TEST_F(Fields, AssigningNF) {
     set_record("a b c", 5);
-    assign(nf_cell, number(2));
+    assign(nf_cell, num(2));
     EXPECT_EQ(record(), "a b");
     EXPECT_EQ(field(3), "");
-    assign(nf_cell, number(4));
+    assign(nf_cell, num(4));
     EXPECT_EQ(record(), "a b  ");
     EXPECT_EQ(field(3), "");
     EXPECT_EQ(field_count, 4);
@@ -218,14 +196,14 @@ TEST_F(Fields, AssigningNF) {
     EXPECT_EQ(nf_cell->kind, Cell::String);
     EXPECT_EQ(record(), "a b ");
 
-    assign(nf_cell, number(0));
+    assign(nf_cell, num(0));
     EXPECT_EQ(record(), "");
     EXPECT_EQ(record_cell->kind, Cell::String);
 
     // One field: $0 becomes a copy of it, kind included.
     set_record("x", 1);
-    assign(field_cell(1), number(12.5));
-    assign(nf_cell, number(1));
+    assign(field_cell(1), num(12.5));
+    assign(nf_cell, num(1));
     EXPECT_EQ(record_cell->kind, Cell::Number);
     EXPECT_EQ(record_cell->number, 12.5);
 }
@@ -233,7 +211,7 @@ TEST_F(Fields, AssigningNF) {
 TEST_F(Fields, AssigningTheRecord) {
     set_record("a b", 3);
     EXPECT_EQ(field(2), "b");
-    assign(record_cell, number(42));
+    assign(record_cell, num(42));
     EXPECT_EQ(field_count, -1);
     EXPECT_EQ(record_cell->kind, Cell::Number);
     EXPECT_EQ(field(1), "42");
@@ -273,7 +251,7 @@ TEST_F(Fields, FieldSeparators) {
         EXPECT_EQ(field_count, c.count) << c.fs;
     }
     // A number is a separator by its text.
-    assign(fs_cell, number(0));
+    assign(fs_cell, num(0));
     set_record("10203", 5);
     EXPECT_EQ(field(3), "3");
 }
@@ -297,11 +275,11 @@ TEST_F(Fields, ManyFieldsUseBanks) {
 
 TEST_F(Fields, FormatVariables) {
     // A value without a string leaves "%.6g" in effect; reading gives the value.
-    assign(convfmt_field_cell, number(5));
+    assign(convfmt_field_cell, num(5));
     EXPECT_EQ(convfmt_field_cell->kind, Cell::Number);
     EXPECT_STREQ(convfmt_cell->str->chars(), "%.6g");
     set_record("a", 1);
-    assign(field_cell(2), number(0.5));
+    assign(field_cell(2), num(0.5));
     EXPECT_EQ(record(), "a 0.5");
     assign(ofmt_cell, text("%.1f"));
     EXPECT_STREQ(ofmt_cell->str->chars(), "%.1f");
@@ -350,7 +328,7 @@ TEST_F(Fields, MaybeFieldTargets) {
     Cell plain = text("old");
     Cell v = text("new");
     assign_maybe_field(&plain, &v);
-    EXPECT_EQ(as_text(&plain), "new");
+    EXPECT_EQ(text_of(&plain), "new");
     EXPECT_EQ(v.str->ref_count, 2u);
     cell_release(&plain);
 
@@ -370,7 +348,7 @@ using FieldsDeath = Fields;
 
 TEST_F(FieldsDeath, Errors) {
     set_record("a b", 3);
-    EXPECT_EXIT(assign(nf_cell, number(-1)), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(assign(nf_cell, num(-1)), ::testing::ExitedWithCode(1),
                 "negative value assigned to NF");
     // The output for 3.1459 may fill the 256 bytes before the marker, not reach it.
     EXPECT_EXIT(assign(convfmt_field_cell, text("%257.1f")), ::testing::ExitedWithCode(1),
@@ -379,10 +357,10 @@ TEST_F(FieldsDeath, Errors) {
     EXPECT_STREQ(convfmt_cell->str->chars(), "%256.1f");
     EXPECT_EXIT(field_cell(limits::largest_field + 1), ::testing::ExitedWithCode(1),
                 "maximum number of fields");
-    EXPECT_EXIT(assign(nf_cell, number(limits::largest_field + 1.0)), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(assign(nf_cell, num(limits::largest_field + 1.0)), ::testing::ExitedWithCode(1),
                 "maximum number of fields");
     // Between -1 and 0 truncates to 0.
-    assign(nf_cell, number(-0.5));
+    assign(nf_cell, num(-0.5));
     EXPECT_EQ(record(), "");
 }
 

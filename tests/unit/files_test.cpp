@@ -19,6 +19,7 @@
 #include "records/field.h"
 #include "records/input.h"
 #include "translate/char_class.h"
+#include "test_support.h"
 
 namespace {
 
@@ -64,23 +65,14 @@ class Files : public ::testing::Test {
         char_class_for_runtime(false);
     }
     void SetUp() override {
-        char tmpl[] = "/tmp/vole-files-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(getcwd(saved_cwd, sizeof saved_cwd), saved_cwd);
-        ASSERT_EQ(chdir(tmpl), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch.enter("/tmp/vole-files-XXXXXX"));
         file_table_reset();
         setenv("VOLESHELL", "/bin/sh -c", 1);
         unsetenv("VOLETMPDIR");
         reset_command_state();
     }
-    void TearDown() override {
-        ASSERT_EQ(chdir(saved_cwd), 0);
-        std::string cmd = "rm -rf " + dir;
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-    std::string dir;
-    char saved_cwd[4096];
+    void TearDown() override { ASSERT_NO_FATAL_FAILURE(scratch.leave()); }
+    ScratchDir scratch;
 };
 
 }  // namespace

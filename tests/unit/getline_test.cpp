@@ -14,28 +14,19 @@
 #include "output/files.h"
 #include "records/field.h"
 #include "records/input.h"
+#include "test_support.h"
 
 namespace {
 
-std::string text_of(const Cell* c) {
+// The cell's own string, unconverted: the cell must hold one.
+std::string string_of(const Cell* c) {
     return std::string(c->str->chars(), c->str->len);
-}
-
-Cell string_cell(const char* text) {
-    Cell c;
-    c.kind = Cell::String;
-    c.str = new_string(text);
-    return c;
 }
 
 class Getline : public testing::Test {
    protected:
     void SetUp() override {
-        char dir_template[] = "/tmp/vole-getline-XXXXXX";
-        ASSERT_NE(::mkdtemp(dir_template), nullptr);
-        dir_ = dir_template;
-        ASSERT_EQ(::getcwd(old_cwd_, sizeof old_cwd_), old_cwd_);
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch_.enter("/tmp/vole-getline-XXXXXX"));
         ::setenv("VOLESHELL", "/bin/sh -c", 1);
         ::unsetenv("VOLETMPDIR");
         reset_command_state();
@@ -46,16 +37,14 @@ class Getline : public testing::Test {
     }
     void TearDown() override {
         file_table_reset();
-        ASSERT_EQ(::chdir(old_cwd_), 0);
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(scratch_.leave());
         reset_command_state();
     }
 
     // getline var < name: [target address][name][InFile]
     double from_file(const char* name, Cell* target) {
         stack_[1].cell = target;
-        stack_[2] = string_cell(name);
+        stack_[2] = text(name);
         set_entry_int(&stack_[3], InFile);
         Cell* top = bi_getline(&stack_[3]);
         EXPECT_EQ(top, &stack_[1]);
@@ -64,7 +53,7 @@ class Getline : public testing::Test {
     }
     // command | getline var: [command][target address][InPipe]
     double from_command(const char* command, Cell* target) {
-        stack_[1] = string_cell(command);
+        stack_[1] = text(command);
         stack_[2].cell = target;
         set_entry_int(&stack_[3], InPipe);
         Cell* top = bi_getline(&stack_[3]);
@@ -73,7 +62,7 @@ class Getline : public testing::Test {
         return top->number;
     }
     double call_close(const char* name) {
-        stack_[1] = string_cell(name);
+        stack_[1] = text(name);
         Cell* top = bi_close(&stack_[1]);
         EXPECT_EQ(top, &stack_[1]);
         return top->number;
@@ -81,8 +70,7 @@ class Getline : public testing::Test {
 
     Cell stack_[8];
     Cell var_;
-    std::string dir_;
-    char old_cwd_[4096];
+    ScratchDir scratch_;
 };
 
 TEST_F(Getline, FileIntoVariableToItsEndThenAgainAfterClose) {
@@ -91,19 +79,19 @@ TEST_F(Getline, FileIntoVariableToItsEndThenAgainAfterClose) {
     builtin_cells[BV_NR].number = 7;
     EXPECT_EQ(from_file("data", &var_), 1);
     EXPECT_EQ(var_.kind, Cell::MaybeStrNum);  // so that it compares as the number 10
-    EXPECT_EQ(text_of(&var_), "10");
+    EXPECT_EQ(string_of(&var_), "10");
     EXPECT_EQ(from_file("data", &var_), 1);
     EXPECT_EQ(var_.kind, Cell::String);  // the empty record is the shared empty string
     EXPECT_EQ(var_.str, empty_string());
     EXPECT_EQ(from_file("data", &var_), 1);
-    EXPECT_EQ(text_of(&var_), "last");
+    EXPECT_EQ(string_of(&var_), "last");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(from_file("data", &var_), 0);
-    EXPECT_EQ(text_of(&var_), "last");
+    EXPECT_EQ(string_of(&var_), "last");
     EXPECT_EQ(builtin_cells[BV_NR].number, 7);  // redirected reads do not count records
     EXPECT_EQ(call_close("data"), 0);
     EXPECT_EQ(call_close("data"), -1);
     EXPECT_EQ(from_file("data", &var_), 1);
-    EXPECT_EQ(text_of(&var_), "10");
+    EXPECT_EQ(string_of(&var_), "10");
 }
 
 TEST_F(Getline, MissingFileGivesMinusOneAndItsMessage) {
@@ -120,14 +108,14 @@ TEST_F(Getline, FileIntoRecordSetsTheFields) {
     EXPECT_EQ(from_file("data", record_cell), 1);
     split_if_needed();
     EXPECT_EQ(field_count, 3);
-    EXPECT_EQ(text_of(field_for_read(2)), "b");
+    EXPECT_EQ(string_of(field_for_read(2)), "b");
 }
 
 TEST_F(Getline, CommandRunsOnceAndIsReadThroughItsTemporaryFile) {
     EXPECT_EQ(from_command("echo run >> log; printf 'p\\nq\\n'", &var_), 1);
-    EXPECT_EQ(text_of(&var_), "p");
+    EXPECT_EQ(string_of(&var_), "p");
     EXPECT_EQ(from_command("echo run >> log; printf 'p\\nq\\n'", &var_), 1);
-    EXPECT_EQ(text_of(&var_), "q");
+    EXPECT_EQ(string_of(&var_), "q");
     EXPECT_EQ(from_command("echo run >> log; printf 'p\\nq\\n'", &var_), 0);
     struct stat st;
     EXPECT_EQ(::stat("VOLE0000.TMP", &st), 0);
@@ -153,7 +141,7 @@ TEST_F(Getline, SystemStatusesAndNumericArguments) {
         double status;
     } cases[] = {{"exit 0", 0}, {"exit 42", 42}, {"kill -HUP $$", 257}};
     for (auto& c : cases) {
-        stack_[1] = string_cell(c.command);
+        stack_[1] = text(c.command);
         Cell* top = bi_system(&stack_[1]);
         EXPECT_EQ(top, &stack_[1]);
         EXPECT_EQ(top->kind, Cell::Number);

@@ -18,31 +18,16 @@
 #include "records/input.h"
 #include "translate/char_class.h"
 #include "translate/symbols.h"
+#include "test_support.h"
 
 namespace {
 
 using Records = std::vector<std::string>;
 
-Cell text(const char* t) {
-    Cell c;
-    c.kind = Cell::String;
-    c.str = new_string(t);
-    return c;
-}
-
 void set_rs(const char* rs) {
     Cell c = text(rs);
     assign_field(rs_cell, &c);
     string_release(c.str);
-}
-
-std::string as_text(const Cell* c) {
-    Cell t;
-    cell_copy(&t, c);
-    cell_to_string(&t);
-    std::string s(t.str->chars(), t.str->len);
-    string_release(t.str);
-    return s;
 }
 
 class Input : public ::testing::Test {
@@ -220,14 +205,14 @@ TEST_F(Input, CommandLineAssignments) {
     EXPECT_EQ(x->value.cell->kind, Cell::StrNum);
     EXPECT_EQ(x->value.cell->number, 3.0);
     ASSERT_TRUE(command_line_assign(b));
-    EXPECT_EQ(as_text(find_symbol("cla_y")->value.cell), "a\tb");
+    EXPECT_EQ(text_of(find_symbol("cla_y")->value.cell), "a\tb");
     ASSERT_TRUE(command_line_assign(c));
     EXPECT_EQ(x->value.cell->kind, Cell::String);
-    EXPECT_EQ(as_text(x->value.cell), "");
+    EXPECT_EQ(text_of(x->value.cell), "");
 
     // Field variables are assigned with their side effects.
     ASSERT_TRUE(command_line_assign(d));
-    EXPECT_EQ(as_text(fs_cell), ":");
+    EXPECT_EQ(text_of(fs_cell), ":");
     set_record("p:q", 3);
     split_if_needed();
     EXPECT_EQ(field_count, 2);
@@ -281,7 +266,7 @@ TEST_F(Input, MainInputWalksArgv) {
     ASSERT_EQ(main_input, nullptr);
     InputFile* f = open_main_input();
     ASSERT_EQ(f, main_input);
-    EXPECT_EQ(as_text(filename), f1);
+    EXPECT_EQ(text_of(filename), f1);
     EXPECT_EQ(fnr->number, 0);
     struct Seen {
         std::string record, v, filename;
@@ -293,14 +278,14 @@ TEST_F(Input, MainInputWalksArgv) {
     std::vector<Seen> seen;
     std::size_t len;
     while (char* r = input_next_record(main_input, &len)) {
-        seen.push_back({std::string(r, len), as_text(find_symbol("walk_v")->value.cell),
-                        as_text(filename), fnr->number});
+        seen.push_back({std::string(r, len), text_of(find_symbol("walk_v")->value.cell),
+                        text_of(filename), fnr->number});
         fnr->number = 9;  // the reader resets it at each new file
     }
     std::vector<Seen> want = {{"a", "1", f1, 0}, {"b", "1", f1, 9}, {"c", "2", f2, 0}};
     EXPECT_TRUE(seen == want);
     EXPECT_EQ(filename->kind, Cell::String);
-    EXPECT_EQ(as_text(filename), "");
+    EXPECT_EQ(text_of(filename), "");
     EXPECT_EQ(fnr->number, 0);
     EXPECT_EQ(input_next_record(main_input, &len), nullptr);
 

@@ -9,28 +9,9 @@
 #include "builtins/builtins.h"
 #include "builtins/math.h"
 #include "values/cell.h"
+#include "test_support.h"
 
 namespace {
-
-Cell num(double d) {
-    Cell c{};
-    c.kind = Cell::Number;
-    c.number = d;
-    return c;
-}
-
-Cell text(const char* s, uint16_t kind = Cell::String) {
-    Cell c{};
-    c.kind = kind;
-    c.str = new_string(s);
-    return c;
-}
-
-Cell count(int n) {
-    Cell c{};
-    c.kind = static_cast<uint16_t>(n);
-    return c;
-}
 
 double call1(Cell* (*routine)(Cell*), Cell arg) {
     Cell stack[3] = {num(-99), arg, num(-99)};

@@ -18,26 +18,9 @@
 #include "output/print.h"
 #include "records/field.h"
 #include "values/checked.h"
+#include "test_support.h"
 
 namespace {
-
-Cell num(double d) {
-    Cell c{};
-    c.kind = Cell::Number;
-    c.number = d;
-    return c;
-}
-
-Cell text(const std::string& s, uint16_t kind = Cell::String) {
-    Cell c{};
-    c.kind = kind;
-    c.str = new_string_from(s.data(), s.size());
-    return c;
-}
-
-Cell uninit() {
-    return Cell{};
-}
 
 // Input text that looks numeric, already examined.
 Cell strnum(const std::string& s, double d) {

@@ -11,6 +11,7 @@
 #include "records/split.h"
 #include "regex/cache.h"
 #include "translate/char_class.h"
+#include "test_support.h"
 
 namespace {
 
@@ -216,27 +217,20 @@ struct SplitCall {
     }
 };
 
-Cell text_cell(const char* t) {
-    Cell c;
-    c.kind = Cell::String;
-    c.str = new_string(t);
-    return c;
-}
-
 TEST_F(Split, SplitBuiltin) {
     SplitCall s;
-    EXPECT_EQ(s.run("  a b\t c  ", text_cell(" ")), 3);
+    EXPECT_EQ(s.run("  a b\t c  ", text(" ")), 3);
     EXPECT_EQ(s.element(1), "a");
     EXPECT_EQ(s.element(3), "c");
 
     // Fewer pieces leave the higher elements alone; an empty text leaves the array as it is.
-    EXPECT_EQ(s.run("x:y", text_cell(":")), 2);
+    EXPECT_EQ(s.run("x:y", text(":")), 2);
     EXPECT_EQ(s.element(2), "y");
     EXPECT_EQ(s.element(3), "c");
-    EXPECT_EQ(s.run("", text_cell(":")), 0);
+    EXPECT_EQ(s.run("", text(":")), 0);
     EXPECT_EQ(s.element(1), "x");
 
-    EXPECT_EQ(s.run("abc", text_cell("")), 1);
+    EXPECT_EQ(s.run("abc", text("")), 1);
     EXPECT_EQ(s.element(1), "abc");
     EXPECT_EQ(s.element(2), "y");
 

@@ -10,6 +10,7 @@
 #include "translate/symbols.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
+#include "test_support.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ std::vector<std::string> names_in_one_chain(const std::string& first, int count)
         if (symbol_hash(n.c_str()) % 53 == chain) names.push_back(n);
     }
     return names;
-}
-
-std::string stderr_of(void (*f)()) {
-    testing::internal::CaptureStderr();
-    f();
-    return testing::internal::GetCapturedStderr();
 }
 
 }  // namespace

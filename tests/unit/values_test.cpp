@@ -10,22 +10,9 @@
 #include "translate/char_class.h"
 #include "values/cell.h"
 #include "values/checked.h"
+#include "test_support.h"
 
 namespace {
-
-Cell num(double d) {
-    Cell c{};
-    c.kind = Cell::Number;
-    c.number = d;
-    return c;
-}
-
-Cell text(const char* s, uint16_t kind = Cell::String) {
-    Cell c{};
-    c.kind = kind;
-    c.str = new_string(s);
-    return c;
-}
 
 std::string as_text(Cell c) {
     cell_to_string(&c);
