@@ -99,6 +99,20 @@ void restore_condition(LoopHead head, Instruction* body, Instruction** condition
     emit_jump(OP_jnz, body);
 }
 
+// The jmp that ends a then-branch, for an if-else statement and a ?: expression alike; returns
+// where the else-branch starts, once its operand is resolved.
+Instruction* jump_over_else() {
+    emit_jump(OP_jmp);
+    return emit_point;
+}
+
+// Ends an else-branch: the jmp over it lands here, and the false test of the condition lands
+// at `else_start`.
+void close_else(Instruction* else_start) {
+    resolve_jump(emit_point);
+    resolve_jump(else_start);
+}
+
 }  // namespace
 
 // Operands and targets.
@@ -262,13 +276,11 @@ void gen_conditional_test() {
 }
 
 Instruction* gen_conditional_else() {
-    emit_jump(OP_jmp);
-    return emit_point;
+    return jump_over_else();
 }
 
 void gen_conditional_end(Instruction* else_start) {
-    resolve_jump(emit_point);
-    resolve_jump(else_start);
+    close_else(else_start);
 }
 
 // Built-in calls.
@@ -429,13 +441,11 @@ void gen_if_end() {
 }
 
 Instruction* gen_else_head() {
-    emit_jump(OP_jmp);
-    return emit_point;
+    return jump_over_else();
 }
 
 void gen_if_else_end(Instruction* else_start) {
-    resolve_jump(emit_point);
-    resolve_jump(else_start);
+    close_else(else_start);
 }
 
 LoopHead gen_while_head(Instruction* condition) {
