@@ -305,6 +305,22 @@ int scan_field() {
     return T_FIELD;
 }
 
+// The character after a backslash in a string or regex constant. A backslash-newline is a
+// line continuation and the end of the text is left for the runaway check: both add nothing,
+// and false is returned.
+bool read_after_backslash(int* d) {
+    *d = read_char();
+    if (*d == '\n') {
+        ++line_number;
+        return false;
+    }
+    if (*d == 0) {
+        unread(*d);
+        return false;
+    }
+    return true;
+}
+
 int scan_string() {
     text_reset();
     bool escaped = false;
@@ -313,15 +329,8 @@ int scan_string() {
         if (c == '"') break;
         if (c == '\n' || c == 0) runaway("string constant \"");
         if (c == '\\') {
-            int d = read_char();
-            if (d == '\n') {
-                ++line_number;
-                continue;
-            }
-            if (d == 0) {
-                unread(d);
-                continue;
-            }
+            int d;
+            if (!read_after_backslash(&d)) continue;
             text_add('\\');
             c = d;
             escaped = true;
@@ -340,15 +349,8 @@ int scan_regex() {
         if (c == '/') break;
         if (c == '\n' || c == 0) runaway("regular expression /");
         if (c == '\\') {
-            int d = read_char();
-            if (d == '\n') {
-                ++line_number;
-                continue;
-            }
-            if (d == 0) {
-                unread(d);
-                continue;
-            }
+            int d;
+            if (!read_after_backslash(&d)) continue;
             if (d != '/') text_add('\\');
             c = d;
         }
