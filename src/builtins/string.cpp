@@ -118,6 +118,31 @@ void copy_target_text(Cell* copy, const Cell* target) {
     if (!cell_has_string(copy)) cell_to_string(copy);
 }
 
+// A sub or gsub call: its arguments in their matching forms, and a copy of the target's value
+// as a string, which is what is searched.
+struct SubCall {
+    Cell* re;
+    Cell* repl;
+    Cell* target;
+    Cell copy;
+};
+
+void open_sub_call(SubCall* call, Cell* sp) {
+    call->re = sp - 2;
+    call->repl = sp - 1;
+    call->target = sp->cell;
+    prepare_sub_arguments(call->re, call->repl);
+    copy_target_text(&call->copy, call->target);
+}
+
+// Releases what open_sub_call took; the count of replacements is the call's result.
+Cell* close_sub_call(SubCall* call, double replaced) {
+    string_release(call->copy.str);
+    release_replacement(call->repl);
+    set_number(call->re, replaced);
+    return call->re;
+}
+
 void store_into_target(Cell* target, SharedString* text) {
     Cell value{};
     value.kind = Cell::String;
@@ -243,16 +268,15 @@ Cell* bi_match(Cell* sp) {
 }
 
 Cell* bi_sub(Cell* sp) {
-    Cell* re = sp - 2;
-    Cell* repl = sp - 1;
-    Cell* target = sp->cell;
-    prepare_sub_arguments(re, repl);
-    Cell copy;
-    copy_target_text(&copy, target);
+    SubCall call;
+    open_sub_call(&call, sp);
+    Cell* repl = call.repl;
+    Cell* target = call.target;
+    const Cell& copy = call.copy;
     const char* text = copy.str->chars();
     std::size_t text_len = copy.str->len;
     std::size_t len;
-    const char* found = REmatch(text, static_cast<const ReMachine*>(re->ptr), &len);
+    const char* found = REmatch(text, static_cast<const ReMachine*>(call.re->ptr), &len);
     int replaced = 0;
     if (found) {
         std::size_t before = static_cast<std::size_t>(found - text);
@@ -265,26 +289,22 @@ Cell* bi_sub(Cell* sp) {
         store_into_target(target, result);
         replaced = 1;
     }
-    string_release(copy.str);
-    release_replacement(repl);
-    set_number(re, replaced);
-    return re;
+    return close_sub_call(&call, replaced);
 }
 
 Cell* bi_gsub(Cell* sp) {
-    Cell* re = sp - 2;
-    Cell* repl = sp - 1;
-    Cell* target = sp->cell;
-    prepare_sub_arguments(re, repl);
-    Cell copy;
-    copy_target_text(&copy, target);
+    SubCall call;
+    open_sub_call(&call, sp);
+    Cell* repl = call.repl;
+    Cell* target = call.target;
+    const Cell& copy = call.copy;
     const char* text = copy.str->chars();
     const char* end = text + copy.str->len;
     // The matcher sees a subject up to its first zero byte; searching stops there and the
     // bytes after it are kept as they are, the same for every expression, empty matches too.
     const char* stop = static_cast<const char*>(std::memchr(text, 0, copy.str->len));
     if (!stop) stop = end;
-    const auto* machine = static_cast<const ReMachine*>(re->ptr);
+    const auto* machine = static_cast<const ReMachine*>(call.re->ptr);
 
     // The result is written through `dst`; `limit` is the end of the work area.
     Scratch* out = &gsub_text;
@@ -341,10 +361,7 @@ Cell* bi_gsub(Cell* sp) {
         auto n = static_cast<std::size_t>(dst - out->data);
         store_into_target(target, n ? new_string_from(out->data, n) : string_ref(empty_string()));
     }
-    string_release(copy.str);
-    release_replacement(repl);
-    set_number(re, static_cast<double>(replaced));
-    return re;
+    return close_sub_call(&call, static_cast<double>(replaced));
 }
 
 Cell* bi_toupper(Cell* sp) {
