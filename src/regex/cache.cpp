@@ -25,6 +25,26 @@ uint64_t text_hash(const char* s, std::size_t len) {
     return h;
 }
 
+// Doubles an open-addressing table with linear probing (64 slots the first time) and places
+// every node again by `hash_of(node)`.
+template <class Node, class HashOf>
+void grow_table(Node**& slots, std::size_t& capacity, std::size_t& mask, HashOf hash_of) {
+    std::size_t grown = capacity ? capacity * 2 : 64;
+    auto** table = static_cast<Node**>(system_alloc(grown * sizeof(Node*)));
+    std::memset(table, 0, grown * sizeof(Node*));
+    for (std::size_t i = 0; i < capacity; ++i) {
+        if (Node* n = slots[i]) {
+            std::size_t j = hash_of(n) & (grown - 1);
+            while (table[j]) j = (j + 1) & (grown - 1);
+            table[j] = n;
+        }
+    }
+    std::free(slots);
+    slots = table;
+    capacity = grown;
+    mask = grown - 1;
+}
+
 // An open-addressing index of nodes by text. Node needs `text`, `hash` and `len`.
 template <class Node>
 class TextIndex {
@@ -48,20 +68,7 @@ class TextIndex {
 
    private:
     void grow() {
-        std::size_t capacity = capacity_ ? capacity_ * 2 : 64;
-        auto** slots = static_cast<Node**>(system_alloc(capacity * sizeof(Node*)));
-        std::memset(slots, 0, capacity * sizeof(Node*));
-        for (std::size_t i = 0; i < capacity_; ++i) {
-            if (Node* n = slots_[i]) {
-                std::size_t j = n->hash & (capacity - 1);
-                while (slots[j]) j = (j + 1) & (capacity - 1);
-                slots[j] = n;
-            }
-        }
-        std::free(slots_);
-        slots_ = slots;
-        capacity_ = capacity;
-        mask_ = capacity - 1;
+        grow_table(slots_, capacity_, mask_, [](const Node* n) { return n->hash; });
     }
 
     Node** slots_ = nullptr;
@@ -135,15 +142,8 @@ class PrototypeIndex {
         slots[i] = node;
     }
     void grow() {
-        std::size_t capacity = capacity_ ? capacity_ * 2 : 64;
-        auto** slots = static_cast<ReplNode**>(system_alloc(capacity * sizeof(ReplNode*)));
-        std::memset(slots, 0, capacity * sizeof(ReplNode*));
-        for (std::size_t i = 0; i < capacity_; ++i)
-            if (slots_[i]) place(slots, capacity - 1, slots_[i]);
-        std::free(slots_);
-        slots_ = slots;
-        capacity_ = capacity;
-        mask_ = capacity - 1;
+        grow_table(slots_, capacity_, mask_,
+                   [](const ReplNode* n) { return content_hash(n->cell); });
     }
 
     ReplNode** slots_ = nullptr;
