@@ -53,15 +53,6 @@ void free_records(ArgRecord* r) {
     }
 }
 
-Cell* new_placeholder_cell() {
-    auto* c = static_cast<Cell*>(block_alloc(bytes_to_units(sizeof(Cell))));
-    c->kind = Cell::Uninit;
-    c->piece_count = 0;
-    c->ptr = nullptr;
-    c->number = 0;
-    return c;
-}
-
 // Where the code of a call made in `scope` lives now (blocks move when resized).
 Instruction* block_start_of(TranslationScope scope, FunctionInfo* caller) {
     switch (scope) {
@@ -161,7 +152,7 @@ ArgRecord* emit_name_argument(ArgRecord* previous, Symbol* name) {
             r->kind = ARG_GLOBAL_UNKNOWN;
             r->symbol = name;
             name->passed_bare = true;
-            emit_op_ptr(OP_pushi, new_placeholder_cell());
+            emit_op_ptr(OP_pushi, new_uninit_cell());
             break;
         case SK_ARRAY:
             r->kind = ARG_ARRAY;
@@ -186,7 +177,7 @@ ArgRecord* emit_name_argument(ArgRecord* previous, Symbol* name) {
             // Not a variable (for instance a name defined as a function later): compiled as a
             // value; the kind check reports nothing more.
             report_illegal_reference(name->kind, name->name);
-            emit_op_ptr(OP_pushi, new_placeholder_cell());
+            emit_op_ptr(OP_pushi, new_uninit_cell());
             break;
     }
     return r;

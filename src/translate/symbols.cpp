@@ -84,6 +84,14 @@ const KeywordRow keyword_table[] = {
     {"function", T_FUNCTION},
 };
 
+void set_param_kind(const Symbol* symbol, uint8_t kind) {
+    FunctionInfo* f = function_being_defined;
+    if (f && f->param_kinds && symbol->param_index < f->param_count)
+        f->param_kinds[symbol->param_index] = kind;
+}
+
+}  // namespace
+
 Cell* new_uninit_cell() {
     auto* c = static_cast<Cell*>(block_alloc(bytes_to_units(sizeof(Cell))));
     c->kind = Cell::Uninit;
@@ -92,14 +100,6 @@ Cell* new_uninit_cell() {
     c->number = 0;
     return c;
 }
-
-void set_param_kind(const Symbol* symbol, uint8_t kind) {
-    FunctionInfo* f = function_being_defined;
-    if (f && f->param_kinds && symbol->param_index < f->param_count)
-        f->param_kinds[symbol->param_index] = kind;
-}
-
-}  // namespace
 
 const BuiltinEntry builtin_table[] = {
     {"index", bi_index, 2, 2},       {"substr", bi_substr, 2, 3},   {"length", bi_length, 0, 1},

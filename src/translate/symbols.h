@@ -73,6 +73,9 @@ void enter_builtins();
 void settle_as_variable(Symbol* symbol);
 void settle_as_array(Symbol* symbol);
 
+// A fresh Uninit cell for a variable (or a call argument whose kind is still open).
+Cell* new_uninit_cell();
+
 // The word for a kind in messages: "variable", "array", "function", "local variable",
 // "local array"; any other kind is an internal error.
 const char* type_to_str(int kind);
