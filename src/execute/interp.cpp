@@ -294,6 +294,8 @@ __attribute__((always_inline)) inline void compound_assign(Cell*& sp, Instructio
     sp->number = t->number;
 }
 
+// The value of x++ is the old value as a number (0 for an unset x or for "abc"), not the old
+// cell: a[i++] with i unset must name the element 0, not the element "".
 __attribute__((always_inline)) inline void post_increment(Cell*& sp, Instruction*& pc,
                                                           double delta) {
     Cell* t = sp->cell;
@@ -302,7 +304,9 @@ __attribute__((always_inline)) inline void post_increment(Cell*& sp, Instruction
         ++pc;
         --sp;
     } else {
-        push_copy(sp, t);
+        if (t->kind != Cell::Number) cell_to_number(t);
+        sp->kind = Cell::Number;
+        sp->number = t->number;
     }
     if (t->kind != Cell::Number) cell_to_number(t);
     t->number += delta;
@@ -335,16 +339,15 @@ void field_compound(Cell* sp, int op) {
     assign_field(t, &scratch_cell);
 }
 
+// As for variables, the value of $i++ is the old value as a number.
 void field_increment(Cell* sp, bool post, double delta) {
     Cell* t = sp->cell;
     cell_copy(&scratch_cell, t);
-    if (post) cell_copy(sp, &scratch_cell);
     cell_to_number(&scratch_cell);
-    scratch_cell.number += delta;
-    if (!post) {
-        sp->kind = Cell::Number;
-        sp->number = scratch_cell.number;
-    }
+    double old = scratch_cell.number;
+    scratch_cell.number = old + delta;
+    sp->kind = Cell::Number;
+    sp->number = post ? old : scratch_cell.number;
     assign_field(t, &scratch_cell);
 }
 

@@ -23,14 +23,55 @@ arithmetic faults.
 === stdout
 1 1 1 1 1 1 0 1
 
-### x++ on "abc" yields "abc" and leaves 1; increments of strings and uninitialised values
+### x++ on "abc" yields 0 and leaves 1; increments of strings and uninitialised values
+The design made x++ yield the old value unconverted ("abc"); issue 12 makes it the old value
+as a number, as every AWK gives it.
 === args
 'BEGIN { x = "abc"; y = x++; print y, x; z = "5"; print z++ + 0, z; print ++w, w--, w, --w; x++; ++x; print x }'
 === stdout
-abc 1
+0 1
 5 6
 1 1 0 -1
 3
+
+### the value of x++ and x-- is the old value as a number: unset, text, blanks around digits
+=== args
+'BEGIN { print u++, u; print v--, v; s = "abc"; print s--, s; t = " 3 "; print t++, t; w = "2.5x"; print w++ ""; print length(q++), q }'
+=== stdout
+0 1
+0 -1
+0 -1
+3 4
+2.5
+1 1
+
+### x++ as a condition and inside larger expressions
+=== args
+'BEGIN { x = "abc"; if (x++ == 0) print "zero"; y = "5"; print (y++) (y++), y; z = "abc"; print z++ + z++ }'
+=== stdout
+zero
+56 7
+1
+
+### the value of $i++ is the old field as a number
+=== args
+'{ print $1++, $2++, $5++; print; print $3--, NF }'
+=== stdin
+01 abc  7 
+=== stdout
+1 0 0
+2 1 7  1
+7 5
+
+### the value of A[k]++ is the old element as a number; a[i++] with i unset stores under 0
+=== args
+'BEGIN { A["s"] = "abc"; print A["s"]++, A["s"]; print A["new"]++, A["new"]; B[i++] = "first"; B[i++] = "second"; for (k in B) print k, B[k]; print i, ("" in B) }'
+=== stdout
+0 1
+0 1
+0 first
+1 second
+2 0
 
 ### increments and compound assignments of fields and NF rebuild the record
 === args

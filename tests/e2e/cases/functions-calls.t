@@ -15,6 +15,17 @@ results, recursion across stack segments, the nesting bound, exit inside a call.
 5/1/2/1
 5/1/0/1
 
+### the value of a local's or a parameter's x++ is the old value as a number
+=== args
+'function f(p,   l) { print l++, l; print p++, p; l = "x"; print l--, l } BEGIN { f("abc"); f(" 4 ") }'
+=== stdout
+0 1
+0 1
+0 -1
+0 1
+4 5
+0 -1
+
 ### a function without return gives an uninitialised value
 === args
 'function h() { } function h2(a) { if (a) return; return 3 } BEGIN { x = h(); print "[" x "]", x + 0, length(x); print "[" h2(1) "]", h2(0) }'

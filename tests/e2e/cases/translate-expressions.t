@@ -195,11 +195,12 @@ BEGIN
 089 exit0
 
 ### increments and decrements of names, elements and fields, before and after
+y is 0, not "abc": the value of x++ is the old value as a number (issue 12).
 === only full
 === args
 -W dump 'BEGIN { x = "abc"; y = x++; ++x; x--; --x; A[1]++; $1++; ++$2; --NF; print x, y, A[1] }'
 === stdout
-0 abc 1
+0 0 1
 === stderr
 BEGIN
 000 pusha	x
