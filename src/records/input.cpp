@@ -187,15 +187,14 @@ char* input_next_record(InputFile* f, std::size_t* len) {
                 f->flags |= InputAtEnd;
                 continue;
             }
-            if (f->flags & InputAtStart) {
-                // Paragraph mode skips the empty lines before the first paragraph, across as
-                // many blocks as they fill.
-                if (rs_shadow.type == RsParagraph) {
-                    while (f->position < f->end && *f->position == '\n') ++f->position;
-                    if (f->position == f->end) continue;
-                }
-                f->flags &= ~InputAtStart;
-            }
+            f->flags &= ~InputAtStart;
+        }
+        // Paragraph mode: line feeds before a record never make one, across as many blocks as
+        // they fill. Not only at the start of the input: RS may become "" anywhere, for example
+        // with only "\n" left of the file, which must give no (empty) record.
+        if (rs_shadow.type == RsParagraph && *f->position == '\n') {
+            while (f->position < f->end && *f->position == '\n') ++f->position;
+            if (f->position == f->end) continue;
         }
 
         char* start = f->position;

@@ -63,6 +63,78 @@ three
 two|2
 2: three|1
 
+### RS becoming "" with only line feeds left of the file gives no empty record
+=== args
+'FNR == 2 { RS = "" } { print FNR ": [" $0 "]" }' one 'RS=\n' three
+=== file one
+1111
+2222
+
+=== file three
+1111
+2222
+
+
+
+=== stdout
+1: [1111]
+2: [2222]
+1: [1111]
+2: [2222]
+
+### RS becoming "" mid-file skips the line feeds before the next paragraph
+=== args
+'NR == 1 { RS = "" } { print NR ": [" $0 "]" }' data
+=== file data
+1111
+
+
+
+three
+four
+
+
+=== stdout
+1: [1111]
+2: [three
+four]
+
+### RS becoming "" before a run of line feeds longer than a page
+=== args
+'BEGIN { printf "x\n" > "data"; for (i = 0; i < 5000; i++) printf "\n" > "data"; printf "y\nz\n\n\n" > "data"; close("data") } NR == 1 { RS = "" } { print NR ": [" $0 "]" }' data
+=== stdout
+1: [x]
+2: [y
+z]
+
+### paragraph mode across files with line feeds at both ends
+=== args
+'BEGIN { RS = "" } { print NR ": [" $0 "]" }' a b a
+=== file a
+a
+
+
+=== file b
+
+
+b
+=== stdout
+1: [a]
+2: [b]
+3: [a]
+
+### getline from a file switched to paragraph mode with only line feeds left
+=== args
+'BEGIN { getline line < "data"; print "[" line "]"; RS = ""; while ((getline line < "data") > 0) print "<" line ">"; print "done" }'
+=== file data
+p1
+
+
+
+=== stdout
+[p1]
+done
+
 ### paragraph mode splits fields at newlines even with -W posix
 === args
 -W posix -v RS= '{ print NF, $2 }' data
