@@ -49,6 +49,12 @@ struct AssocArray {
     uint32_t int_size;  // entries of `ints`
     ArrayNode** ints;   // node of integer subscript i, or null when not known yet
     HoleHeap* holes;    // kBuckets heaps, made at the first delete
+    // n + 1 when the array holds exactly what a split load of n pieces left, and that load
+    // made no new node (every piece took a hole); 0 otherwise. Emptying the array and loading
+    // n pieces again would then give every piece the node it has now, so such a load only
+    // replaces the values: a split of a fixed count per record costs no more than it did
+    // before split emptied the array.
+    uint32_t stable_split;
     // The node last found or visited by a loop. A subscript whose string is this node's own
     // key (the loop variable of for (k in A), a text just stored as a key) finds it at once:
     // the node holds a reference, so the pointer cannot stand for another text meanwhile.
@@ -249,6 +255,7 @@ __attribute__((noinline)) ArrayNode* add_text(AssocArray* a, const char* p, std:
     n->value.kind = Cell::Uninit;
     index_insert(a, n);
     ++a->live;
+    a->stable_split = 0;
     return n;
 }
 
@@ -370,6 +377,7 @@ Cell* array_find_text(AssocArray* array, const char* text, std::size_t len, int 
 void array_delete(AssocArray* array, const Cell* key) {
     ArrayNode* n = find_node(array, key, ARRAY_LOOK);
     if (!n) return;
+    array->stable_split = 0;
     if (n->ikey >= 0) array->ints[n->ikey] = nullptr;
     index_remove(array, n);
     if (array->last == n) array->last = nullptr;
@@ -423,10 +431,48 @@ void store_piece(AssocArray* a, int i, SharedString* piece) {
     n->value.str = piece;
 }
 
+// Deletes every element, each as array_delete would: its node stays in its list as a hole,
+// so element addresses and loop positions still held stay valid, and the elements stored
+// next take the holes in the designed order. `coming` is the number of elements about to be
+// stored. The walk goes over the hash index, which holds exactly the live elements; an index
+// much larger than what comes next is dropped (it regrows), so that a split into an array
+// that once held many elements does not pay for them again on every later split.
+void empty_array(AssocArray* a, int coming) {
+    if (a->live == 0) return;
+    uint32_t cap = a->index_mask + 1;
+    for (uint32_t s = 0; s < cap; ++s) {
+        ArrayNode* n = a->index[s];
+        if (!n) continue;
+        if (n->ikey >= 0) a->ints[n->ikey] = nullptr;
+        n->ikey = -1;
+        string_release(n->key);
+        n->key = nullptr;
+        cell_release(&n->value);
+        n->value.kind = Cell::Uninit;
+        hole_push(a, n);
+    }
+    if (cap > 64 && cap / 8 > static_cast<uint32_t>(coming)) {
+        block_free(a->index, cap);
+        a->index = nullptr;
+        a->index_mask = 0;
+    } else {
+        std::memset(a->index, 0, cap * sizeof(ArrayNode*));
+    }
+    a->live = 0;
+    a->last = nullptr;
+}
+
 }  // namespace
 
 void array_load_split(AssocArray* array, int n) {
     constexpr int table = limits::split_pieces;
+    const auto stable = static_cast<uint32_t>(n) + 1;
+    // Every AWK program expects the array to hold exactly the pieces afterwards: elements
+    // left from an earlier, longer split would show in for (k in A) and in `in` tests.
+    // (When stable_split says so, emptying would change nothing but the values.)
+    const bool same_nodes = array->stable_split == stable;
+    if (!same_nodes) empty_array(array, n);
+    const uint32_t seq = array->next_seq;
     if (n > table) {
         int i = table + 1;
         SplitNode* node = split_overflow;
@@ -440,6 +486,7 @@ void array_load_split(AssocArray* array, int n) {
         n = table;
     }
     for (int i = n; i >= 1; --i) store_piece(array, i, split_piece_table[i - 1]);
+    if (!same_nodes) array->stable_split = array->next_seq == seq ? stable : 0;
 }
 
 bool array_next_key(ArrayLoopState* state) {

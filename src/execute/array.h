@@ -60,8 +60,8 @@ void array_delete(AssocArray* array, const Cell* key);
 // Returns the new top.
 Cell* array_join(Cell* sp, int n);
 
-// Stores the pieces of the last split as elements 1 to n (MaybeStrNum), taking the pieces'
-// references; other elements keep their values.
+// Empties the array (every element deleted, as by array_delete), then stores the pieces of
+// the last split as elements 1 to n (MaybeStrNum), taking the pieces' references. n may be 0.
 void array_load_split(AssocArray* array, int n);
 
 // Assigns the next key (as a String) to the loop variable and returns true, or returns false

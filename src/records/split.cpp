@@ -301,6 +301,7 @@ const char* first_nonempty_match(const char* text, const char* pos, const char* 
     }
 }
 
+// split(s, A, sep): the text is taken and cut before A is emptied, so split(A[1], A) works.
 Cell* bi_split(Cell* sp) {
     Cell* sep = sp;
     Cell* array = sp - 1;
@@ -327,6 +328,7 @@ Cell* bi_split(Cell* sp) {
     string_release(s);
     str->kind = Cell::Number;
     str->number = count;
-    if (count > 0) array_load_split(entry_array(array), count);
+    // Also for an empty text: split("", A) empties A, as AWK programs use it to.
+    array_load_split(entry_array(array), count);
     return str;
 }

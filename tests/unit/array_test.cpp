@@ -2,6 +2,7 @@
 // SUBSEP joins, and lookups that stay right at large sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -183,7 +184,9 @@ TEST_F(Arrays, DeletingEveryElementDuringTheWalk) {
     EXPECT_TRUE(walk(a).empty());
 }
 
-TEST_F(Arrays, SplitLoadsElementsWithoutEmptyingTheArray) {
+// The design left elements other than 1 to n in place; every AWK program expects the array
+// to hold exactly the pieces, so a split load empties it first (issue 12).
+TEST_F(Arrays, SplitLoadsEmptyTheArrayFirst) {
     for (int i = 1; i <= 5; ++i) {
         Cell* e = find(a, num(i));
         e->kind = Cell::Number;
@@ -193,12 +196,18 @@ TEST_F(Arrays, SplitLoadsElementsWithoutEmptyingTheArray) {
     std::string s = "p q";
     ASSERT_EQ(space_split(s.data(), s.size()), 2);
     array_load_split(a, 2);
+    EXPECT_EQ(array_size(a), 2u);
+    EXPECT_EQ(walk(a), (std::vector<std::string>{"1", "2"}));
     Cell* one = find(a, num(1));
     EXPECT_EQ(one->kind, Cell::MaybeStrNum);
     EXPECT_STREQ(one->str->chars(), "p");
     EXPECT_STREQ(find(a, "2")->str->chars(), "q");
-    for (int i = 3; i <= 5; ++i) EXPECT_EQ(find(a, num(i))->number, i * 10);
-    EXPECT_EQ(array_size(a), 6u);
+    for (int i = 3; i <= 5; ++i) EXPECT_EQ(find(a, num(i), ARRAY_LOOK), nullptr);
+    EXPECT_EQ(find(a, "x", ARRAY_LOOK), nullptr);
+    // No pieces: the array ends empty.
+    array_load_split(a, 0);
+    EXPECT_EQ(array_size(a), 0u);
+    EXPECT_TRUE(walk(a).empty());
 
     // 1 to 11 from a split: "1" .. "9", then "10", "11".
     AssocArray* b = array_new();
@@ -208,6 +217,125 @@ TEST_F(Arrays, SplitLoadsElementsWithoutEmptyingTheArray) {
     EXPECT_EQ(walk(b),
               (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
     array_free(b);
+}
+
+TEST_F(Arrays, SplitLoadsAfterALargeArray) {
+    for (int i = 0; i < 5000; ++i) find(a, "w" + std::to_string(i))->kind = Cell::Number;
+    for (const char* s : {"p q", "r", "s t u"}) {
+        std::string t = s;
+        int n = space_split(t.data(), t.size());
+        array_load_split(a, n);
+        EXPECT_EQ(array_size(a), static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(walk(a), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_STREQ(find(a, num(3), ARRAY_LOOK)->str->chars(), "u");
+    EXPECT_EQ(find(a, "w7", ARRAY_LOOK), nullptr);
+    find(a, "w7")->kind = Cell::Number;
+    EXPECT_EQ(array_size(a), 4u);
+}
+
+namespace {
+
+// The designed table, naively: per bucket a list from the head, holes kept in place; a new
+// element takes the hole nearest the head or goes to the head; a split load deletes every
+// element, then makes the pieces beyond the piece table in order, then the table's pieces
+// from the last one down.
+struct ModelArray {
+    struct Node {
+        std::string key;
+        std::string value;
+        bool hole;
+    };
+    std::vector<Node> lists[37];
+
+    Node* find(const std::string& k) {
+        for (auto& n : lists[array_bucket_of(k.data(), k.size())])
+            if (!n.hole && n.key == k) return &n;
+        return nullptr;
+    }
+    Node* create(const std::string& k) {
+        if (Node* n = find(k)) return n;
+        auto& l = lists[array_bucket_of(k.data(), k.size())];
+        for (auto& n : l)
+            if (n.hole) {
+                n = {k, "", false};
+                return &n;
+            }
+        l.insert(l.begin(), Node{k, "", false});
+        return &l.front();
+    }
+    void erase(const std::string& k) {
+        if (Node* n = find(k)) n->hole = true;
+    }
+    void load(const std::vector<std::string>& pieces) {
+        for (auto& l : lists)
+            for (auto& n : l) n.hole = true;
+        const std::size_t table = limits::split_pieces;
+        for (std::size_t i = table + 1; i <= pieces.size(); ++i)
+            create(std::to_string(i))->value = pieces[i - 1];
+        for (std::size_t i = std::min(pieces.size(), table); i >= 1; --i)
+            create(std::to_string(i))->value = pieces[i - 1];
+    }
+    std::vector<std::string> walk() {
+        std::vector<std::string> out;
+        for (auto& l : lists)
+            for (auto& n : l)
+                if (!n.hole) out.push_back(n.key + "=" + n.value);
+        return out;
+    }
+};
+
+std::vector<std::string> walk_values(AssocArray* a) {
+    std::vector<std::string> out;
+    for (auto& k : walk(a)) {
+        Cell* v = find(a, k, ARRAY_LOOK);
+        out.push_back(k + "=" + (v ? text_of(v) : "<missing>"));
+    }
+    return out;
+}
+
+}  // namespace
+
+// Split loads of changing and repeated counts, mixed with elements made and deleted, keep the
+// visiting order and the contents of the designed table.
+TEST_F(Arrays, SplitLoadsFollowTheDesignedTable) {
+    ModelArray model;
+    uint32_t seed = 12;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        uint32_t what = next(10);
+        if (what < 6) {
+            // Often the same count again, sometimes more pieces than the piece table holds.
+            static const int counts[] = {0, 1, 3, 3, 3, 12, 20, 20, 40, limits::split_pieces + 9};
+            int n = counts[next(10)];
+            std::vector<std::string> pieces;
+            std::string line;
+            for (int i = 1; i <= n; ++i) {
+                pieces.push_back("s" + std::to_string(step) + "." + std::to_string(i));
+                line += pieces.back() + " ";
+            }
+            int got = n ? space_split(line.data(), line.size()) : 0;
+            ASSERT_EQ(got, n);
+            array_load_split(a, n);
+            model.load(pieces);
+        } else {
+            std::string k = next(2) ? "k" + std::to_string(next(12)) : std::to_string(next(45));
+            if (what < 8) {
+                Cell* e = find(a, k);
+                cell_release(e);
+                *e = text("v" + std::to_string(step));
+                model.create(k)->value = "v" + std::to_string(step);
+            } else {
+                erase(a, k);
+                model.erase(k);
+            }
+        }
+        ASSERT_EQ(walk_values(a), model.walk()) << "step " << step;
+        ASSERT_EQ(array_size(a), model.walk().size());
+    }
 }
 
 TEST_F(Arrays, SplitBeyondThePieceTable) {

@@ -223,16 +223,17 @@ TEST_F(Split, SplitBuiltin) {
     EXPECT_EQ(s.element(1), "a");
     EXPECT_EQ(s.element(3), "c");
 
-    // Fewer pieces leave the higher elements alone; an empty text leaves the array as it is.
+    // The array is emptied first (issue 12; the design kept the higher elements): fewer
+    // pieces leave no element above them, and an empty text leaves the array empty.
     EXPECT_EQ(s.run("x:y", text(":")), 2);
     EXPECT_EQ(s.element(2), "y");
-    EXPECT_EQ(s.element(3), "c");
+    EXPECT_EQ(s.element(3), "<missing>");
     EXPECT_EQ(s.run("", text(":")), 0);
-    EXPECT_EQ(s.element(1), "x");
+    EXPECT_EQ(s.element(1), "<missing>");
 
     EXPECT_EQ(s.run("abc", text("")), 1);
     EXPECT_EQ(s.element(1), "abc");
-    EXPECT_EQ(s.element(2), "y");
+    EXPECT_EQ(s.element(2), "<missing>");
 
     Cell space;
     space.kind = Cell::SpaceSplit;

@@ -15,6 +15,20 @@ ab
 === stdout
 1 2 3 4 5 6 7 8 9 10 11 11
 
+### a split into an array that held elements reuses their places, as deleting them all would
+"12" and "20" share bucket 0. Into a new array, split stores from the last piece down, so "12",
+made after "20", comes first; the next split deletes every element first (issue 12), and
+storing from the last piece down gives "20" the hole nearest the head, as the design's holes
+do; from then on the order stays.
+=== args
+'BEGIN { s = "a b c d e f g h i j k l m n o p q r s t"; for (r = 1; r <= 3; r++) { split(s, A); for (k in A) printf "%s ", k; print "" } }'
+=== stdout
+12 20 13 14 15 16 17 18 19 1 2 3 4 5 6 7 8 9 10 11 
+20 12 13 14 15 16 17 18 19 1 2 3 4 5 6 7 8 9 10 11 
+20 12 13 14 15 16 17 18 19 1 2 3 4 5 6 7 8 9 10 11 
+=== status
+0
+
 ### within a bucket (a, <, 0K, 0&, 0p and 1I share one) the newest comes first and a new element takes the hole nearest the head
 === args
 'BEGIN { A["a"]; A["b"]; A["<"]; A["0K"]; for (k in A) printf "%s ", k; print ""; delete A["<"]; A["0&"]; for (k in A) printf "%s ", k; print ""; delete A["0K"]; delete A["a"]; A["0p"]; A["1I"]; for (k in A) printf "%s ", k; print "" }'

@@ -57,12 +57,54 @@ v
 colon
 gone
 
-### split into an array keeps the elements it does not replace
+### split empties the array before storing the pieces
+The design kept the elements that split did not replace (a[3] .. a[5] and a["x"] here), which
+no AWK program expects; issue 12 makes split empty the array first, also for an empty text.
 === args
-'BEGIN { for (i = 1; i <= 5; i++) a[i] = i * 10; a["x"] = "X"; n = split("p q", a); print n, a[1], a[2], a[3], a[4], a[5], a["x"]; print split("", a), a[1] }'
+'BEGIN { for (i = 1; i <= 5; i++) a[i] = i * 10; a["x"] = "X"; n = split("p q", a); print n, a[1], a[2]; for (k in a) print "key", k; print (3 in a), ("x" in a); print split("", a); for (k in a) print "left", k }'
 === stdout
-2 p q 30 40 50 X
-0 p
+2 p q
+key 1
+key 2
+0 0
+0
+
+### split(A[1], A) takes the text before emptying A
+=== args
+'BEGIN { A[1] = "x y z"; A[9] = "old"; n = split(A[1], A); print n, A[1], A[2], A[3], (9 in A) }'
+=== stdout
+3 x y z 0
+
+### a long split then a short one: only the short one's pieces are left, also past the piece table
+=== args
+'BEGIN { for (i = 1; i <= 300; i++) s = s " w" i; print split(s, A); print split("one two", A); c = 0; for (k in A) c++; print c, (3 in A), (256 in A), (300 in A) }'
+=== stdout
+300
+2
+2 0 0 0
+
+### split empties a local array and an array parameter; every separator form empties too
+=== args
+'function f(s,   L, k, c) { split("a b c d", L); split(s, L); for (k in L) c++; return c + 0 } function g(arr) { split("q", arr) } BEGIN { print f("x y"), f(""); B["z"]; B[1] = 1; B[2] = 2; g(B); for (k in B) print k, B[k]; split("a:b:c", C, ":"); split("x", C, ":"); for (k in C) print k, C[k]; split("p q", C, ""); for (k in C) print k, C[k] }'
+=== stdout
+2 0
+1 q
+1 x
+1 p q
+
+### split of each record into one array: the count and the membership follow the record
+=== args
+'{ n = split($0, w); c = 0; for (k in w) c++; print n, c, (2 in w) }'
+=== stdin
+a b c
+d
+
+e f
+=== stdout
+3 3 1
+1 1 0
+0 0 0
+2 2 1
 
 ### elements made by split hold input text: numeric when they look numeric
 === args
