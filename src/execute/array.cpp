@@ -269,11 +269,11 @@ inline ArrayNode* find_text(AssocArray* a, const char* p, std::size_t len, int m
     return add_text(a, p, len, h, have);
 }
 
-inline int format_int(char* buf, int i) {
-    // i is in the 16-bit range.
-    char tmp[8];
+// The "%d" text of i (|i| <= 2^53) into buf, which has room for 21 bytes.
+inline int format_int(char* buf, int64_t i) {
+    char tmp[20];
     int n = 0;
-    unsigned u = i < 0 ? static_cast<unsigned>(-i) : static_cast<unsigned>(i);
+    uint64_t u = i < 0 ? static_cast<uint64_t>(-i) : static_cast<uint64_t>(i);
     do {
         tmp[n++] = static_cast<char>('0' + u % 10);
         u /= 10;
@@ -302,7 +302,7 @@ void ints_grow(AssocArray* a, uint32_t want) {
 ArrayNode* find_int(AssocArray* a, int i, int mode) {
     auto u = static_cast<uint32_t>(i);
     if (u < a->int_size && a->ints[u]) return a->ints[u];
-    char buf[16];
+    char buf[24];
     int len = format_int(buf, i);
     ArrayNode* n = find_text(a, buf, static_cast<std::size_t>(len), mode, nullptr);
     if (!n) return nullptr;
@@ -325,8 +325,17 @@ ArrayNode* find_number(AssocArray* a, double d, int mode) {
     if (d_is_i16(d)) {
         int i = static_cast<int>(d);
         if (i >= 0) return find_int(a, i, mode);
-        char buf[16];
+        char buf[24];
         int len = format_int(buf, i);
+        return find_text(a, buf, static_cast<std::size_t>(len), mode, nullptr);
+    }
+    // Every integer a double holds exactly is its own subscript, as "%d" writes it: under
+    // CONVFMT's "%.6g" the numbers from 1000000 up would collapse onto a few keys (a[NR] over
+    // two million lines kept about half of them), and split stores its pieces from 32768 up
+    // under their integer text.
+    if (d_is_exact_integer(d)) {
+        char buf[24];
+        int len = format_int(buf, static_cast<int64_t>(d));
         return find_text(a, buf, static_cast<std::size_t>(len), mode, nullptr);
     }
     if (default_convfmt()) {
@@ -396,7 +405,16 @@ Cell* array_join(Cell* sp, int n) {
     if (sep.kind < Cell::String) cell_to_string(&sep);
     std::size_t total = static_cast<std::size_t>(n - 1) * sep.str->len;
     for (Cell* c = first; c <= sp; ++c) {
-        if (c->kind < Cell::String) cell_to_string(c);
+        // The parts are subscripts too: an integer is joined as its integer text, as a lone
+        // subscript is looked up (A[i, j] with i = 1000000 is "1000000" SUBSEP j).
+        if (c->kind == Cell::Number && d_is_exact_integer(c->number)) {
+            char buf[24];
+            int len = format_int(buf, static_cast<int64_t>(c->number));
+            c->str = new_string_from(buf, static_cast<std::size_t>(len));
+            c->kind = Cell::String;
+        } else if (c->kind < Cell::String) {
+            cell_to_string(c);
+        }
         total += c->str->len;
     }
     SharedString* s = new_string_of_length(total);
@@ -422,8 +440,8 @@ namespace {
 void store_piece(AssocArray* a, int i, SharedString* piece) {
     ArrayNode* n = i < kIntKeys ? find_int(a, i, ARRAY_CREATE) : nullptr;
     if (!n) {
-        char buf[16];
-        int len = std::snprintf(buf, sizeof buf, "%d", i);
+        char buf[24];
+        int len = format_int(buf, i);
         n = find_text(a, buf, static_cast<std::size_t>(len), ARRAY_CREATE, nullptr);
     }
     cell_release(&n->value);

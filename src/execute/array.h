@@ -11,9 +11,10 @@
 // list position, so the hole nearest the head is taken without a walk.
 //
 // Subscripts: a Number that is an integer from 0 to 32767 is found through the direct table;
-// other integers in the 16-bit range by their "%d" text; every other number by its text under
-// CONVFMT. Strings (also StrNum and MaybeStrNum) are looked up by their text as it stands, so
-// the field "01" and the number 1 are different subscripts; Uninit is the empty key.
+// every other integer up to 2^53 in magnitude by its "%d" text (also in the SUBSEP join of
+// A[i, j]); every other number by its text under CONVFMT. Strings (also StrNum and
+// MaybeStrNum) are looked up by their text as it stands, so the field "01" and the number 1
+// are different subscripts; Uninit is the empty key.
 // Covered by tests/unit/array_test.cpp and the e2e cases arrays-*.t.
 #pragma once
 

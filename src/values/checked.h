@@ -44,6 +44,13 @@ inline long d_to_clamped(double d, long lo, long hi) {
     return static_cast<long>(d);
 }
 
+// True when d is integral and its magnitude is at most 2^53, so that every integer up to it
+// is held exactly and the conversion to int64_t is defined. NaN fails the compares.
+inline bool d_is_exact_integer(double d) {
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    return d >= -kExact && d <= kExact && static_cast<double>(static_cast<int64_t>(d)) == d;
+}
+
 // True when d is integral and lies in the 16-bit signed range.
 inline bool d_is_i16(double d) {
     return d >= -32768.0 && d <= 32767.0 && static_cast<double>(static_cast<int16_t>(d)) == d;

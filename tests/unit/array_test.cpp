@@ -91,7 +91,12 @@ TEST_F(Arrays, SubscriptsThatNameTheSameElement) {
         {num(1), text("1.0", Cell::MaybeStrNum), false},
         {num(1), text("01", Cell::MaybeStrNum), false},
         {num(0.1 + 0.2), text("0.3"), true},
-        {num(1000000), text("1e+06"), true},
+        // An integral subscript is its integer text, also beyond the 16-bit range and beyond
+        // what "%.6g" writes exactly; a non-integral one goes through CONVFMT.
+        {num(1000000), text("1000000"), true},
+        {num(1000000), text("1e+06"), false},
+        {num(9007199254740992.0), text("9007199254740992"), true},
+        {num(0.5), text("0.5"), true},
         {num(40000), text("40000"), true},
         {num(-1), text("-1"), true},
         {num(-0.0), text("0"), true},

@@ -45,6 +45,17 @@ TEST(Checked, ThirtyTwoBitTruncation) {
     EXPECT_EQ(d_to_i32(std::nan("")), 0);
 }
 
+TEST(Checked, ExactIntegers) {
+    const double two53 = 9007199254740992.0;
+    struct {
+        double in;
+        bool exact;
+    } cases[] = {{0, true},        {-0.0, true},   {1e6, true},           {-1e6, true},
+                 {two53, true},    {-two53, true}, {two53 * 2, false},    {0.5, false},
+                 {-1e-300, false}, {1e300, false}, {std::nan(""), false}, {INFINITY, false}};
+    for (auto& c : cases) EXPECT_EQ(d_is_exact_integer(c.in), c.exact) << c.in;
+}
+
 TEST(NumberToText, SixteenBitRuleAndConvfmt) {
     struct {
         double in;

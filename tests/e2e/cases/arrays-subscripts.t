@@ -1,17 +1,20 @@
 Array subscripts and membership: which subscripts name the same element, creation by
 reading, deletion, SUBSEP, and split into an existing array.
 
-### 1, "1" and 1.0 are one element; "01" another; other numbers by their CONVFMT text
+### 1, "1" and 1.0 are one element; "01" another; integers by their integer text, other numbers by CONVFMT
+The design looked integers outside 0..32767 up by their CONVFMT text (a[1000000] was
+a["1e+06"], a[40000] under "%.2f" was a["40000.00"]); issue 12 makes every integral subscript
+its integer text, so those two now name a["1000000"] and a["40000"].
 === args
-'BEGIN { a[1] = "one"; print a["1"], a[1.0]; a["01"] = "zero-one"; print a[1], a["01"]; a[1000000] = "m"; print a["1e+06"]; a[-1] = "neg"; print a["-1"]; x = 0.1 + 0.2; a[x] = "p"; print a["0.3"]; CONVFMT = "%.2f"; a[x] = "q"; print a["0.30"], a["0.3"]; a[40000] = "big"; print a["40000.00"]; n = 0; for (k in a) n++; print n }'
+'BEGIN { a[1] = "one"; print a["1"], a[1.0]; a["01"] = "zero-one"; print a[1], a["01"]; a[1000000] = "m"; print a["1000000"], ("1e+06" in a); a[-1] = "neg"; print a["-1"]; x = 0.1 + 0.2; a[x] = "p"; print a["0.3"]; CONVFMT = "%.2f"; a[x] = "q"; print a["0.30"], a["0.3"]; a[40000] = "big"; print a["40000"], ("40000.00" in a); n = 0; for (k in a) n++; print n }'
 === stdout
 one one
 one zero-one
-m
+m 0
 neg
 p
 q p
-big
+big 0
 7
 
 ### an input field "01" and the number 1 are different subscripts
@@ -105,6 +108,47 @@ e f
 1 1 0
 0 0 0
 2 2 1
+
+### integral subscripts beyond 32767 are their integer text; print keeps the 16-bit rule
+The design looked them up by their CONVFMT text, so that 1000000 and 1000001 were both
+"1e+06"; issue 12 keeps every integer a double holds exactly apart, for element, in and
+delete alike. Printing and concatenation are unchanged.
+=== args
+'BEGIN { a[1000000] = "m"; a[1000001] = "n"; a[2^31] = "big"; a[-1e6] = "neg"; for (k in a) print k, a[k]; print a["1000000"], a["2147483648"], a["-1000000"]; print (1e6 in a), ("1e+06" in a); delete a[1000000]; print (1000000 in a), ("1000000" in a), (1000001 in a); print 1000000, 1000000 "" }'
+=== stdout
+-1000000 neg
+2147483648 big
+1000000 m
+1000001 n
+m big neg
+1 0
+0 0 1
+1e+06 1e+06
+
+### non-integral subscripts and integers past 2^53 still go through CONVFMT
+=== args
+'BEGIN { CONVFMT = "%.2f"; b[40000]; b[0.5]; b[2^53]; b[2^53 * 4]; for (k in b) print k }'
+=== stdout
+9007199254740992
+0.50
+36028797018963968.00
+40000
+
+### the parts of A[i, j] are joined as subscripts: integers by their integer text
+=== args
+'BEGIN { a[1000000, 7] = "j"; a[3, 0.5] = "h"; for (k in a) { split(k, p, SUBSEP); print p[1], p[2] }; print ((1e6, 7) in a), a["1000000" SUBSEP "7"]; delete a[1000000, 7]; print ((1000000, 7) in a) }'
+=== stdout
+3 0.5
+1000000 7
+1 j
+0
+
+### split pieces from 1000000 on are reached by their numbers
+=== args
+'BEGIN { for (i = 1; i <= 1000002; i++) printf "w%ld ", i > "line"; close("line"); getline s < "line"; printf "%ld\n", split(s, A); print A[1000000], A[1e6 + 2], (1000001 in A), (1000003 in A), A[32768], A[999999] }'
+=== stdout
+1000002
+w1000000 w1000002 1 0 w32768 w999999
 
 ### elements made by split hold input text: numeric when they look numeric
 === args
