@@ -12,6 +12,11 @@
 #include "translate/scanner.h"
 #include "values/diagnostics.h"
 
+// The version is project(VERSION ...) in CMakeLists.txt, which the package name also uses.
+#ifndef VOLE_VERSION
+#error "VOLE_VERSION is defined by the build from project(VERSION ...) in CMakeLists.txt"
+#endif
+
 bool execution_started = false;
 bool dump_requested = false;
 bool strict_blanks = false;
@@ -62,7 +67,7 @@ void act_on_w_option(char* value) {
 }  // namespace
 
 void print_version() {
-    std::printf("vole 1.1%s%s Feb 1992, %s\n\n", ".1", limits::build_tag,
+    std::printf("vole %s%s Feb 1992, %s\n\n", VOLE_VERSION, limits::build_tag,
                 "a pattern-scanning language interpreter");
     std::fflush(stdout);
     std::fprintf(stderr, "compiled limits:\n");
