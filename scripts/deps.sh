@@ -12,6 +12,12 @@ have bison || need+=(bison)
 if [ "${1:-}" = test ]; then
   have python3 || need+=(python3)
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+  # The manual page checks, the installation and the Debian package.
+  have groff || need+=(groff-base)
+  have mandoc || need+=(mandoc)
+  have man || need+=(man-db)
+  have dpkg-shlibdeps || need+=(dpkg-dev)
+  have file || need+=(file)
 fi
 [ ${#need[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" = 0 ] && have apt-get; then
