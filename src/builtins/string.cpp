@@ -32,32 +32,6 @@ inline void set_number(Cell* c, double d) {
     c->number = d;
 }
 
-// Copies n bytes. The pieces gsub and sub copy are mostly a few bytes long, where a call of
-// memcpy costs more than the copy: short lengths are done with fixed-size moves that overlap.
-inline void copy_bytes(char* d, const char* s, std::size_t n) {
-    if (n >= 8) {
-        if (n > 16) {
-            std::memcpy(d, s, n);
-            return;
-        }
-        uint64_t a, b;
-        std::memcpy(&a, s, 8);
-        std::memcpy(&b, s + n - 8, 8);
-        std::memcpy(d, &a, 8);
-        std::memcpy(d + n - 8, &b, 8);
-    } else if (n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, s, 4);
-        std::memcpy(&b, s + n - 4, 4);
-        std::memcpy(d, &a, 4);
-        std::memcpy(d + n - 4, &b, 4);
-    } else if (n > 0) {
-        d[0] = s[0];
-        d[n / 2] = s[n / 2];
-        d[n - 1] = s[n - 1];
-    }
-}
-
 // The text gsub builds, reused by every call.
 struct Scratch {
     char* data = nullptr;
@@ -90,16 +64,16 @@ std::size_t replacement_length(const Cell* repl, std::size_t matched_len) {
 
 char* put_replacement(char* out, const Cell* repl, const char* matched, std::size_t matched_len) {
     if (repl->kind == Cell::Repl) {
-        copy_bytes(out, repl->str->chars(), repl->str->len);
+        copy_short(out, repl->str->chars(), repl->str->len);
         return out + repl->str->len;
     }
     auto pieces = static_cast<SharedString* const*>(repl->ptr);
     for (unsigned i = 0; i < repl->piece_count; ++i) {
         if (pieces[i]) {
-            copy_bytes(out, pieces[i]->chars(), pieces[i]->len);
+            copy_short(out, pieces[i]->chars(), pieces[i]->len);
             out += pieces[i]->len;
         } else {
-            copy_bytes(out, matched, matched_len);
+            copy_short(out, matched, matched_len);
             out += matched_len;
         }
     }
@@ -283,9 +257,9 @@ Cell* bi_sub(Cell* sp) {
         std::size_t after = text_len - before - len;
         SharedString* result = new_string_of_length(before + replacement_length(repl, len) + after);
         char* out = result->chars();
-        copy_bytes(out, text, before);
+        copy_short(out, text, before);
         out = put_replacement(out + before, repl, found, len);
-        copy_bytes(out, found + len, after);
+        copy_short(out, found + len, after);
         store_into_target(target, result);
         replaced = 1;
     }
@@ -334,10 +308,10 @@ Cell* bi_gsub(Cell* sp) {
             ++replaced;
             auto before = static_cast<std::size_t>(found - position);
             room(before + (plain ? plain_len : replacement_length(repl, len)));
-            copy_bytes(dst, position, before);
+            copy_short(dst, position, before);
             dst += before;
             if (plain) {
-                copy_bytes(dst, plain_text, plain_len);
+                copy_short(dst, plain_text, plain_len);
                 dst += plain_len;
             } else {
                 dst = put_replacement(dst, repl, found, len);
@@ -356,7 +330,7 @@ Cell* bi_gsub(Cell* sp) {
     if (replaced > 0) {
         auto rest = static_cast<std::size_t>(end - position);  // unsearched: copied unchanged
         room(rest);
-        copy_bytes(dst, position, rest);
+        copy_short(dst, position, rest);
         dst += rest;
         auto n = static_cast<std::size_t>(dst - out->data);
         store_into_target(target, n ? new_string_from(out->data, n) : string_ref(empty_string()));

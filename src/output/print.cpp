@@ -65,40 +65,13 @@ inline void write_bytes(const char* p, std::size_t len, FILE* stream) {
     fwrite_unlocked(p, 1, len, stream);
 }
 
-// Copies n bytes (n >= 1) without a call for the short pieces that make up most output.
-inline void copy_piece(char* to, const char* from, std::size_t n) {
-    if (n <= 16) {
-        if (n >= 8) {
-            uint64_t a, b;
-            std::memcpy(&a, from, 8);
-            std::memcpy(&b, from + n - 8, 8);
-            std::memcpy(to, &a, 8);
-            std::memcpy(to + n - 8, &b, 8);
-        } else if (n >= 4) {
-            uint32_t a, b;
-            std::memcpy(&a, from, 4);
-            std::memcpy(&b, from + n - 4, 4);
-            std::memcpy(to, &a, 4);
-            std::memcpy(to + n - 4, &b, 4);
-        } else {
-            to[0] = from[0];
-            if (n > 1) {
-                to[1] = from[1];
-                if (n > 2) to[2] = from[2];
-            }
-        }
-        return;
-    }
-    std::memcpy(to, from, n);
-}
-
 // A string's bytes: straight into the stream's buffer when it has room (never for a line
 // buffered or unbuffered stream, see write_bytes), otherwise through write_bytes.
 inline void put_string(const SharedString* s, FILE* stream) {
     std::size_t n = s->len;
 #ifdef __GLIBC__
     if (n != 0 && stream->_IO_write_end - stream->_IO_write_ptr >= static_cast<std::ptrdiff_t>(n)) {
-        copy_piece(stream->_IO_write_ptr, s->chars(), n);
+        copy_short(stream->_IO_write_ptr, s->chars(), n);
         stream->_IO_write_ptr += n;
         return;
     }
@@ -220,7 +193,7 @@ inline void put_text(Output& o, const char* p, std::size_t len) {
 #ifdef __GLIBC__
         FILE* f = o.stream;
         if (len != 0 && f->_IO_write_end - f->_IO_write_ptr >= static_cast<std::ptrdiff_t>(len)) {
-            copy_piece(f->_IO_write_ptr, p, len);
+            copy_short(f->_IO_write_ptr, p, len);
             f->_IO_write_ptr += len;
             return;
         }
@@ -229,7 +202,7 @@ inline void put_text(Output& o, const char* p, std::size_t len) {
         return;
     }
     if (len > static_cast<std::size_t>(o.end - o.w)) sprintf_overflow();
-    if (len) copy_piece(o.w, p, len);
+    if (len) copy_short(o.w, p, len);
     o.w += len;
 }
 

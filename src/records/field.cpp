@@ -56,32 +56,11 @@ int scan_sep = -1;
 // Field c becomes a MaybeStrNum holding the n bytes at p. A string only this field holds, in a
 // block of the right size, takes the new text in place: similar records then make their fields
 // without allocating.
-// Copies n bytes; fields are mostly short, and a call costs more than the copy.
-inline void copy_text(char* to, const char* from, std::size_t n) {
-    if (n >= 8 && n <= 16) {
-        uint64_t a, b;
-        std::memcpy(&a, from, 8);
-        std::memcpy(&b, from + n - 8, 8);
-        std::memcpy(to, &a, 8);
-        std::memcpy(to + n - 8, &b, 8);
-    } else if (n >= 4 && n < 8) {
-        uint32_t a, b;
-        std::memcpy(&a, from, 4);
-        std::memcpy(&b, from + n - 4, 4);
-        std::memcpy(to, &a, 4);
-        std::memcpy(to + n - 4, &b, 4);
-    } else if (n < 4) {
-        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-    } else {
-        std::memcpy(to, from, n);
-    }
-}
-
 inline void store_field_text(Cell* c, const char* p, std::size_t n) {
     if (cell_has_string(c)) {
         SharedString* s = c->str;
         if (s->ref_count == 1 && string_units(s->len) == string_units(n)) {
-            copy_text(s->chars(), p, n);
+            copy_short(s->chars(), p, n);
             s->chars()[n] = 0;
             s->len = static_cast<uint32_t>(n);
             c->kind = Cell::MaybeStrNum;
@@ -95,7 +74,7 @@ inline void store_field_text(Cell* c, const char* p, std::size_t n) {
         return;
     }
     SharedString* t = new_string_of_length(n);
-    copy_text(t->chars(), p, n);
+    copy_short(t->chars(), p, n);
     c->str = t;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Immutable, reference-counted text. Lengths and counts are 32-bit, so neither wraps in practice.
 struct SharedString {
@@ -47,4 +48,33 @@ inline SharedString* string_ref(SharedString* s) {
 }
 inline void string_release(SharedString* s) {
     if (--s->ref_count == 0) block_free(s, string_units(s->len));
+}
+
+// Copies n bytes (n may be 0; the areas must not overlap). Fields, output pieces and the pieces
+// sub and gsub join are mostly a few bytes long, where a call of memcpy costs more than the copy:
+// 4 to 16 bytes move as two fixed-size loads and stores that may overlap, 1 to 3 byte by byte.
+inline void copy_short(char* to, const char* from, std::size_t n) {
+    if (n <= 16) {
+        if (n >= 8) {
+            uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            if (n > 1) {
+                to[1] = from[1];
+                if (n > 2) to[2] = from[2];
+            }
+        }
+        return;
+    }
+    std::memcpy(to, from, n);
 }
