@@ -43,40 +43,27 @@ inline int small_int_text(char* buf, int v) {
     return len;
 }
 
-// Most pieces are short and fit in the stream's buffer: they are copied there directly, by
-// the test that putc makes for one byte, instead of through a call of fwrite. A line buffered
-// or unbuffered stream never shows free room there (its end may even lie before its write
-// position), so it always takes fwrite's path and flushes as it should.
+// Every byte vole prints goes through here. Most pieces are short and fit in the stream's
+// buffer: they are copied there directly, by the test that putc makes for one byte, instead of
+// through a call of fwrite. A line buffered or unbuffered stream never shows free room there
+// (its end may even lie before its write position), nor does a stream that has written nothing
+// yet and has no buffer, so those take putc's or fwrite's path and flush as they should.
 inline void write_bytes(const char* p, std::size_t len, FILE* stream) {
-    // Nothing to write; a stream that has written nothing yet has no buffer to copy into.
+#ifdef __GLIBC__
+    char* w = stream->_IO_write_ptr;
+    if (stream->_IO_write_end - w >= static_cast<std::ptrdiff_t>(len)) {
+        // The position moves first: the copy's stores could alias the stream for the compiler.
+        stream->_IO_write_ptr = w + len;
+        copy_short(w, p, len);
+        return;
+    }
+#endif
     if (len == 0) return;
-    // One character (OFS, ORS, a separator in a format) is one store into the buffer.
     if (len == 1) {
         putc_unlocked(*p, stream);
         return;
     }
-#ifdef __GLIBC__
-    if (stream->_IO_write_end - stream->_IO_write_ptr >= static_cast<std::ptrdiff_t>(len)) {
-        std::memcpy(stream->_IO_write_ptr, p, len);
-        stream->_IO_write_ptr += len;
-        return;
-    }
-#endif
     fwrite_unlocked(p, 1, len, stream);
-}
-
-// A string's bytes: straight into the stream's buffer when it has room (never for a line
-// buffered or unbuffered stream, see write_bytes), otherwise through write_bytes.
-inline void put_string(const SharedString* s, FILE* stream) {
-    std::size_t n = s->len;
-#ifdef __GLIBC__
-    if (n != 0 && stream->_IO_write_end - stream->_IO_write_ptr >= static_cast<std::ptrdiff_t>(n)) {
-        copy_short(stream->_IO_write_ptr, s->chars(), n);
-        stream->_IO_write_ptr += n;
-        return;
-    }
-#endif
-    write_bytes(s->chars(), n, stream);
 }
 
 [[noreturn]] void bad_print_cell() {
@@ -136,7 +123,7 @@ namespace {
 // print_cell with the strings, the commonest values by far, written in line.
 inline void put_cell(const Cell* c, FILE* stream) {
     if (cell_has_string(c))
-        put_string(c->str, stream);
+        write_bytes(c->str->chars(), c->str->len, stream);
     else
         print_cell(c, stream);
 }
@@ -190,19 +177,11 @@ struct Output {
 
 inline void put_text(Output& o, const char* p, std::size_t len) {
     if (o.stream) {
-#ifdef __GLIBC__
-        FILE* f = o.stream;
-        if (len != 0 && f->_IO_write_end - f->_IO_write_ptr >= static_cast<std::ptrdiff_t>(len)) {
-            copy_short(f->_IO_write_ptr, p, len);
-            f->_IO_write_ptr += len;
-            return;
-        }
-#endif
         write_bytes(p, len, o.stream);
         return;
     }
     if (len > static_cast<std::size_t>(o.end - o.w)) sprintf_overflow();
-    if (len) copy_short(o.w, p, len);
+    copy_short(o.w, p, len);
     o.w += len;
 }
 
