@@ -269,20 +269,12 @@ inline ArrayNode* find_text(AssocArray* a, const char* p, std::size_t len, int m
     return add_text(a, p, len, h, have);
 }
 
-// The "%d" text of i (|i| <= 2^53) into buf, which has room for 21 bytes.
-inline int format_int(char* buf, int64_t i) {
-    char tmp[20];
-    int n = 0;
-    uint64_t u = i < 0 ? static_cast<uint64_t>(-i) : static_cast<uint64_t>(i);
-    do {
-        tmp[n++] = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u);
-    int len = 0;
-    if (i < 0) buf[len++] = '-';
-    while (n) buf[len++] = tmp[--n];
-    buf[len] = 0;
-    return len;
+// The node of an integer subscript, found by its "%d" text.
+inline ArrayNode* find_integer(AssocArray* a, int64_t v, int mode) {
+    char buf[int_text_room];
+    char* end = buf + sizeof buf;
+    char* text = int_text(end, v);
+    return find_text(a, text, static_cast<std::size_t>(end - text), mode, nullptr);
 }
 
 void ints_grow(AssocArray* a, uint32_t want) {
@@ -302,9 +294,7 @@ void ints_grow(AssocArray* a, uint32_t want) {
 ArrayNode* find_int(AssocArray* a, int i, int mode) {
     auto u = static_cast<uint32_t>(i);
     if (u < a->int_size && a->ints[u]) return a->ints[u];
-    char buf[24];
-    int len = format_int(buf, i);
-    ArrayNode* n = find_text(a, buf, static_cast<std::size_t>(len), mode, nullptr);
+    ArrayNode* n = find_integer(a, i, mode);
     if (!n) return nullptr;
     // The direct table grows with the array: it covers small subscripts at once and larger
     // ones while it stays within a few words per element.
@@ -317,27 +307,16 @@ ArrayNode* find_int(AssocArray* a, int i, int mode) {
 }
 
 bool default_convfmt() {
-    const char* f = convfmt_cell ? convfmt_cell->str->chars() : "%.6g";
-    return f[0] == '%' && f[1] == '.' && f[2] == '6' && f[3] == 'g' && f[4] == 0;
+    return !convfmt_cell || is_default_format(convfmt_cell->str->chars());
 }
 
 ArrayNode* find_number(AssocArray* a, double d, int mode) {
-    if (d_is_i16(d)) {
-        int i = static_cast<int>(d);
-        if (i >= 0) return find_int(a, i, mode);
-        char buf[24];
-        int len = format_int(buf, i);
-        return find_text(a, buf, static_cast<std::size_t>(len), mode, nullptr);
-    }
+    if (d >= 0 && d_is_i16(d)) return find_int(a, static_cast<int>(d), mode);
     // Every integer a double holds exactly is its own subscript, as "%d" writes it: under
     // CONVFMT's "%.6g" the numbers from 1000000 up would collapse onto a few keys (a[NR] over
     // two million lines kept about half of them), and split stores its pieces from 32768 up
     // under their integer text.
-    if (d_is_exact_integer(d)) {
-        char buf[24];
-        int len = format_int(buf, static_cast<int64_t>(d));
-        return find_text(a, buf, static_cast<std::size_t>(len), mode, nullptr);
-    }
+    if (d_is_exact_integer(d)) return find_integer(a, static_cast<int64_t>(d), mode);
     if (default_convfmt()) {
         char buf[40];
         int len = std::snprintf(buf, sizeof buf, "%.6g", d);
@@ -408,9 +387,10 @@ Cell* array_join(Cell* sp, int n) {
         // The parts are subscripts too: an integer is joined as its integer text, as a lone
         // subscript is looked up (A[i, j] with i = 1000000 is "1000000" SUBSEP j).
         if (c->kind == Cell::Number && d_is_exact_integer(c->number)) {
-            char buf[24];
-            int len = format_int(buf, static_cast<int64_t>(c->number));
-            c->str = new_string_from(buf, static_cast<std::size_t>(len));
+            char buf[int_text_room];
+            char* end = buf + sizeof buf;
+            char* text = int_text(end, static_cast<int64_t>(c->number));
+            c->str = new_string_from(text, static_cast<std::size_t>(end - text));
             c->kind = Cell::String;
         } else if (c->kind < Cell::String) {
             cell_to_string(c);
@@ -439,11 +419,7 @@ namespace {
 // Element i of a split becomes a MaybeStrNum holding `piece` (whose reference it takes).
 void store_piece(AssocArray* a, int i, SharedString* piece) {
     ArrayNode* n = i < kIntKeys ? find_int(a, i, ARRAY_CREATE) : nullptr;
-    if (!n) {
-        char buf[24];
-        int len = format_int(buf, i);
-        n = find_text(a, buf, static_cast<std::size_t>(len), ARRAY_CREATE, nullptr);
-    }
+    if (!n) n = find_integer(a, i, ARRAY_CREATE);
     cell_release(&n->value);
     n->value.kind = Cell::MaybeStrNum;
     n->value.str = piece;

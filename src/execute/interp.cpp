@@ -210,16 +210,9 @@ inline Instruction* truth_result(Instruction* pc, Cell*& sp, bool b) {
 // here, everything else by the general conversion.
 void to_string(Cell* c) {
     if (c->kind == Cell::Number && d_is_i16(c->number)) {
-        char buf[8];
-        int v = static_cast<int>(c->number);
-        unsigned u = v < 0 ? static_cast<unsigned>(-v) : static_cast<unsigned>(v);
+        char buf[int_text_room];
         char* e = buf + sizeof buf;
-        char* p = e;
-        do {
-            *--p = static_cast<char>('0' + u % 10);
-            u /= 10;
-        } while (u);
-        if (v < 0) *--p = '-';
+        char* p = int_text(e, static_cast<int>(c->number));
         c->str = new_string_from(p, static_cast<std::size_t>(e - p));
         c->kind = Cell::String;
         return;

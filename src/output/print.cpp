@@ -24,25 +24,6 @@ char default_sprintf_buffer[limits::sprintf_buffer + 1];
 char* sprintf_start = default_sprintf_buffer;
 std::size_t sprintf_size = limits::sprintf_buffer;
 
-inline bool is_default_format(const char* f) {
-    return f[0] == '%' && f[1] == '.' && f[2] == '6' && f[3] == 'g' && f[4] == 0;
-}
-
-// Decimal text of a 16-bit integer into `buf` (at least 8 bytes); returns its length.
-inline int small_int_text(char* buf, int v) {
-    char tmp[8];
-    int n = 0;
-    unsigned u = v < 0 ? static_cast<unsigned>(-v) : static_cast<unsigned>(v);
-    do {
-        tmp[n++] = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u);
-    int len = 0;
-    if (v < 0) buf[len++] = '-';
-    while (n) buf[len++] = tmp[--n];
-    return len;
-}
-
 // Every byte vole prints goes through here. Most pieces are short and fit in the stream's
 // buffer: they are copied there directly, by the test that putc makes for one byte, instead of
 // through a call of fwrite. A line buffered or unbuffered stream never shows free room there
@@ -72,9 +53,10 @@ inline void write_bytes(const char* p, std::size_t len, FILE* stream) {
 
 void print_number(double d, FILE* stream) {
     if (d_is_i16(d)) {
-        char buf[8];
-        int len = small_int_text(buf, static_cast<int>(d));
-        write_bytes(buf, static_cast<std::size_t>(len), stream);
+        char buf[int_text_room];
+        char* end = buf + sizeof buf;
+        char* p = int_text(end, static_cast<int>(d));
+        write_bytes(p, static_cast<std::size_t>(end - p), stream);
         return;
     }
     const char* fmt = cell_has_string(ofmt_cell) ? ofmt_cell->str->chars() : "%.6g";
@@ -333,13 +315,8 @@ bool fast_float(Output& o, const Conversion& c, double d) {
     if (c.conv == 'f' && d > -1e15 && d < 1e15 &&
         static_cast<double>(static_cast<int64_t>(d)) == d) {
         // An integral value: its digits, then the point and zeros that the precision asks for.
-        end = buf + 20;
-        body = end;
-        auto u = static_cast<uint64_t>(negative ? -d : d);
-        do {
-            *--body = static_cast<char>('0' + u % 10);
-            u /= 10;
-        } while (u);
+        end = buf + int_text_room;
+        body = int_text(end, static_cast<int64_t>(negative ? -d : d));
         if (precision > 0) {
             *end++ = '.';
             std::memset(end, '0', static_cast<std::size_t>(precision));

@@ -184,11 +184,12 @@ SharedString* format_number(const char* fmt, double d) {
 
 SharedString* number_to_string(double d, const char* fmt) {
     if (d_is_i16(d)) {
-        char buf[8];
-        int n = std::snprintf(buf, sizeof buf, "%d", static_cast<int>(d));
-        return new_string_from(buf, static_cast<std::size_t>(n));
+        char buf[int_text_room];
+        char* end = buf + sizeof buf;
+        char* p = int_text(end, static_cast<int>(d));
+        return new_string_from(p, static_cast<std::size_t>(end - p));
     }
-    if (fmt[0] == '%' && fmt[1] == '.' && fmt[2] == '6' && fmt[3] == 'g' && fmt[4] == 0) {
+    if (is_default_format(fmt)) {
         char buf[32];
         int n = std::snprintf(buf, sizeof buf, "%.6g", d);
         return new_string_from(buf, static_cast<std::size_t>(n));

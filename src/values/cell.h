@@ -120,3 +120,25 @@ SharedString* try_format_number(const char* fmt, double d);
 
 // Number to text with the 16-bit integer rule; `fmt` is used for every other number.
 SharedString* number_to_string(double d, const char* fmt);
+
+// The two forms of number-to-text that need no new string, shared by the conversion above,
+// print, printf, array subscripts and concatenation.
+//
+// The decimal text of the integer v ("%d"), written so that it ends just before `end`; returns
+// where it begins. It needs int_text_room bytes before `end` (a sign and 19 digits).
+inline constexpr int int_text_room = 20;
+inline char* int_text(char* end, int64_t v) {
+    uint64_t u = v < 0 ? 0u - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0) *--p = '-';
+    return p;
+}
+// True for "%.6g", the default of CONVFMT and OFMT: a number is formatted with it directly,
+// without the checks that a format the user chose needs.
+inline bool is_default_format(const char* f) {
+    return f[0] == '%' && f[1] == '.' && f[2] == '6' && f[3] == 'g' && f[4] == 0;
+}
