@@ -37,10 +37,7 @@ bool is_blank_char(char c) {
 
 void set_up_shell() {
     const char* value = std::getenv("VOLESHELL");
-    if (!value) {
-        report_message(0, "VOLESHELL not set in environment");
-        std::exit(1);
-    }
+    if (!value) report_fatal_at_once(0, "VOLESHELL not set in environment");
     // The program is the text up to the first blank, even when that text is empty; the rest is
     // split at runs of blanks into separate options.
     const char* p = value;

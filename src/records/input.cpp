@@ -32,23 +32,13 @@ InputFile exhausted_input = {-1, nullptr, empty_text, empty_text, empty_text, 0,
 double argv_index = 1;
 
 [[noreturn]] void read_failed() {
-    report_message(errno, "read error");
-    std::exit(1);
+    report_fatal_at_once(errno, "read error");
 }
 
 // Reads into [at, at + want) until it is full or the file ends; sets InputAtEnd on a short
 // count. Returns the number of bytes read.
 std::size_t fill(InputFile* f, char* at, std::size_t want) {
-    std::size_t got = 0;
-    while (got < want) {
-        ssize_t n = ::read(f->descriptor, at + got, want - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            read_failed();
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
+    std::size_t got = read_fully(f->descriptor, at, want);
     if (got < want) f->flags |= InputAtEnd;
     return got;
 }
@@ -120,6 +110,20 @@ AssocArray* argv_array() {
 
 }  // namespace
 
+std::size_t read_fully(int fd, char* buf, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+        ssize_t n = ::read(fd, buf + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            read_failed();
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
 InputFile* input_open(const char* name, bool main) {
     if (name[0] == '-' && name[1] == 0) return input_open_descriptor(0, main);
     int fd;
@@ -150,10 +154,7 @@ InputFile* input_open_descriptor(int fd, bool main) {
     f->flags = InputAtStart | (main ? InputMain : 0u);
     if (rs_shadow.type == RsChar && rs_shadow.character == '\n' && ::isatty(fd)) {
         f->line_stream = fd == 0 ? stdin : ::fdopen(fd, "r");
-        if (!f->line_stream) {
-            report_message(errno, "fdopen failed");
-            std::exit(1);
-        }
+        if (!f->line_stream) report_fatal_at_once(errno, "fdopen failed");
     }
     return f;
 }

@@ -29,6 +29,11 @@ struct InputFile {
 
 inline constexpr std::size_t input_page = 4096;
 
+// Reads into buf until `count` bytes are in or the file ends, calling the system's read as often
+// as that takes; returns the number of bytes read. A read that fails is "read error", which ends
+// the process at once (report_fatal_at_once). The scanner reads program files through it too.
+std::size_t read_fully(int fd, char* buf, std::size_t count);
+
 // Opens a file ("-" is standard input) for reading records. On failure writes "cannot open %s"
 // with the reason and returns null.
 InputFile* input_open(const char* name, bool main);

@@ -15,6 +15,7 @@
 #include "main/startup.h"
 #include "main/variables.h"
 #include "records/field.h"
+#include "records/input.h"
 #include "regex/cache.h"
 #include "translate/char_class.h"
 #include "translate/functions.h"
@@ -94,26 +95,6 @@ int pushed_back = -1;
 
 inline int class_of(int c) {
     return c < 256 ? char_class[c] : static_cast<int>(CC_OTHER);
-}
-
-[[noreturn]] void read_failed() {
-    report_message(errno, "read error");
-    std::exit(1);
-}
-
-// Reads up to `count` bytes, calling the system's read until they are in or the file ends.
-std::size_t read_fully(int fd, char* buf, std::size_t count) {
-    std::size_t got = 0;
-    while (got < count) {
-        ssize_t n = ::read(fd, buf + got, count - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            read_failed();
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got;
 }
 
 void open_program_file(const char* name) {

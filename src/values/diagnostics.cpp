@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "main/limits.h"
@@ -91,4 +92,9 @@ void report_runtime_limit_exceeded(const char* name, unsigned size) {
 void report_internal_error(const char* text) {
     report_message(0, "bozo: %s", text);
     exit_program(1);
+}
+
+void report_fatal_at_once(int errnum, const char* text) {
+    report_message(errnum, "%s", text);
+    std::exit(1);
 }

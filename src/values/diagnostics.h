@@ -24,6 +24,12 @@ void report_compile_error(const char* fmt, ...) __attribute__((format(printf, 1,
 [[noreturn]] void report_runtime_limit_exceeded(const char* name, unsigned size);
 [[noreturn]] void report_internal_error(const char* text);
 
+// The few failures that end the process at once with status 1, past the close-down: a read
+// that fails, a line stream that cannot be attached, no VOLESHELL. The standard library's exit
+// still flushes the open streams, but no command of an output pipe runs and no temporary file
+// is removed.
+[[noreturn]] void report_fatal_at_once(int errnum, const char* text);
+
 // Counts one compile error reported by other means; ends the run at the limit.
 void count_compile_error();
 

@@ -136,6 +136,18 @@ vole: read error (Input/output error)
 === status
 1
 
+### a failed read ends the run past the close-down: the command of an output pipe never runs
+=== args
+'{ print | "cat" }' f1 /proc/self/mem
+=== env
+VOLESHELL=/bin/sh -c
+=== file f1
+kept
+=== stderr
+vole: read error (Input/output error)
+=== status
+1
+
 ### a record separator that does not compile, given with -v, ends the run before it starts
 === args
 -v 'RS=a(' 'BEGIN { print "not run" }'
