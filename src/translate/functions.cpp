@@ -100,23 +100,17 @@ void patch_local_array(Instruction* code, const ArgRecord* r) {
     code[r->code_offset].op = OP_la_pusha;
 }
 
-void count_call_error() {
-    count_compile_error();
-}
-
 void report_too_many(unsigned line, const char* name) {
-    report_message(0, "line %u: too many arguments in call to %s", line, name);
-    count_call_error();
+    report_compile_error_at(ErrorPlace::Line, line, "too many arguments in call to %s", name);
 }
 
 void report_type_error(unsigned line, int position, const char* name) {
-    report_message(0, "line %u: type error in arg(%d) in call to %s", line, position, name);
-    count_call_error();
+    report_compile_error_at(ErrorPlace::Line, line, "type error in arg(%d) in call to %s", position,
+                            name);
 }
 
 void report_never_defined(unsigned line, const char* name) {
-    report_message(0, "line %u: function %s never defined", line, name);
-    count_call_error();
+    report_compile_error_at(ErrorPlace::Line, line, "function %s never defined", name);
 }
 
 // The records of the calls translated in the block being written.

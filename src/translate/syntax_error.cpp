@@ -1,6 +1,4 @@
 // The syntax-error report: its wording is chosen from the scanner's current token.
-#include <cstdio>
-
 #include "grammar.tab.h"
 #include "translate/parse.h"
 #include "translate/scanner.h"
@@ -63,12 +61,9 @@ const char* token_display(int token) {
     }
 }
 
-// "missing ) near ..." and "missing } near ...": a plain message, counted.
+// "missing ) near ..." and "missing } near ...".
 void report_missing(char what, const char* near) {
-    const char* file = program_file_name ? program_file_name : "";
-    const char* sep = program_file_name ? ": " : "";
-    report_message(0, "%s%sline %u: missing %c near %s", file, sep, token_line, what, near);
-    count_compile_error();
+    report_compile_error("missing %c near %s", what, near);
 }
 
 }  // namespace
@@ -90,12 +85,12 @@ void report_syntax_error(const char*) {
     }
     switch (token) {
         case T_UNEXPECTED:
-            std::fprintf(stderr, "%s: %u: ", program_name, token_line);
             if (unexpected_char > 32)
-                std::fprintf(stderr, "unexpected character '%c'\n", unexpected_char);
+                report_compile_error_at(ErrorPlace::BareLine, token_line,
+                                        "unexpected character '%c'", unexpected_char);
             else
-                std::fprintf(stderr, "unexpected character 0x%02x\n", unexpected_char);
-            count_compile_error();
+                report_compile_error_at(ErrorPlace::BareLine, token_line,
+                                        "unexpected character 0x%02x", unexpected_char);
             break;
         case T_BAD_NUMBER:
             report_compile_error("syntax error in decimal constant %s", token_text);

@@ -37,21 +37,36 @@ void report_message(int errnum, const char* fmt, ...) {
     va_end(ap);
 }
 
-void count_compile_error() {
+namespace {
+
+void vreport_compile_error(ErrorPlace place, unsigned line, const char* fmt, va_list ap) {
+    std::fprintf(stderr, "%s: ", program_name);
+    if (place == ErrorPlace::FileAndLine && program_file_name)
+        std::fprintf(stderr, "%s: ", program_file_name);
+    if (place == ErrorPlace::BareLine)
+        std::fprintf(stderr, "%u: ", line);
+    else
+        std::fprintf(stderr, "line %u: ", line);
+    std::vfprintf(stderr, fmt, ap);
+    std::fputc('\n', stderr);
     if (++compile_error_count >= static_cast<unsigned>(limits::compile_error_limit))
         exit_program(1);
 }
 
-void report_compile_error(const char* fmt, ...) {
-    const char* file = program_file_name ? program_file_name : "";
-    const char* sep = program_file_name ? ": " : "";
-    std::fprintf(stderr, "%s: %s%sline %u: ", program_name, file, sep, token_line);
+}  // namespace
+
+void report_compile_error_at(ErrorPlace place, unsigned line, const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    std::vfprintf(stderr, fmt, ap);
+    vreport_compile_error(place, line, fmt, ap);
     va_end(ap);
-    std::fputc('\n', stderr);
-    count_compile_error();
+}
+
+void report_compile_error(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    vreport_compile_error(ErrorPlace::FileAndLine, token_line, fmt, ap);
+    va_end(ap);
 }
 
 void print_input_position() {

@@ -18,6 +18,19 @@ extern unsigned token_line;
 extern const char* program_file_name;  // null for a command-line program
 
 void report_message(int errnum, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// Every compile error goes through report_compile_error_at, which writes "vole: ", the place,
+// the message and a line feed, and counts the error. The place has three forms, each kept as
+// users have always seen it:
+enum class ErrorPlace {
+    FileAndLine,  // "prog.awk: line 3: ", or "line 3: " for a command-line program
+    Line,         // "line 3: ": the checks of user-function calls, which may run after the
+                  // program file of the call has been left (a call's record keeps its line only)
+    BareLine,     // "3: ": an unexpected character
+};
+void report_compile_error_at(ErrorPlace place, unsigned line, const char* fmt, ...)
+    __attribute__((format(printf, 3, 4)));
+// The common case: at the current token, in the current program file.
 void report_compile_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void report_runtime_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void report_limit_exceeded(const char* name, unsigned size);
@@ -29,9 +42,6 @@ void report_compile_error(const char* fmt, ...) __attribute__((format(printf, 1,
 // still flushes the open streams, but no command of an output pipe runs and no temporary file
 // is removed.
 [[noreturn]] void report_fatal_at_once(int errnum, const char* text);
-
-// Counts one compile error reported by other means; ends the run at the limit.
-void count_compile_error();
 
 // The trailer of run-time errors: FILENAME, and FNR and NR when the program mentions them.
 void print_input_position();

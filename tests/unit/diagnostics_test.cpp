@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
 
 #include "main/variables.h"
 #include "values/diagnostics.h"
@@ -23,6 +24,26 @@ TEST(Diagnostics, CompileErrorNamesTheProgramFile) {
     EXPECT_EQ(stderr_of([] { report_compile_error("bad"); }), "vole: prog.awk: line 7: bad\n");
     program_file_name = nullptr;
     EXPECT_EQ(compile_error_count, before + 2);
+    compile_error_count = before;
+}
+
+TEST(Diagnostics, CompileErrorPlaces) {
+    unsigned before = compile_error_count;
+    token_line = 9;  // the line shown is the one given, not the current token's
+    // Only the usual place names the program file; the other two never do.
+    for (const char* file : {static_cast<const char*>(nullptr), "prog.awk"}) {
+        program_file_name = file;
+        compile_error_count = 0;
+        std::string with_file = file ? std::string(file) + ": " : "";
+        EXPECT_EQ(stderr_of([] { report_compile_error_at(ErrorPlace::FileAndLine, 4, "a"); }),
+                  "vole: " + with_file + "line 4: a\n");
+        EXPECT_EQ(stderr_of([] { report_compile_error_at(ErrorPlace::Line, 4, "b %s", "f"); }),
+                  "vole: line 4: b f\n");
+        EXPECT_EQ(stderr_of([] { report_compile_error_at(ErrorPlace::BareLine, 4, "c"); }),
+                  "vole: 4: c\n");
+        EXPECT_EQ(compile_error_count, 3u);  // each form counts
+    }
+    program_file_name = nullptr;
     compile_error_count = before;
 }
 
