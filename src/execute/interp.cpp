@@ -541,9 +541,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             }
             OPCASE(fe_pushi) {
                 int i = field_index(sp);
-                // $0 and the fields already read are ready; the others may need splitting.
-                const Cell* c = i <= fields_ready ? field_cell(i) : field_read_slow(i);
-                if (c) {
+                if (const Cell* c = field_to_read(i)) {
                     push_copy(sp, c);
                 } else {
                     sp->kind = Cell::String;

@@ -97,9 +97,10 @@ void forget_fields_above(int n) {
     if (max_dirty > n) max_dirty = n;
 }
 
-inline void make_from_slice(int i) {
+// Field i (whose cell, c, the caller has in hand) takes its text from its slice of this split.
+inline void make_from_slice(Cell* c, int i) {
     FieldSlice& sl = field_slices[i];
-    store_field_text(field_cell(i), split_text->chars() + sl.start, sl.len);
+    store_field_text(c, split_text->chars() + sl.start, sl.len);
     sl.made = split_serial;
     if (i > max_dirty) max_dirty = i;
 }
@@ -250,22 +251,11 @@ void set_record(const char* text, std::size_t len) {
     }
 }
 
-void make_field_ready(int i) {
-    if (i > field_count || i <= fields_ready) return;
-    if (!split_text) report_internal_error("fields without their text");
-    if (field_slices[i].made != split_serial) make_from_slice(i);
-    // The ready prefix grows over fields made out of order.
-    int r = fields_ready;
-    while (r < field_count && field_slices[r + 1].made == split_serial) ++r;
-    fields_ready = r;
-    if (r == field_count) drop_split_text();
-}
-
 void make_all_fields_ready() {
     if (fields_ready >= field_count) return;
     if (!split_text) report_internal_error("fields without their text");
     for (int i = fields_ready + 1; i <= field_count; ++i)
-        if (field_slices[i].made != split_serial) make_from_slice(i);
+        if (field_slices[i].made != split_serial) make_from_slice(field_cell(i), i);
     fields_ready = field_count;
     drop_split_text();
 }
@@ -364,12 +354,7 @@ Cell* field_read_slow(int n) {
     if (n > known) return nullptr;
     Cell* c = field_cell(n);
     if (n <= fields_ready) return c;
-    FieldSlice& sl = field_slices[n];
-    if (sl.made != split_serial) {
-        store_field_text(c, split_text->chars() + sl.start, sl.len);
-        sl.made = split_serial;
-        if (n > max_dirty) max_dirty = n;
-    }
+    if (field_slices[n].made != split_serial) make_from_slice(c, n);
     if (n == fields_ready + 1) {
         // The ready prefix grows, also over fields made out of order before.
         int r = n;

@@ -76,26 +76,16 @@ inline void split_if_needed() {
 }
 
 // Splitting finds where the fields are; a field's cell gets its string when the field is first
-// read. Fields 1 .. fields_ready hold their values; a field above it (up to field_count) is made
-// ready by make_field_ready. Code that reads a field after split_if_needed goes through
-// field_for_read; code that takes a field's address (to assign or change it) calls
-// split_for_change, which makes every field of the record ready.
+// read. Fields 1 .. fields_ready hold their values. Code that reads a field goes through
+// field_to_read, which splits $0 only as far as it needs; code that takes a field's address (to
+// assign or change it) calls split_for_change, which makes every field of the record ready.
 extern int fields_ready;
-void make_field_ready(int i);
 void make_all_fields_ready();
-inline void make_fields_ready(int i) {
-    make_field_ready(i);
-}  // the same, under its first name
 // Field n >= 1 for reading, splitting $0 only as far as n when it is still unsplit; null when
 // the record has fewer fields. For fields above fields_ready; the rest are ready as they are.
 Cell* field_read_slow(int n);
 inline const Cell* field_to_read(int n) {
     return n <= fields_ready ? field_cell(n) : field_read_slow(n);
-}
-// Field i, 0 <= i <= field_count, ready to be read.
-inline Cell* field_for_read(int i) {
-    if (i > fields_ready) make_field_ready(i);
-    return field_cell(i);
 }
 inline void split_for_change() {
     split_if_needed();

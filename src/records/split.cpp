@@ -249,11 +249,6 @@ int regex_split(const char* text, std::size_t len, ReMachine* re) {
     return split_at_matches(text, len, re, sink);
 }
 
-int space_split_slices(const char* text, std::size_t len) {
-    SliceSink sink(text);
-    return split_on_blanks(text, len, sink);
-}
-
 int regex_split_slices(const char* text, std::size_t len, ReMachine* re) {
     SliceSink sink(text);
     return split_at_matches(text, len, re, sink);

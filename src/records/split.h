@@ -40,7 +40,6 @@ struct FieldSlice {
 extern FieldSlice* field_slices;
 extern int field_slice_capacity;
 void grow_field_slices(int needed);
-int space_split_slices(const char* text, std::size_t len);
 int regex_split_slices(const char* text, std::size_t len, ReMachine* re);
 
 // Field splitting that stops once it has what is asked for: a scan records slices from `pos`

@@ -280,16 +280,6 @@ void release_replacement(Cell* replacement) {
     }
 }
 
-void copy_replacement_vector(Cell* target, const Cell* source) {
-    unsigned count = source->piece_count;
-    auto from = static_cast<SharedString* const*>(source->ptr);
-    auto** to = static_cast<SharedString**>(block_alloc(vector_units(count)));
-    for (unsigned i = 0; i < count; ++i) to[i] = from[i] ? string_ref(from[i]) : nullptr;
-    target->kind = Cell::ReplVector;
-    target->piece_count = static_cast<uint16_t>(count);
-    target->ptr = to;
-}
-
 Cell* fill_replacement(Cell* replacement, SharedString* matched) {
     unsigned count = replacement->piece_count;
     auto** v = static_cast<SharedString**>(replacement->ptr);

@@ -32,9 +32,6 @@ SharedString* replacement_source(const Cell* replacement);
 // Drops what a Repl or ReplVector cell holds.
 void release_replacement(Cell* replacement);
 
-// `target` becomes a ReplVector with its own vector of the same pieces, each referenced again.
-void copy_replacement_vector(Cell* target, const Cell* source);
-
 // Replaces every "&" piece of a ReplVector with `matched` and joins the pieces: the cell
 // becomes a Repl holding the new text. `matched` keeps its caller's reference.
 Cell* fill_replacement(Cell* replacement, SharedString* matched);

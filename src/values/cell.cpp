@@ -299,7 +299,7 @@ constexpr unsigned code(unsigned kind) {
     return 1u << kind;
 }
 constexpr unsigned U = code(Cell::Uninit), N = code(Cell::Number), S = code(Cell::String),
-                   SN = code(Cell::StrNum), M = code(Cell::MaybeStrNum);
+                   SN = code(Cell::StrNum);
 
 }  // namespace
 
@@ -341,5 +341,4 @@ int cell_compare(Cell* pair) {
             default: report_internal_error("bad cell type passed to compare");
         }
     }
-    (void)M;
 }

@@ -86,10 +86,6 @@ void cell_to_string_slow(Cell* c);
 inline void cell_to_string(Cell* c) {
     if (c->kind != Cell::String) cell_to_string_slow(c);
 }
-inline void cell_pair_to_string(Cell* pair) {
-    cell_to_string(pair);
-    cell_to_string(pair + 1);
-}
 
 // MaybeStrNum -> String or StrNum.
 void cell_check_strnum(Cell* c);

@@ -265,7 +265,7 @@ TEST_F(StringBuiltins, SubAndGsubOnFields) {
     EXPECT_EQ(run_number(bi_gsub, {text("b"), text("x y"), address(record_cell)}), 1);
     split_if_needed();
     EXPECT_EQ(field_count, 4);
-    EXPECT_EQ(text_of(field_for_read(3)), "y");
+    EXPECT_EQ(text_of(field_to_read(3)), "y");
 }
 
 TEST_F(StringBuiltins, CaseConversion) {

@@ -22,7 +22,7 @@ void assign(Cell* target, Cell value) {
 std::string field(int i) {
     split_if_needed();
     if (i > field_count) return "";
-    return text_of(field_for_read(i));
+    return text_of(field_to_read(i));
 }
 
 std::string record() {

@@ -108,7 +108,7 @@ TEST_F(Getline, FileIntoRecordSetsTheFields) {
     EXPECT_EQ(from_file("data", record_cell), 1);
     split_if_needed();
     EXPECT_EQ(field_count, 3);
-    EXPECT_EQ(string_of(field_for_read(2)), "b");
+    EXPECT_EQ(string_of(field_to_read(2)), "b");
 }
 
 TEST_F(Getline, CommandRunsOnceAndIsReadThroughItsTemporaryFile) {

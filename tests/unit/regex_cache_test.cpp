@@ -138,7 +138,7 @@ TEST(Replacement, CacheCopyFillRelease) {
     uint32_t lt_refs = pieces[0]->ref_count;
 
     Cell copy{};
-    copy_replacement_vector(&copy, proto);
+    cell_copy(&copy, proto);
     EXPECT_NE(copy.ptr, proto->ptr);
     EXPECT_EQ(pieces[0]->ref_count, lt_refs + 1);
     EXPECT_EQ(replacement_source(&copy), replacement_source(proto));
@@ -153,7 +153,7 @@ TEST(Replacement, CacheCopyFillRelease) {
     release_replacement(&copy);
     EXPECT_EQ(describe(proto), "V['<',&,'>']");
 
-    // cell_copy of a vector goes the same way; releasing drops the pieces' references.
+    // Releasing an unfilled copy drops the references it took on the pieces.
     Cell other{};
     cell_copy(&other, proto);
     EXPECT_EQ(pieces[2]->ref_count, lt_refs + 1);
