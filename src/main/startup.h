@@ -2,14 +2,14 @@
 //
 // main() runs the start-up steps in a fixed order (each later step relies on the earlier ones),
 // then hands control to the interpreter. The run ends only through exit_program.
-// Covered by the e2e cases options-*.t.
+// Covered by the e2e cases options.t.
 #pragma once
 
 #include <cstddef>
 
 extern bool execution_started;  // set just before the compiled code starts to run
 extern bool dump_requested;     // -W dump
-extern bool strict_blanks;      // -W posix-blanks: newline is no blank outside paragraph mode
+extern bool strict_blanks;      // -W posix_space: newline is no blank outside paragraph mode
 
 // Program files named by -f, in order; empty for a command-line program.
 extern const char** program_files;

@@ -4,7 +4,7 @@
 // entries of the evaluation stack. Text lives in SharedStrings, so copying a cell never copies
 // text. Kinds Uninit..MaybeStrNum are value kinds; the others only appear in constant cells,
 // the field-separator cell and as arguments of split, sub, gsub and match.
-// Covered by tests/unit/cell_test.cpp.
+// Covered by tests/unit/values_test.cpp.
 #pragma once
 
 #include <cstdint>

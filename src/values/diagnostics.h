@@ -4,7 +4,7 @@
 // fifth ends the run; every other report except report_message ends the run at once through
 // exit_program. Nothing here returns an error to its caller.
 // The syntax-error report, which needs the parser's tokens, lives with the translator.
-// Covered by tests/unit/diagnostics_test.cpp and the e2e cases errors-*.t.
+// Covered by tests/unit/diagnostics_test.cpp and the e2e cases *-errors.t.
 #pragma once
 
 #include <cstdint>

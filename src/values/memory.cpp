@@ -17,25 +17,27 @@ void* free_lists[kSmall + 1];
 char* chunk_next = nullptr;
 std::size_t chunk_units_left = 0;
 
-// Areas that become free when translation ends: the translator's work tables. They are only
-// handed to the allocator after translation, through block_reserve_advance().
+// The reserve: nine areas of static storage that only the allocator uses (the translator's
+// tables live elsewhere). From the end of translation on (block_reserve_advance) they serve, in
+// order, as chunks before any chunk is taken from the system, so the run's first chunks cost no
+// call of malloc; during translation every chunk comes from the system. The entry of
+// length 0 at each end stops the cursor: before the advance, and when the reserve is used up.
 struct ReserveArea {
     void* addr;
     std::size_t units;
 };
-alignas(8) unsigned char scratch0[718 * 8];
-alignas(8) unsigned char scratch1[718 * 8];
-alignas(8) unsigned char scratch2[81 * 8];
-alignas(8) unsigned char scratch3[13 * 8];
-alignas(8) unsigned char scratch4[13 * 8];
-alignas(8) unsigned char scratch5[42 * 8];
-alignas(8) unsigned char scratch6[42 * 8];
-alignas(8) unsigned char scratch7[81 * 8];
-alignas(8) unsigned char scratch8[81 * 8];
+alignas(8) unsigned char area0[718 * 8];
+alignas(8) unsigned char area1[718 * 8];
+alignas(8) unsigned char area2[81 * 8];
+alignas(8) unsigned char area3[13 * 8];
+alignas(8) unsigned char area4[13 * 8];
+alignas(8) unsigned char area5[42 * 8];
+alignas(8) unsigned char area6[42 * 8];
+alignas(8) unsigned char area7[81 * 8];
+alignas(8) unsigned char area8[81 * 8];
 ReserveArea reserve[] = {
-    {nullptr, 0},   {scratch0, 718}, {scratch1, 718}, {scratch2, 81},
-    {scratch3, 13}, {scratch4, 13},  {scratch5, 42},  {scratch6, 42},
-    {scratch7, 81}, {scratch8, 81},  {nullptr, 0},
+    {nullptr, 0}, {area0, 718}, {area1, 718}, {area2, 81}, {area3, 13},  {area4, 13},
+    {area5, 42},  {area6, 42},  {area7, 81},  {area8, 81}, {nullptr, 0},
 };
 std::size_t reserve_cursor = 0;
 

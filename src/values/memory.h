@@ -3,7 +3,8 @@
 // Storage is counted in 8-byte units. Blocks of 1 to 16 units come from per-size free lists
 // (last in, first out) or are carved from 2048-byte chunks; larger blocks go to the system
 // allocator. The owner of a block gives its unit count back on release, so blocks carry no
-// header. After translation, areas the translator no longer needs become extra chunks.
+// header. From the end of translation on, a few areas of static storage reserved for the
+// allocator serve as its first chunks (see memory.cpp).
 // Covered by tests/unit/memory_test.cpp.
 #pragma once
 
@@ -32,7 +33,7 @@ void* block_alloc(std::size_t units);
 void block_free(void* block, std::size_t units);
 void* block_realloc(void* block, std::size_t old_bytes, std::size_t new_bytes);
 
-// Hands the translator's scratch areas to the allocator; called once, when the parser returns.
+// Lets the allocator carve its reserve areas; called once, when the parser returns.
 void block_reserve_advance();
 
 // The shared empty string: never freed, its count starts at 1.
