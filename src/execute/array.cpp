@@ -13,7 +13,7 @@
 namespace {
 
 constexpr unsigned kBuckets = limits::array_buckets;
-constexpr int kIntKeys = 32768;  // subscripts 0 .. 32767 may use the direct table
+constexpr int kIntKeys = limits::array_direct_keys;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "builtins/math.h"
 #include "execute/array.h"
+#include "main/limits.h"
 #include "main/startup.h"
 #include "main/variables.h"
 #include "records/field.h"
@@ -45,18 +46,17 @@ Cell scratch_cell;
 
 // ---- call nesting ----
 
-// Deep enough for any real program; the native stack is checked as well, so a build or a
-// platform with bigger frames stops cleanly instead of overflowing.
-constexpr unsigned kMaxCallDepth = 50000;
+// limits::call_depth is deep enough for any real program; the native stack is checked as well,
+// so a build or a platform with bigger frames stops cleanly instead of overflowing.
 unsigned call_depth = 0;
 const char* native_stack_floor = nullptr;
 
 // Called once, when the top-level code starts: the native stack may grow to its soft limit,
-// raised to 64 MB when the hard limit allows (Linux keeps at least 128 MB free below the main
-// stack); calls stop well before the limit. A call level takes about 300 bytes of it (650 in
-// the sanitizer build), so the depth bound is normally reached first.
+// raised to limits::native_stack_bytes (64 MB) when the hard limit allows (Linux keeps at least 128
+// MB free below the main stack); calls stop well before the limit. A call level takes about 300
+// bytes of it (650 in the sanitizer build), so the depth bound is normally reached first.
 void init_native_stack() {
-    constexpr rlim_t kWanted = 64u << 20;
+    constexpr rlim_t kWanted = limits::native_stack_bytes;
     constexpr rlim_t kMargin = 1u << 20;
     rlim_t usable = 8u << 20;
     struct rlimit rl;
@@ -75,7 +75,7 @@ void init_native_stack() {
     native_stack_floor = reinterpret_cast<const char*>(here > usable ? here - usable : 0);
 }
 
-// The bound reported is the depth reached: kMaxCallDepth, or less when the native stack is
+// The bound reported is the depth reached: limits::call_depth, or less when the native stack is
 // smaller than the bound needs.
 [[noreturn]] void call_nesting_exceeded() {
     report_runtime_limit_exceeded("function call nesting", call_depth - 1);
@@ -425,7 +425,7 @@ Cell* new_segment(std::size_t cells) {
 // A call of `f` with `a` arguments on top of the stack at `sp`; returns the new top, which
 // holds the result in place of the arguments.
 Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
-    if (++call_depth > kMaxCallDepth) call_nesting_exceeded();
+    if (++call_depth > limits::call_depth) call_nesting_exceeded();
     if (reinterpret_cast<const char*>(__builtin_frame_address(0)) < native_stack_floor)
         call_nesting_exceeded();
     Cell* const result_at = sp - a + 1;

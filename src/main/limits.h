@@ -46,6 +46,18 @@ inline constexpr int program_read_block = 4096;   // program files are read in b
 inline constexpr std::size_t alloc_unit = 8;      // block allocator unit, in bytes
 inline constexpr int alloc_small_sizes = 16;      // free lists for 1..16 units
 inline constexpr std::size_t alloc_chunk = 2048;  // chunk taken from the system, in bytes
+inline constexpr int parser_stack_depth = 200;    // a program nested deeper is a syntax error
+inline constexpr unsigned call_depth = 50000;     // nesting of user-function calls
+// The native stack is raised to this size when the hard limit allows; calls stop short of it.
+inline constexpr std::size_t native_stack_bytes = std::size_t(64) << 20;
+inline constexpr int regex_parse_stack = 64;  // operators (and operands) pending in a regex
+// Largest table of visited states (instructions x subject positions x 2) a regex match may
+// take to stop exploring paths twice; a larger match goes on without it.
+inline constexpr std::size_t regex_state_memo = std::size_t(1) << 25;
+inline constexpr std::size_t input_page = 4096;  // input buffer unit; longest terminal line read
+inline constexpr int array_direct_keys = 32768;  // subscripts 0 .. 32767 may use the direct table
+// A new CONVFMT must format the number 3.1459 in at most this many bytes.
+inline constexpr std::size_t convfmt_probe_bytes = 256;
 
 static_assert(largest_field == field_bank_size * field_bank_count - 1);
 

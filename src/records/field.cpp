@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "main/limits.h"
 #include "main/startup.h"
 #include "main/variables.h"
 #include "records/split.h"
@@ -151,9 +152,10 @@ void assign_format(Cell* target, const Cell* value) {
     if (!cell_has_string(target)) target->str = new_string("%.6g");
     string_release(old);
     if (target == convfmt_field_cell && cell_has_string(value)) {
-        // Number-to-text conversion formats into a buffer whose byte 256 must stay untouched.
+        // A new CONVFMT is tried on one number: a format whose text for it is longer than
+        // limits::convfmt_probe_bytes is refused, which keeps the texts of conversions short.
         SharedString* probe = format_number(target->str->chars(), 3.1459);
-        bool unusable = probe->len > 256;
+        bool unusable = probe->len > limits::convfmt_probe_bytes;
         string_release(probe);
         if (unusable) report_runtime_error("CONVFMT assigned unusable value");
     }

@@ -19,7 +19,7 @@
 #include "values/diagnostics.h"
 
 InputFile* main_input = nullptr;
-std::size_t input_initial_capacity = input_page;
+std::size_t input_initial_capacity = limits::input_page;
 
 namespace {
 
@@ -48,7 +48,7 @@ char* read_line(InputFile* f, std::size_t* len) {
     std::FILE* s = f->line_stream;
     char* b = f->buffer;
     std::size_t n = 0;
-    std::size_t limit = input_page < f->capacity ? input_page : f->capacity;
+    std::size_t limit = limits::input_page < f->capacity ? limits::input_page : f->capacity;
     int c = 0;
     while (n < limit && (c = std::getc(s)) != EOF) {
         if (c == '\n') break;

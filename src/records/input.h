@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "main/limits.h"
+
 enum InputFlags : unsigned {
     InputMain = 1,     // at its end the main input moves on to the next file
     InputAtEnd = 2,    // the end of the file was seen; nothing more will be read
@@ -26,8 +28,6 @@ struct InputFile {
     std::size_t capacity;    // bytes of text the buffer holds (a multiple of the page size)
     unsigned flags;
 };
-
-inline constexpr std::size_t input_page = 4096;
 
 // Reads into buf until `count` bytes are in or the file ends, calling the system's read as often
 // as that takes; returns the number of bytes read. A read that fails is "read error", which ends

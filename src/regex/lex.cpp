@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 
+#include "main/limits.h"
 #include "main/startup.h"
 #include "regex/machine.h"
 #include "regex/regex.h"
@@ -315,7 +316,7 @@ const signed char precedence[8][8] = {
     /* )      */ {R, R, R, R, R, R, E7, R},
 };
 
-constexpr int kStackSize = 64;
+constexpr int kStackSize = limits::regex_parse_stack;
 
 struct Operator {
     int token;

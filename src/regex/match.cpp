@@ -127,7 +127,7 @@ class StateMemo {
     bool open(const ReMachine* machine, std::size_t subject_length, bool longest) {
         width_ = (subject_length + 1) * 2;
         std::size_t states = machine->size * width_;
-        if (states / width_ != machine->size || states > kMaxStates) return false;
+        if (states / width_ != machine->size || states > limits::regex_state_memo) return false;
         seen_ = static_cast<uint8_t*>(std::calloc(states, 1));
         least_ = longest ? static_cast<uint32_t*>(std::calloc(states, sizeof(uint32_t))) : nullptr;
         if (!seen_ || (longest && !least_)) {
@@ -159,7 +159,6 @@ class StateMemo {
     }
 
    private:
-    static constexpr std::size_t kMaxStates = std::size_t(1) << 25;
     std::size_t width_ = 0;
     uint8_t* seen_ = nullptr;
     uint32_t* least_ = nullptr;

@@ -9,7 +9,7 @@
  *
  * Errors: a syntax error is reported from the scanner's current token; recovery skips to the
  * end of the statement, of the block or of the program item in error. The parser's stacks hold
- * 200 entries; a deeper program is reported as a syntax error and the parser gives up.
+ * limits::parser_stack_depth entries; a deeper program is a syntax error and the parser gives up.
  *
  * Tokens. The parser calls yylex(), defined below as a call to the scanner's next_token(), which
  * returns the token code and fills yylval with the token's value (see the %union). T_EOF is code
@@ -49,8 +49,9 @@ static void recover_statement() {
 }
 
 %code top {
-#define YYINITDEPTH 200
-#define YYMAXDEPTH 200
+#include "main/limits.h"
+#define YYINITDEPTH limits::parser_stack_depth
+#define YYMAXDEPTH limits::parser_stack_depth
 }
 
 %define parse.error simple

@@ -46,7 +46,7 @@ class Input : public ::testing::Test {
         dir = tmpl;
     }
     void TearDown() override {
-        input_initial_capacity = input_page;
+        input_initial_capacity = limits::input_page;
         set_rs("\n");
         std::string cmd = "rm -rf " + dir;
         ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -110,16 +110,17 @@ TEST_F(Input, EveryRecordSeparatorAtEveryBufferSize) {
 }
 
 TEST_F(Input, LongRecordsGrowTheBuffer) {
-    std::string big(3 * input_page + 123, 'x');
+    std::string big(3 * limits::input_page + 123, 'x');
     for (std::size_t i = 0; i < big.size(); i += 97) big[i] = 'y';
     set_rs("\n");
-    EXPECT_EQ(read_all("s\n" + big + "\nt\n" + big, input_page), (Records{"s", big, "t", big}));
+    EXPECT_EQ(read_all("s\n" + big + "\nt\n" + big, limits::input_page),
+              (Records{"s", big, "t", big}));
     // A regex separator whose match straddles a page boundary is not cut early.
-    std::string before(input_page - 2, 'a');
+    std::string before(limits::input_page - 2, 'a');
     set_rs("-+");
-    EXPECT_EQ(read_all(before + "-----b-c", input_page), (Records{before, "b", "c"}));
+    EXPECT_EQ(read_all(before + "-----b-c", limits::input_page), (Records{before, "b", "c"}));
     set_rs("");
-    EXPECT_EQ(read_all(before + "\n\n\n\n\nnext\n", input_page), (Records{before, "next"}));
+    EXPECT_EQ(read_all(before + "\n\n\n\n\nnext\n", limits::input_page), (Records{before, "next"}));
 }
 
 TEST_F(Input, ReleaseAtEndOfAFileReader) {
@@ -177,12 +178,12 @@ TEST_F(Input, TerminalLineMode) {
     set_rs("\n");
     f = input_open_descriptor(slave, false);
     ASSERT_NE(f->line_stream, nullptr);
-    std::string line(input_page + 100, 'z');
+    std::string line(limits::input_page + 100, 'z');
     line += '\n';
     ASSERT_EQ(write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
     char* r = input_next_record(f, &len);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(len, input_page);
+    EXPECT_EQ(len, limits::input_page);
     r = input_next_record(f, &len);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(std::string(r, len), std::string(100, 'z'));

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "main/limits.h"
 #include "regex/machine.h"
 #include "regex/regex.h"
 
@@ -142,9 +143,10 @@ TEST(RegexCompile, ErrorCodesAndTexts) {
 
 TEST(RegexCompile, OperatorStackLimit) {
     // 63 pending operators fit above the bottom marker: 62 groups and the innermost ")".
-    std::string ok = std::string(62, '(') + "a" + std::string(62, ')');
+    constexpr int groups = limits::regex_parse_stack - 2;
+    std::string ok = std::string(groups, '(') + "a" + std::string(groups, ')');
     EXPECT_EQ(shape_of(ok.c_str()), "S'a' ACC");
-    for (int depth : {63, 64}) {
+    for (int depth : {groups + 1, groups + 2}) {
         std::string deep = std::string(depth, '(') + "a" + std::string(depth, ')');
         EXPECT_EQ(shape_of(deep.c_str()), "error 5") << depth;
     }
