@@ -32,7 +32,7 @@ void store_record(Cell* target, const char* text, std::size_t len) {
         value.str = new_string_from(text, len);
     } else {
         value.kind = Cell::String;
-        value.str = string_ref(empty_string());
+        value.str = empty_string();
     }
     assign_maybe_field(target, &value);
     string_release(value.str);

@@ -212,7 +212,7 @@ Cell* bi_substr(Cell* sp) {
     }
     if (length - start < count) count = length - start;
     SharedString* result =
-        count > 0 ? new_string_from(s->str->chars() + start, count) : string_ref(empty_string());
+        count > 0 ? new_string_from(s->str->chars() + start, count) : empty_string();
     string_release(s->str);
     s->str = result;
     return s;
@@ -333,7 +333,7 @@ Cell* bi_gsub(Cell* sp) {
         copy_short(dst, position, rest);
         dst += rest;
         auto n = static_cast<std::size_t>(dst - out->data);
-        store_into_target(target, n ? new_string_from(out->data, n) : string_ref(empty_string()));
+        store_into_target(target, n ? new_string_from(out->data, n) : empty_string());
     }
     return close_sub_call(&call, static_cast<double>(replaced));
 }

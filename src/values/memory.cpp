@@ -114,26 +114,26 @@ void block_reserve_advance() {
     if (reserve[reserve_cursor].units == 0 && reserve_cursor == 0) ++reserve_cursor;
 }
 
-SharedString* empty_string() {
+NewString empty_string() {
     ++the_empty.head.ref_count;
-    return &the_empty.head;
+    return NewString(&the_empty.head);
 }
 
-SharedString* new_string_of_length(std::size_t len) {
+NewString new_string_of_length(std::size_t len) {
     auto* s = static_cast<SharedString*>(block_alloc(string_units(len)));
     s->len = static_cast<uint32_t>(len);
     s->ref_count = 1;
     s->chars()[len] = 0;
-    return s;
+    return NewString(s);
 }
 
-SharedString* new_string_from(const char* text, std::size_t len) {
+NewString new_string_from(const char* text, std::size_t len) {
     if (len == 0) return empty_string();
-    SharedString* s = new_string_of_length(len);
+    NewString s = new_string_of_length(len);
     std::memcpy(s->chars(), text, len);
     return s;
 }
 
-SharedString* new_string(const char* text) {
+NewString new_string(const char* text) {
     return new_string_from(text, std::strlen(text));
 }

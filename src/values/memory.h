@@ -36,17 +36,34 @@ void* block_realloc(void* block, std::size_t old_bytes, std::size_t new_bytes);
 // Lets the allocator carve its reserve areas; called once, when the parser returns.
 void block_reserve_advance();
 
-// The shared empty string: never freed, its count starts at 1.
-SharedString* empty_string();
+// A reference just made for the caller by one of the routines below. It is the caller's
+// already, to store and later release: string_ref would take a second one that nothing gives
+// back. For the shared empty string, which every empty text holds, such a count only grows; it
+// would wrap, come round to 0 at a release while texts still hold the string, and hand a static
+// block to the free lists. So string_ref refuses a NewString at compile time; anywhere else it
+// converts to SharedString*.
+class NewString {
+   public:
+    explicit NewString(SharedString* s) : s_(s) {}
+    operator SharedString*() const { return s_; }
+    SharedString* operator->() const { return s_; }
 
-SharedString* new_string(const char* text);
-SharedString* new_string_from(const char* text, std::size_t len);
-SharedString* new_string_of_length(std::size_t len);
+   private:
+    SharedString* s_;
+};
+
+// The shared empty string: a new reference to it. It is never freed; its count starts at 1.
+NewString empty_string();
+
+NewString new_string(const char* text);
+NewString new_string_from(const char* text, std::size_t len);  // len 0: empty_string()
+NewString new_string_of_length(std::size_t len);
 
 inline SharedString* string_ref(SharedString* s) {
     ++s->ref_count;
     return s;
 }
+void string_ref(NewString) = delete;
 inline void string_release(SharedString* s) {
     if (--s->ref_count == 0) block_free(s, string_units(s->len));
 }

@@ -247,6 +247,20 @@ TEST_F(StringBuiltins, GsubEmptyMatchesAndAnchors) {
     EXPECT_EQ(text_of(&var).substr(0, 12), "a<bb>a<bb>a<");
 }
 
+TEST_F(StringBuiltins, EmptyResultsHoldOneReferenceToTheSharedEmptyString) {
+    // A result is released once, so an empty one must hold exactly one reference to the shared
+    // empty string: with one more, its count would grow with every call until it wrapped.
+    uint32_t before = empty_references();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(run_text(bi_substr, {text("abc"), num(5), count(2)}), "");
+        set_var(&var, text("aa"));
+        EXPECT_EQ(run_number(bi_gsub, {text("a"), text(""), address(&var)}), 2);
+        EXPECT_EQ(text_of(&var), "");
+    }
+    set_var(&var, Cell{});
+    EXPECT_EQ(empty_references(), before);
+}
+
 TEST_F(StringBuiltins, SubAndGsubOnFields) {
     set_record("a  b c", 6);
     split_for_change();  // what taking a field's address does

@@ -111,6 +111,16 @@ TEST_F(Getline, FileIntoRecordSetsTheFields) {
     EXPECT_EQ(string_of(field_to_read(2)), "b");
 }
 
+TEST_F(Getline, EmptyLineHoldsOneReferenceToTheSharedEmptyString) {
+    std::ofstream("data") << "\n\n\n";
+    uint32_t before = empty_references();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(from_file("data", &var_), 1);
+    EXPECT_EQ(string_of(&var_), "");
+    cell_release(&var_);
+    var_.kind = Cell::Uninit;
+    EXPECT_EQ(empty_references(), before);
+}
+
 TEST_F(Getline, CommandRunsOnceAndIsReadThroughItsTemporaryFile) {
     EXPECT_EQ(from_command("echo run >> log; printf 'p\\nq\\n'", &var_), 1);
     EXPECT_EQ(string_of(&var_), "p");

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "values/memory.h"
 
@@ -81,6 +83,15 @@ TEST(BlockRealloc, MovesAndFreesTheOldBlock) {
     EXPECT_EQ(std::memcmp(moved, "0123456789", 10), 0);
     EXPECT_EQ(block_alloc(2), old);
 }
+
+// A reference just made is the caller's: string_ref must refuse it at compile time, or
+// string_ref(empty_string()) would take two references where one is given back.
+template <class T, class = void>
+struct RefAccepts : std::false_type {};
+template <class T>
+struct RefAccepts<T, std::void_t<decltype(string_ref(std::declval<T>()))>> : std::true_type {};
+static_assert(!RefAccepts<NewString>::value, "string_ref takes a reference just made");
+static_assert(RefAccepts<SharedString*>::value, "string_ref refuses a held reference");
 
 TEST(Strings, EmptyTextSharesOneString) {
     SharedString* a = new_string("");

@@ -1,5 +1,6 @@
 // Helpers the unit tests share: cells made from a number, a text or an argument count, a cell read
-// back as text, captured standard error, and a scratch directory the test runs in.
+// back as text, the references the shared empty string has, captured standard error, and a
+// scratch directory the test runs in.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +36,14 @@ inline Cell count(int n) {
     Cell c{};
     set_entry_int(&c, n);
     return c;
+}
+
+// The references to the shared empty string held now, besides its own.
+inline uint32_t empty_references() {
+    SharedString* e = empty_string();
+    uint32_t n = e->ref_count - 2;  // this one and its own
+    string_release(e);
+    return n;
 }
 
 // The cell as a string, converted on a copy (the cell itself is left as it is).
