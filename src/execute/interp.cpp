@@ -9,7 +9,6 @@
 
 #include "builtins/math.h"
 #include "execute/array.h"
-#include "main/limits.h"
 #include "main/startup.h"
 #include "main/variables.h"
 #include "records/field.h"
@@ -19,6 +18,7 @@
 #include "translate/symbols.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
+#include "values/limits.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <cstdint>
 
 #include "execute/instruction.h"
-#include "main/limits.h"
 #include "values/cell.h"
+#include "values/limits.h"
 
 namespace eval_limits {
 // Cells of a segment at and below the danger mark (256 / 64 cells, mark at 240 / 48).

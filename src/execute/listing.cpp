@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "builtins/builtins.h"
-#include "main/limits.h"
 #include "records/field.h"
 #include "regex/cache.h"
 #include "translate/symbols.h"
 #include "values/cell.h"
+#include "values/limits.h"
 #include "values/memory.h"
 
 #ifndef VOLE_SMALL

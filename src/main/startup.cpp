@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "main/limits.h"
 #include "main/run.h"
 #include "main/variables.h"
 #include "translate/scanner.h"
 #include "values/diagnostics.h"
+#include "values/limits.h"
 
 // The version is project(VERSION ...) in CMakeLists.txt, which the package name also uses.
 #ifndef VOLE_VERSION

@@ -8,13 +8,13 @@
 #include <cstring>
 
 #include "execute/interp.h"
-#include "main/limits.h"
 #include "main/run.h"
 #include "main/variables.h"
 #include "output/files.h"
 #include "records/field.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
+#include "values/limits.h"
 
 namespace {
 

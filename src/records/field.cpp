@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "main/limits.h"
 #include "main/startup.h"
 #include "main/variables.h"
 #include "records/split.h"
@@ -16,6 +15,7 @@
 #include "translate/symbols.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
+#include "values/limits.h"
 
 Cell field_table[fixed_field_cells + FV_COUNT];
 int field_count = 0;

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "main/limits.h"
 #include "values/cell.h"
+#include "values/limits.h"
 
 struct ReMachine;
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "main/limits.h"
+#include "values/limits.h"
 
 enum InputFlags : unsigned {
     InputMain = 1,     // at its end the main input moves on to the next file

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "main/limits.h"
 #include "values/cell.h"
+#include "values/limits.h"
 
 struct ReMachine;
 

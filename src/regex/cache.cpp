@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "main/limits.h"
 #include "main/startup.h"
 #include "regex/machine.h"
 #include "values/diagnostics.h"
+#include "values/limits.h"
 
 namespace {
 

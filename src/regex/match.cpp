@@ -25,10 +25,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "main/limits.h"
 #include "main/startup.h"
 #include "regex/machine.h"
 #include "regex/regex.h"
+#include "values/limits.h"
 
 namespace {
 

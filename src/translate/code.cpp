@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "execute/listing.h"
-#include "main/limits.h"
 #include "main/startup.h"
 #include "regex/cache.h"
 #include "translate/functions.h"
@@ -14,6 +13,7 @@
 #include "translate/symbols.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
+#include "values/limits.h"
 #include "values/memory.h"
 
 CodeBlock begin_block;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "execute/array.h"
-#include "main/limits.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
+#include "values/limits.h"
 #include "values/memory.h"
 
 namespace {

@@ -49,7 +49,7 @@ static void recover_statement() {
 }
 
 %code top {
-#include "main/limits.h"
+#include "values/limits.h"
 #define YYINITDEPTH limits::parser_stack_depth
 #define YYMAXDEPTH limits::parser_stack_depth
 }

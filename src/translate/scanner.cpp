@@ -11,7 +11,6 @@
 
 #include "execute/array.h"
 #include "grammar.tab.h"
-#include "main/limits.h"
 #include "main/startup.h"
 #include "main/variables.h"
 #include "records/field.h"
@@ -21,6 +20,7 @@
 #include "translate/functions.h"
 #include "translate/symbols.h"
 #include "values/checked.h"
+#include "values/limits.h"
 #include "values/memory.h"
 
 int last_token = -1;

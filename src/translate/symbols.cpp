@@ -7,10 +7,10 @@
 #include "builtins/math.h"
 #include "execute/array.h"
 #include "grammar.tab.h"
-#include "main/limits.h"
 #include "translate/code.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
+#include "values/limits.h"
 #include "values/memory.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "main/limits.h"
 #include "main/startup.h"
 #include "main/variables.h"
 #include "values/cell.h"
+#include "values/limits.h"
 
 const char* program_name = "vole";
 unsigned compile_error_count = 0;

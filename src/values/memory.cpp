@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "main/limits.h"
-#include "values/diagnostics.h"
 #include "main/startup.h"
+#include "values/diagnostics.h"
+#include "values/limits.h"
 
 namespace {
 

@@ -192,7 +192,7 @@ def check_environment(page, srcdir):
 
 # ---- limits --------------------------------------------------------------------------------
 
-# Each row of the limits tables and the constant of src/main/limits.h that holds it.
+# Each row of the limits tables and the constant of src/values/limits.h that holds it.
 ROW_CONSTANTS = {
     "largest field": "largest_field",
     "sprintf buffer": "sprintf_buffer",

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "execute/array.h"
-#include "main/limits.h"
 #include "main/variables.h"
 #include "records/field.h"
 #include "records/split.h"
 #include "test_support.h"
+#include "values/limits.h"
 
 namespace {
 

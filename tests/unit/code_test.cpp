@@ -2,9 +2,9 @@
 // compile error, and the capacity of a block.
 #include <gtest/gtest.h>
 
-#include "main/limits.h"
 #include "translate/code.h"
 #include "values/diagnostics.h"
+#include "values/limits.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "main/limits.h"
 #include "main/startup.h"
 #include "main/variables.h"
 #include "records/field.h"
-#include "translate/char_class.h"
 #include "test_support.h"
+#include "translate/char_class.h"
+#include "values/limits.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "main/limits.h"
 #include "main/startup.h"
 #include "regex/cache.h"
 #include "values/diagnostics.h"
+#include "values/limits.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "main/limits.h"
 #include "regex/machine.h"
 #include "regex/regex.h"
+#include "values/limits.h"
 
 namespace {
 

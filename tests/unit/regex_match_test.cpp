@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "main/limits.h"
 #include "regex/machine.h"
 #include "regex/regex.h"
+#include "values/limits.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "grammar.tab.h"
-#include "main/limits.h"
 #include "main/startup.h"
 #include "main/variables.h"
 #include "records/field.h"
@@ -19,6 +18,7 @@
 #include "translate/scanner.h"
 #include "translate/symbols.h"
 #include "values/diagnostics.h"
+#include "values/limits.h"
 
 namespace {
 

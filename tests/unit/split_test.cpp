@@ -7,11 +7,11 @@
 
 #include "builtins/builtins.h"
 #include "execute/array.h"
-#include "main/limits.h"
 #include "records/split.h"
 #include "regex/cache.h"
-#include "translate/char_class.h"
 #include "test_support.h"
+#include "translate/char_class.h"
+#include "values/limits.h"
 
 namespace {
 

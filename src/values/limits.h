@@ -3,6 +3,8 @@
 // The two programs are built from the same sources; `vole-small` is compiled with VOLE_SMALL
 // defined and gets the reduced values below. Code and the version report both read these
 // constants, so a limit is never written twice. Tests that reach a limit read it from here too.
+// It sits at the bottom of the layers: every folder may include it, and it includes nothing of
+// vole's own.
 #pragma once
 
 #include <cstddef>
