@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "builtins/math.h"
-#include "execute/array.h"
 #include "main/startup.h"
 #include "main/variables.h"
 #include "records/field.h"
@@ -16,6 +15,7 @@
 #include "regex/regex.h"
 #include "translate/code.h"
 #include "translate/symbols.h"
+#include "values/array.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"

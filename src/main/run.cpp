@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "builtins/math.h"
-#include "execute/array.h"
 #include "execute/interp.h"
 #include "main/startup.h"
 #include "main/variables.h"
@@ -15,6 +14,7 @@
 #include "translate/parse.h"
 #include "translate/scanner.h"
 #include "translate/symbols.h"
+#include "values/array.h"
 #include "values/diagnostics.h"
 
 void startup_before_options() {

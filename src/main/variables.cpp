@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "execute/array.h"
 #include "translate/symbols.h"
+#include "values/array.h"
 
 Cell builtin_cells[BV_COUNT];
 

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "execute/array.h"
 #include "main/startup.h"
 #include "main/variables.h"
 #include "records/field.h"
@@ -16,6 +15,7 @@
 #include "translate/char_class.h"
 #include "translate/scanner.h"
 #include "translate/symbols.h"
+#include "values/array.h"
 #include "values/diagnostics.h"
 
 InputFile* main_input = nullptr;

@@ -2,10 +2,10 @@
 #include "translate/codegen.h"
 
 #include "builtins/builtins.h"
-#include "execute/array.h"
 #include "records/field.h"
 #include "translate/functions.h"
 #include "translate/scanner.h"
+#include "values/array.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
 #include "values/memory.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "execute/array.h"
+#include "values/array.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "execute/array.h"
 #include "grammar.tab.h"
 #include "main/startup.h"
 #include "main/variables.h"
@@ -19,6 +18,7 @@
 #include "translate/char_class.h"
 #include "translate/functions.h"
 #include "translate/symbols.h"
+#include "values/array.h"
 #include "values/checked.h"
 #include "values/limits.h"
 #include "values/memory.h"

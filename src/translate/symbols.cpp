@@ -5,9 +5,9 @@
 
 #include "builtins/builtins.h"
 #include "builtins/math.h"
-#include "execute/array.h"
 #include "grammar.tab.h"
 #include "translate/code.h"
+#include "values/array.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"

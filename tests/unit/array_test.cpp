@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "execute/array.h"
 #include "main/variables.h"
 #include "records/field.h"
 #include "records/split.h"
 #include "test_support.h"
+#include "values/array.h"
 #include "values/limits.h"
 
 namespace {

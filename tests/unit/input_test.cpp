@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "execute/array.h"
 #include "main/startup.h"
 #include "main/variables.h"
 #include "records/field.h"
 #include "records/input.h"
+#include "test_support.h"
 #include "translate/char_class.h"
 #include "translate/symbols.h"
-#include "test_support.h"
+#include "values/array.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "builtins/builtins.h"
-#include "execute/array.h"
 #include "records/split.h"
 #include "regex/cache.h"
 #include "test_support.h"
 #include "translate/char_class.h"
+#include "values/array.h"
 #include "values/limits.h"
 
 namespace {

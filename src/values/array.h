@@ -1,5 +1,8 @@
 // Associative arrays: every AWK array (globals, function locals, ARGV, ENVIRON, split targets).
 //
+// An array is a value, as a cell is: it sits in the bottom layer, below its users (the main
+// input walking ARGV, split, the interpreter), and knows nothing of where its elements come from.
+//
 // The visible structure is a table of 37 buckets, each with a list of its elements ("string
 // list"): a new element goes to the head of its bucket's list, a deleted element stays in the
 // list as a hole that the next new element of the same bucket takes over. That structure alone

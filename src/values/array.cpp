@@ -1,5 +1,5 @@
 // Associative arrays; see array.h.
-#include "execute/array.h"
+#include "values/array.h"
 
 #include <cstdio>
 #include <cstring>
