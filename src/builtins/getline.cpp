@@ -9,13 +9,13 @@
 
 #include "builtins/builtins.h"
 #include "execute/interp.h"
-#include "main/variables.h"
 #include "output/command.h"
 #include "output/files.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
+#include "values/variables.h"
 
 namespace {
 

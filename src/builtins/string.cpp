@@ -11,13 +11,13 @@
 
 #include "builtins/builtins.h"
 #include "execute/interp.h"
-#include "main/variables.h"
 #include "records/field.h"
 #include "regex/cache.h"
 #include "regex/regex.h"
 #include "values/cell.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
+#include "values/variables.h"
 
 namespace {
 

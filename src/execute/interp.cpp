@@ -9,7 +9,6 @@
 
 #include "builtins/math.h"
 #include "main/startup.h"
-#include "main/variables.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "regex/regex.h"
@@ -19,6 +18,7 @@
 #include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
+#include "values/variables.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "builtins/math.h"
 #include "execute/interp.h"
 #include "main/startup.h"
-#include "main/variables.h"
 #include "output/files.h"
 #include "records/field.h"
 #include "translate/code.h"
@@ -16,6 +15,7 @@
 #include "translate/symbols.h"
 #include "values/array.h"
 #include "values/diagnostics.h"
+#include "values/variables.h"
 
 void startup_before_options() {
     create_builtin_variables();

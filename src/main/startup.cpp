@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "main/run.h"
-#include "main/variables.h"
 #include "translate/scanner.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
+#include "values/variables.h"
 
 // The version is project(VERSION ...) in CMakeLists.txt, which the package name also uses.
 #ifndef VOLE_VERSION

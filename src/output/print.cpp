@@ -9,12 +9,12 @@
 
 #include "execute/interp.h"
 #include "main/run.h"
-#include "main/variables.h"
 #include "output/files.h"
 #include "records/field.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
+#include "values/variables.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "main/startup.h"
-#include "main/variables.h"
 #include "records/split.h"
 #include "regex/cache.h"
 #include "regex/regex.h"
@@ -16,6 +15,7 @@
 #include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
+#include "values/variables.h"
 
 Cell field_table[fixed_field_cells + FV_COUNT];
 int field_count = 0;

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "main/startup.h"
-#include "main/variables.h"
 #include "records/field.h"
 #include "records/split.h"
 #include "translate/char_class.h"
@@ -17,6 +16,7 @@
 #include "translate/symbols.h"
 #include "values/array.h"
 #include "values/diagnostics.h"
+#include "values/variables.h"
 
 InputFile* main_input = nullptr;
 std::size_t input_initial_capacity = limits::input_page;

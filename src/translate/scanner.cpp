@@ -11,7 +11,6 @@
 
 #include "grammar.tab.h"
 #include "main/startup.h"
-#include "main/variables.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "regex/cache.h"
@@ -22,6 +21,7 @@
 #include "values/checked.h"
 #include "values/limits.h"
 #include "values/memory.h"
+#include "values/variables.h"
 
 int last_token = -1;
 unsigned line_number = 1;

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "main/variables.h"
 #include "records/split.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
+#include "values/variables.h"
 
 namespace {
 

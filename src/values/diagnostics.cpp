@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "main/startup.h"
-#include "main/variables.h"
 #include "values/cell.h"
 #include "values/limits.h"
+#include "values/variables.h"
 
 const char* program_name = "vole";
 unsigned compile_error_count = 0;

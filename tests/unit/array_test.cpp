@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "main/variables.h"
 #include "records/field.h"
 #include "records/split.h"
 #include "test_support.h"
 #include "values/array.h"
 #include "values/limits.h"
+#include "values/variables.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include "builtins/builtins.h"
 #include "execute/interp.h"
-#include "main/variables.h"
 #include "records/field.h"
 #include "regex/cache.h"
-#include "translate/char_class.h"
 #include "test_support.h"
+#include "translate/char_class.h"
+#include "values/variables.h"
 
 namespace {
 

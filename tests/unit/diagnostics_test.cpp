@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <string>
 
-#include "main/variables.h"
-#include "values/diagnostics.h"
 #include "test_support.h"
+#include "values/diagnostics.h"
+#include "values/variables.h"
 
 TEST(Diagnostics, MessageWithAndWithoutSystemReason) {
     EXPECT_EQ(stderr_of([] { report_message(0, "cannot open %s", "x"); }), "vole: cannot open x\n");

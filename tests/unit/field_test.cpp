@@ -5,11 +5,11 @@
 #include <string>
 
 #include "main/startup.h"
-#include "main/variables.h"
 #include "records/field.h"
 #include "test_support.h"
 #include "translate/char_class.h"
 #include "values/limits.h"
+#include "values/variables.h"
 
 namespace {
 

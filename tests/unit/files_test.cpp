@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "main/variables.h"
 #include "output/command.h"
 #include "output/files.h"
 #include "records/field.h"
 #include "records/input.h"
-#include "translate/char_class.h"
 #include "test_support.h"
+#include "translate/char_class.h"
+#include "values/variables.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include "builtins/builtins.h"
 #include "execute/interp.h"
-#include "main/variables.h"
 #include "output/command.h"
 #include "output/files.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "test_support.h"
+#include "values/variables.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "main/startup.h"
-#include "main/variables.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "test_support.h"
 #include "translate/char_class.h"
 #include "translate/symbols.h"
 #include "values/array.h"
+#include "values/variables.h"
 
 namespace {
 

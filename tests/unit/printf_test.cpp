@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "execute/interp.h"
-#include "main/variables.h"
 #include "output/print.h"
 #include "records/field.h"
 #include "test_support.h"
 #include "values/checked.h"
 #include "values/limits.h"
+#include "values/variables.h"
 
 namespace {
 

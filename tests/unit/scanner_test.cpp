@@ -12,13 +12,13 @@
 
 #include "grammar.tab.h"
 #include "main/startup.h"
-#include "main/variables.h"
 #include "records/field.h"
 #include "translate/char_class.h"
 #include "translate/scanner.h"
 #include "translate/symbols.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
+#include "values/variables.h"
 
 namespace {
 

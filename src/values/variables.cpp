@@ -1,5 +1,5 @@
 // The built-in variables; see variables.h.
-#include "main/variables.h"
+#include "values/variables.h"
 
 #include <unistd.h>
 
