@@ -11,10 +11,10 @@
 #include "main/startup.h"
 #include "records/field.h"
 #include "records/split.h"
-#include "translate/char_class.h"
 #include "translate/scanner.h"
 #include "translate/symbols.h"
 #include "values/array.h"
+#include "values/char_class.h"
 #include "values/diagnostics.h"
 #include "values/variables.h"
 

@@ -10,8 +10,8 @@
 #include "builtins/builtins.h"
 #include "execute/interp.h"
 #include "regex/regex.h"
-#include "translate/char_class.h"
 #include "values/array.h"
+#include "values/char_class.h"
 #include "values/diagnostics.h"
 
 SharedString* split_piece_table[limits::split_pieces];

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "translate/char_class.h"
+#include "values/char_class.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
 

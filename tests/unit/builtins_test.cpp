@@ -8,7 +8,7 @@
 #include "records/field.h"
 #include "regex/cache.h"
 #include "test_support.h"
-#include "translate/char_class.h"
+#include "values/char_class.h"
 #include "values/variables.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "main/startup.h"
 #include "records/field.h"
 #include "test_support.h"
-#include "translate/char_class.h"
+#include "values/char_class.h"
 #include "values/limits.h"
 #include "values/variables.h"
 

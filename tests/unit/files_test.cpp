@@ -18,7 +18,7 @@
 #include "records/field.h"
 #include "records/input.h"
 #include "test_support.h"
-#include "translate/char_class.h"
+#include "values/char_class.h"
 #include "values/variables.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "records/field.h"
 #include "records/input.h"
 #include "test_support.h"
-#include "translate/char_class.h"
 #include "translate/symbols.h"
 #include "values/array.h"
+#include "values/char_class.h"
 #include "values/variables.h"
 
 namespace {

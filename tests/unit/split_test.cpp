@@ -9,8 +9,8 @@
 #include "records/split.h"
 #include "regex/cache.h"
 #include "test_support.h"
-#include "translate/char_class.h"
 #include "values/array.h"
+#include "values/char_class.h"
 #include "values/limits.h"
 
 namespace {

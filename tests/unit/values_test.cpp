@@ -7,10 +7,10 @@
 #include <limits>
 #include <string>
 
-#include "translate/char_class.h"
-#include "values/cell.h"
-#include "values/checked.h"
 #include "test_support.h"
+#include "values/cell.h"
+#include "values/char_class.h"
+#include "values/checked.h"
 
 namespace {
 

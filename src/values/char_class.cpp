@@ -1,5 +1,5 @@
 // The character-class table; see char_class.h.
-#include "translate/char_class.h"
+#include "values/char_class.h"
 
 #include <initializer_list>
 
