@@ -17,10 +17,10 @@
 
 #include "builtins/builtins.h"
 #include "execute/interp.h"
-#include "translate/symbols.h"
 #include "values/cell.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
+#include "values/symbol_table.h"
 
 int32_t random_state = 1;
 

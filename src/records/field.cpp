@@ -10,11 +10,11 @@
 #include "regex/cache.h"
 #include "regex/regex.h"
 #include "translate/scanner.h"
-#include "translate/symbols.h"
 #include "values/char_class.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
+#include "values/symbol_table.h"
 #include "values/variables.h"
 
 Cell field_table[fixed_field_cells + FV_COUNT];

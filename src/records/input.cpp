@@ -12,10 +12,10 @@
 #include "records/field.h"
 #include "records/split.h"
 #include "translate/scanner.h"
-#include "translate/symbols.h"
 #include "values/array.h"
 #include "values/char_class.h"
 #include "values/diagnostics.h"
+#include "values/symbol_table.h"
 #include "values/variables.h"
 
 InputFile* main_input = nullptr;

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "translate/symbols.h"
 #include "values/array.h"
+#include "values/symbol_table.h"
 
 Cell builtin_cells[BV_COUNT];
 
