@@ -8,16 +8,16 @@
 #include <cstring>
 
 #include "builtins/math.h"
+#include "execute/program.h"
 #include "main/startup.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "regex/regex.h"
-#include "translate/code.h"
-#include "translate/symbols.h"
 #include "values/array.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
+#include "values/symbol_table.h"
 #include "values/variables.h"
 
 namespace {

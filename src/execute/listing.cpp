@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "builtins/builtins.h"
+#include "execute/program.h"
 #include "records/field.h"
 #include "regex/cache.h"
 #include "translate/symbols.h"

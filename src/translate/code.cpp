@@ -16,11 +16,6 @@
 #include "values/limits.h"
 #include "values/memory.h"
 
-CodeBlock begin_block;
-CodeBlock main_block;
-CodeBlock end_block;
-Instruction* main_loop_read;
-
 Instruction* emit_point;
 Instruction* emit_end;
 Instruction* saved_main_point;
@@ -267,32 +262,4 @@ void finish_blocks() {
         }
     }
     if (!begin_block.start && !main_block.start) exit_program(0);
-}
-
-namespace {
-
-// Gives back what the words from `code` to `end` own: string constants, the constant cells of
-// the pattern, separator and replacement rewrites, and number constants. Whatever the program
-// made from them holds references of its own.
-void release_constants(Instruction* code, const Instruction* end) {
-    for (Instruction* p = code; p < end; p += 1 + opcode_info[p->op].operands) {
-        switch (p->op) {
-            case OP_pushs: string_release(p[1].str); break;
-            case OP_pushd: release_number(p[1].dbl); break;
-            case OP_pushc:
-                release_replacement(p[1].cell);
-                block_free(p[1].cell, bytes_to_units(sizeof(Cell)));
-                break;
-            default: break;
-        }
-    }
-}
-
-}  // namespace
-
-void release_code_block(CodeBlock* block) {
-    if (!block->start) return;
-    release_constants(block->start, block->position);
-    block_free(block->start, bytes_to_units(block->capacity * sizeof(Instruction)));
-    *block = CodeBlock{};
 }

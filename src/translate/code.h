@@ -1,11 +1,9 @@
-// Code blocks and the single point through which translation writes code.
+// The single point through which translation writes code, and the stacks of one-pass translation.
 //
-// The program becomes Instruction words in four kinds of block: one for all BEGIN actions, one
-// for the main rules, one for all END actions, and one per user function (held by its
-// FunctionInfo). Forward jumps are resolved in one pass through three stacks: unresolved jumps,
-// pending break/continue jumps per loop, and pieces of code moved to a later place (loop
-// conditions and for steps). The interpreter reads the blocks' start addresses and
-// main_loop_read once translation is finished.
+// The program's blocks (execute/program.h) are written here: one for all BEGIN actions, one for
+// the main rules, one for all END actions, and one per user function. Forward jumps are
+// resolved in one pass through three stacks: unresolved jumps, pending break/continue jumps per
+// loop, and pieces of code moved to a later place (loop conditions and for steps).
 // Covered by tests/unit/code_test.cpp and the e2e cases translate-*.t.
 #pragma once
 
@@ -13,25 +11,7 @@
 #include <cstdint>
 
 #include "execute/instruction.h"
-
-struct FunctionInfo;
-
-// A growable buffer of code words. `start` is null when the block does not exist (or has been
-// released). While a block is not the active one, `position` is its next free word. `capacity`
-// is the number of words allocated: once translation is finished it is exactly the size the
-// owner gives back on release (release_code_block).
-struct CodeBlock {
-    Instruction* start;
-    Instruction* position;
-    std::size_t capacity;
-};
-
-extern CodeBlock begin_block;
-extern CodeBlock main_block;
-extern CodeBlock end_block;
-
-// The address of the ol_gl / ol_gl_nr word that ends the main code: the target of `next`.
-extern Instruction* main_loop_read;
+#include "execute/program.h"
 
 // Where translation currently writes. Only the emit routines below advance it directly; the
 // code-shape routines may set it back to overwrite code they have just moved away.
@@ -124,6 +104,3 @@ int restore_code(Instruction* at);
 // After a successful parse: the main-loop and end words, shrinking, the listing when asked
 // for, and the end of the run when there is nothing to execute.
 void finish_blocks();
-
-// Gives a finished BEGIN or main block back to the allocator and marks it gone.
-void release_code_block(CodeBlock* block);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "execute/program.h"
 #include "grammar.tab.h"
 #include "main/startup.h"
 #include "records/field.h"
@@ -30,8 +31,6 @@ int brace_depth;
 int paren_depth;
 bool print_context;
 bool getline_context;
-double shared_zero = 0.0;
-double shared_one = 1.0;
 
 namespace {
 
@@ -197,22 +196,6 @@ void skip_semicolon_after_brace() {
     report_compile_error("runaway %s%.10s ...", what, token_text);
     exit_program(1);
 }
-
-double* number_value(double d) {
-    if (d == 0.0) return &shared_zero;
-    if (d == 1.0) return &shared_one;
-    auto* p = static_cast<double*>(block_alloc(1));
-    *p = d;
-    return p;
-}
-
-}  // namespace
-
-void release_number(double* value) {
-    if (value != &shared_zero && value != &shared_one) block_free(value, 1);
-}
-
-namespace {
 
 // A decimal constant starting with `c` (a digit or "."). Gives T_NUMBER with the value in
 // *value, T_BAD_NUMBER or T_UNEXPECTED.
@@ -554,7 +537,7 @@ int scan() {
             case CC_DOT: {
                 double d;
                 int token = scan_number(c, &d);
-                if (token == T_NUMBER) yylval.number = number_value(d);
+                if (token == T_NUMBER) yylval.number = new_number_constant(d);
                 return token;
             }
             case CC_DOLLAR: return scan_field();

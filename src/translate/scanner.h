@@ -29,17 +29,12 @@ extern int paren_depth;
 extern bool print_context;
 extern bool getline_context;
 
-// The values of the constants 0 and 1: every T_NUMBER of that value points at one of these.
-extern double shared_zero;
-extern double shared_one;
-// Gives back the double of a T_NUMBER whose value is not used after all (the shared ones stay).
-void release_number(double* value);
-
 // Starts on the command-line program `text`, or, when `text` is null, on the program files
 // (program_files in startup.h). An empty program reports "no program" and ends the run.
 void scanner_start(const char* text);
 
-// The next token code; its value goes into yylval. Sets last_token and token_line.
+// The next token code; its value goes into yylval (for T_NUMBER a number constant of the
+// program, execute/program.h). Sets last_token and token_line.
 int next_token();
 
 // Skips blanks, line feeds (counting them) and comments: a line break may follow the ")" of if,

@@ -22,14 +22,6 @@ struct BuiltinEntry {
     uint8_t greatest;
 };
 
-// A user-defined function.
-struct FunctionInfo {
-    const char* name;
-    Instruction* code;  // null until the function is defined
-    uint16_t param_count;
-    uint8_t* param_kinds;  // SK_LOCAL_NONE / SK_LOCAL_VARIABLE / SK_LOCAL_ARRAY per parameter
-};
-
 const char* keyword_text(int token);
 void enter_keywords();
 void enter_builtins();

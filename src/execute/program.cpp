@@ -1,0 +1,54 @@
+// The compiled program; see program.h.
+#include "execute/program.h"
+
+#include "regex/cache.h"
+#include "values/cell.h"
+#include "values/memory.h"
+
+CodeBlock begin_block;
+CodeBlock main_block;
+CodeBlock end_block;
+Instruction* main_loop_read;
+
+double shared_zero = 0.0;
+double shared_one = 1.0;
+
+double* new_number_constant(double d) {
+    if (d == 0.0) return &shared_zero;
+    if (d == 1.0) return &shared_one;
+    auto* p = static_cast<double*>(block_alloc(1));
+    *p = d;
+    return p;
+}
+
+void release_number(double* value) {
+    if (value != &shared_zero && value != &shared_one) block_free(value, 1);
+}
+
+namespace {
+
+// Gives back what the words from `code` to `end` own: string constants, the constant cells of
+// the pattern, separator and replacement rewrites, and number constants. Whatever the program
+// made from them holds references of its own.
+void release_constants(Instruction* code, const Instruction* end) {
+    for (Instruction* p = code; p < end; p += 1 + opcode_info[p->op].operands) {
+        switch (p->op) {
+            case OP_pushs: string_release(p[1].str); break;
+            case OP_pushd: release_number(p[1].dbl); break;
+            case OP_pushc:
+                release_replacement(p[1].cell);
+                block_free(p[1].cell, bytes_to_units(sizeof(Cell)));
+                break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace
+
+void release_code_block(CodeBlock* block) {
+    if (!block->start) return;
+    release_constants(block->start, block->position);
+    block_free(block->start, bytes_to_units(block->capacity * sizeof(Instruction)));
+    *block = CodeBlock{};
+}

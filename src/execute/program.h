@@ -1,0 +1,52 @@
+// The compiled program: the code blocks, the user functions and the constants their code holds.
+//
+// The translator makes the program and the interpreter runs it, as Lua's parser makes the Proto
+// that its virtual machine runs; the type therefore belongs to the lower of the two, and the
+// interpreter needs no header of the translator. The code is Instruction words in four kinds of
+// block: one for all BEGIN actions, one for the main rules, one for all END actions, and one per
+// user function (held by its FunctionInfo). The interpreter reads the blocks' start addresses
+// and main_loop_read once translation is finished.
+// Covered by tests/unit/code_test.cpp and the e2e cases exec-*.t and functions-*.t.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "execute/instruction.h"
+
+// A growable buffer of code words. `start` is null when the block does not exist (or has been
+// released). While a block is not the active one, `position` is its next free word. `capacity`
+// is the number of words allocated: once translation is finished it is exactly the size the
+// owner gives back on release (release_code_block).
+struct CodeBlock {
+    Instruction* start;
+    Instruction* position;
+    std::size_t capacity;
+};
+
+extern CodeBlock begin_block;
+extern CodeBlock main_block;
+extern CodeBlock end_block;
+
+// The address of the ol_gl / ol_gl_nr word that ends the main code: the target of `next`.
+extern Instruction* main_loop_read;
+
+// A user-defined function.
+struct FunctionInfo {
+    const char* name;
+    Instruction* code;  // null until the function is defined
+    uint16_t param_count;
+    uint8_t* param_kinds;  // SK_LOCAL_NONE / SK_LOCAL_VARIABLE / SK_LOCAL_ARRAY per parameter
+};
+
+// Number constants: the code holds the address of a double, which the code owns. The values 0
+// and 1 are common enough to be shared: every constant of that value points at one of these.
+extern double shared_zero;
+extern double shared_one;
+double* new_number_constant(double d);
+// Gives back the double of a number constant (the shared ones stay).
+void release_number(double* value);
+
+// Gives a finished BEGIN or main block back to the allocator with the constants its code owns,
+// and marks it gone.
+void release_code_block(CodeBlock* block);
