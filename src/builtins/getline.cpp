@@ -8,7 +8,6 @@
 #include <cstddef>
 
 #include "builtins/builtins.h"
-#include "execute/interp.h"
 #include "output/command.h"
 #include "output/files.h"
 #include "records/field.h"

@@ -16,7 +16,6 @@
 #include <ctime>
 
 #include "builtins/builtins.h"
-#include "execute/interp.h"
 #include "values/cell.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"

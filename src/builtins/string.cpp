@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "builtins/builtins.h"
-#include "execute/interp.h"
 #include "records/field.h"
 #include "regex/cache.h"
 #include "regex/regex.h"

@@ -8,15 +8,12 @@
 
 #include <cstdint>
 
-struct Cell;
-struct SharedString;
+#include "values/cell.h"
+
 struct ReMachine;
 struct AssocArray;
 struct ArrayLoopState;
 struct FunctionInfo;
-
-// Built-in and output routines take the top of the evaluation stack and return the new top.
-using BuiltinRoutine = Cell* (*)(Cell* sp);
 
 enum Opcode : uint16_t {
 #define OPCODE(name, number, operands, shape) OP_##name = number,

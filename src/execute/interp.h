@@ -7,8 +7,9 @@
 //     (the kind means nothing);
 //   - array entries: `ptr` holds an AssocArray* (the kind means nothing);
 //   - integer entries: the raw integer (argument counts, redirection kinds) sits in `kind`,
-//     read it with entry_int().
-// Built-in and output routines receive the top and return the new top (BuiltinRoutine).
+//     read it with entry_int() (values/cell.h).
+// Built-in and output routines receive the top and return the new top (BuiltinRoutine, in
+// values/cell.h with entry_int, since the routines live in the folders below this one).
 //
 // User functions run in nested invocations of execute() on the same stack. Their parameters
 // are consecutive cells starting at the frame base. When a call starts with the top past the
@@ -53,16 +54,3 @@ void execute(Instruction* pc, Cell* sp, Cell* fp);
 
 // The pending exit status, set by `exit`.
 extern int16_t exit_code;
-
-// Raw integer entries: pushint stores the operand in the kind field.
-inline int entry_int(const Cell* c) {
-    return static_cast<int16_t>(c->kind);
-}
-inline void set_entry_int(Cell* c, int v) {
-    c->kind = static_cast<uint16_t>(static_cast<int16_t>(v));
-}
-
-// Array entries.
-inline AssocArray* entry_array(const Cell* c) {
-    return static_cast<AssocArray*>(c->ptr);
-}

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "execute/interp.h"
 #include "main/run.h"
 #include "output/files.h"
 #include "records/field.h"
+#include "values/cell.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"

@@ -8,7 +8,6 @@
 #endif
 
 #include "builtins/builtins.h"
-#include "execute/interp.h"
 #include "regex/regex.h"
 #include "values/array.h"
 #include "values/char_class.h"

@@ -41,6 +41,11 @@ struct ArrayLoopState {
     uint64_t owner;     // the interpreter activation that runs this state (0: none yet)
 };
 
+// An array entry of the evaluation stack: the array's address in `ptr`.
+inline AssocArray* entry_array(const Cell* c) {
+    return static_cast<AssocArray*>(c->ptr);
+}
+
 // Lookup modes of array_find.
 enum ArrayFindMode : int {
     ARRAY_LOOK = 0,    // only look: a missing element gives null

@@ -42,6 +42,18 @@ inline bool cell_has_string(const Cell* c) {
     return c->kind >= Cell::String && c->kind <= Cell::MaybeStrNum;
 }
 
+// The evaluation stack holds cells that are not values too (execute/interp.h). The routines of
+// the built-in functions and of the output statements, which live in several folders, take the
+// top of the stack and return the new top; a raw integer entry (an argument count, a
+// redirection kind) holds its integer in the kind field.
+using BuiltinRoutine = Cell* (*)(Cell* sp);
+inline int entry_int(const Cell* c) {
+    return static_cast<int16_t>(c->kind);
+}
+inline void set_entry_int(Cell* c, int v) {
+    c->kind = static_cast<uint16_t>(static_cast<int16_t>(v));
+}
+
 // The CONVFMT cell (kept a String by the field table); number-to-text conversion reads it.
 extern Cell* convfmt_cell;
 
