@@ -1,11 +1,30 @@
-// The routines of the built-in functions, called by the `builtin` instruction.
+// The built-in functions called by name: their table, and the routines of the string and
+// arithmetic functions, getline, close and system.
 //
-// Each takes the top of the evaluation stack (its arguments, and for functions whose argument
-// count varies, a raw integer count on top) and returns the new top, the result in place of
-// the arguments.
+// Each routine takes the top of the evaluation stack (its arguments, and for functions whose
+// argument count varies, a raw integer count on top) and returns the new top, the result in
+// place of the arguments (BuiltinRoutine, values/cell.h). The routines of split (with the
+// splitters, records/split.h) and of print, printf and sprintf (with the formatter,
+// output/print.h) live in the folders below.
+// Covered by tests/unit/builtins_test.cpp, math_test.cpp and getline_test.cpp.
 #pragma once
 
-#include "execute/instruction.h"
+#include <cstdint>
+
+#include "values/cell.h"
+
+// A row of the built-in function table: a name the program calls with "(", its routine and the
+// least and greatest number of arguments.
+struct BuiltinEntry {
+    const char* name;
+    BuiltinRoutine routine;
+    uint8_t least;
+    uint8_t greatest;
+};
+
+// The built-in function table, in its fixed order.
+extern const BuiltinEntry builtin_table[];
+extern const int builtin_count;
 
 // String functions.
 Cell* bi_length(Cell* sp);
@@ -28,13 +47,7 @@ Cell* bi_sqrt(Cell* sp);
 Cell* bi_rand(Cell* sp);
 Cell* bi_srand(Cell* sp);
 
-// Splitting, input, commands.
-Cell* bi_split(Cell* sp);
+// Input, commands.
 Cell* bi_getline(Cell* sp);
 Cell* bi_close(Cell* sp);
 Cell* bi_system(Cell* sp);
-
-// Output (print.cpp).
-Cell* bi_print(Cell* sp);
-Cell* bi_printf(Cell* sp);
-Cell* bi_sprintf(Cell* sp);

@@ -5,7 +5,9 @@
 
 #include "builtins/builtins.h"
 #include "execute/program.h"
+#include "output/print.h"
 #include "records/field.h"
+#include "records/split.h"
 #include "regex/cache.h"
 #include "translate/symbols.h"
 #include "values/cell.h"

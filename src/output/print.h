@@ -4,7 +4,7 @@
 // evaluation stack (see execute/interp.h): the arguments in source order, a raw integer count,
 // and for a redirected print or printf two more entries on top: the file name and the
 // redirection kind as a raw negative integer (-1 ">", -2 ">>", -3 "|").
-//   bi_print, bi_printf (declared in builtins/builtins.h) remove all of their entries;
+//   bi_print, bi_printf remove all of their entries;
 //   bi_sprintf leaves the result String where the format was.
 // Covered by tests/unit/printf_test.cpp and the e2e cases print-*.t.
 #pragma once
@@ -12,8 +12,11 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "builtins/builtins.h"
 #include "values/cell.h"
+
+Cell* bi_print(Cell* sp);
+Cell* bi_printf(Cell* sp);
+Cell* bi_sprintf(Cell* sp);
 
 // Writes one value: nothing for Uninit; a number with "%d" when it is an integer from -32768
 // to 32767, otherwise with OFMT; a string's bytes, embedded NULs included.

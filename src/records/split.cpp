@@ -7,7 +7,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "builtins/builtins.h"
 #include "regex/regex.h"
 #include "values/array.h"
 #include "values/char_class.h"

@@ -64,4 +64,7 @@ int single_byte_separator(ReMachine* re);
 const char* first_nonempty_match(const char* text, const char* pos, const char* end, ReMachine* re,
                                  std::size_t* len);
 
-// bi_split is declared in builtins/builtins.h.
+// The split built-in: split(text, array [, separator]) on the evaluation stack (text, array
+// entry, separator cell: the grammar passes fs_shadow when there is no third argument). The
+// pieces become the array's elements 1 .. n; the result is n, in place of the text.
+Cell* bi_split(Cell* sp);

@@ -2,7 +2,9 @@
 #include "translate/codegen.h"
 
 #include "builtins/builtins.h"
+#include "output/print.h"
 #include "records/field.h"
+#include "records/split.h"
 #include "translate/functions.h"
 #include "translate/scanner.h"
 #include "values/array.h"

@@ -27,6 +27,7 @@
 %code {
 #include "builtins/builtins.h"
 #include "main/startup.h"
+#include "output/print.h"
 #include "translate/parse.h"
 #include "translate/scanner.h"
 #include "values/diagnostics.h"

@@ -1,7 +1,5 @@
-// The keyword table, the built-in function table and the settling of names; see symbols.h.
+// The keyword table, the predefined names and the settling of names; see symbols.h.
 #include "translate/symbols.h"
-
-#include <cstring>
 
 #include "builtins/builtins.h"
 #include "builtins/math.h"
@@ -10,7 +8,6 @@
 #include "values/array.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
-#include "values/limits.h"
 #include "values/memory.h"
 
 namespace {
@@ -62,16 +59,6 @@ Cell* new_uninit_cell() {
     return c;
 }
 
-const BuiltinEntry builtin_table[] = {
-    {"index", bi_index, 2, 2},       {"substr", bi_substr, 2, 3},   {"length", bi_length, 0, 1},
-    {"sprintf", bi_sprintf, 1, 255}, {"sin", bi_sin, 1, 1},         {"cos", bi_cos, 1, 1},
-    {"atan2", bi_atan2, 2, 2},       {"exp", bi_exp, 1, 1},         {"log", bi_log, 1, 1},
-    {"int", bi_int, 1, 1},           {"sqrt", bi_sqrt, 1, 1},       {"rand", bi_rand, 0, 0},
-    {"srand", bi_srand, 0, 1},       {"close", bi_close, 1, 1},     {"system", bi_system, 1, 1},
-    {"toupper", bi_toupper, 1, 1},   {"tolower", bi_tolower, 1, 1},
-};
-const int builtin_count = sizeof builtin_table / sizeof builtin_table[0];
-
 const char* keyword_text(int token) {
     for (const KeywordRow& k : keyword_table)
         if (k.token == token) return k.text;
@@ -87,10 +74,10 @@ void enter_keywords() {
 }
 
 void enter_builtins() {
-    for (const BuiltinEntry& b : builtin_table) {
-        Symbol* s = insert_symbol(b.name);
+    for (int i = 0; i < builtin_count; ++i) {
+        Symbol* s = insert_symbol(builtin_table[i].name);
         s->kind = SK_BUILTIN;
-        s->value.builtin = &b;
+        s->value.builtin = &builtin_table[i];
     }
     seed_random_from_clock();
 }

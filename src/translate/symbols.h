@@ -9,18 +9,10 @@
 
 #include <cstdint>
 
-#include "execute/instruction.h"
+#include "builtins/builtins.h"
 #include "values/symbol_table.h"
 
 struct Cell;
-
-// A row of the built-in function table.
-struct BuiltinEntry {
-    const char* name;
-    BuiltinRoutine routine;
-    uint8_t least;
-    uint8_t greatest;
-};
 
 const char* keyword_text(int token);
 void enter_keywords();
@@ -36,7 +28,3 @@ Cell* new_uninit_cell();
 const char* type_to_str(int kind);
 // Compile error "illegal reference to KIND NAME".
 void report_illegal_reference(int kind, const char* name);
-
-// The built-in function table, in its fixed order.
-extern const BuiltinEntry builtin_table[];
-extern const int builtin_count;
