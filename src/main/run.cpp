@@ -15,6 +15,7 @@
 #include "translate/symbols.h"
 #include "values/array.h"
 #include "values/diagnostics.h"
+#include "values/exit.h"
 #include "values/variables.h"
 
 void startup_before_options() {

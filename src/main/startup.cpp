@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "main/run.h"
+#include "output/files.h"
 #include "translate/scanner.h"
 #include "values/diagnostics.h"
+#include "values/exit.h"
 #include "values/limits.h"
 #include "values/variables.h"
 
@@ -17,7 +19,6 @@
 #error "VOLE_VERSION is defined by the build from project(VERSION ...) in CMakeLists.txt"
 #endif
 
-bool execution_started = false;
 bool dump_requested = false;
 bool strict_blanks = false;
 const char** program_files = nullptr;
@@ -78,12 +79,8 @@ void print_version() {
     std::exit(0);
 }
 
-void exit_program(int status) {
-    close_down();
-    std::exit(status);
-}
-
 int vole_main(int argc, char** argv) {
+    set_close_down(close_down);
     program_name = "vole";
     startup_before_options();
     if (const char* bm = std::getenv("VOLEBINMODE"))

@@ -1,22 +1,19 @@
 // Start-up, the command line and the end of the run.
 //
 // main() runs the start-up steps in a fixed order (each later step relies on the earlier ones),
-// then hands control to the interpreter. The run ends only through exit_program.
+// then hands control to the interpreter. The run ends only through exit_program (values/exit.h),
+// which runs the close-down that start-up registers first of all.
 // Covered by the e2e cases options.t.
 #pragma once
 
 #include <cstddef>
 
-extern bool execution_started;  // set just before the compiled code starts to run
 extern bool dump_requested;     // -W dump
 extern bool strict_blanks;      // -W posix_space: newline is no blank outside paragraph mode
 
 // Program files named by -f, in order; empty for a command-line program.
 extern const char** program_files;
 extern std::size_t program_file_count;
-
-// Close down the file table, then end the process with `status`.
-[[noreturn]] void exit_program(int status);
 
 // Applies a binary-mode value: RS, ORS and BINMODE.
 void set_binmode(int flags);

@@ -12,11 +12,11 @@
 #include <cstring>
 
 #include "main/run.h"
-#include "main/startup.h"
 #include "output/command.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "values/diagnostics.h"
+#include "values/exit.h"
 #include "values/memory.h"
 
 FileEntry* file_table = nullptr;

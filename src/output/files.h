@@ -57,7 +57,8 @@ int file_close(SharedString* name);
 // The end of the run: input pipes closed and their temporary files removed, then the commands
 // of output pipes run, then output files and standard output flushed. A write that failed is
 // reported ("vole: " and the system's reason) and the process then ends with status 1, whatever
-// status exit_program was given. Called by exit_program before it ends the process.
+// status exit_program was given. Start-up registers it as the close-down that exit_program
+// runs before it ends the process (values/exit.h).
 void close_down();
 
 // Forgets every entry without closing anything and enters standard error again; for tests.

@@ -13,6 +13,7 @@
 #include "values/char_class.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
+#include "values/exit.h"
 #include "values/limits.h"
 #include "values/symbol_table.h"
 #include "values/variables.h"

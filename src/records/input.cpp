@@ -8,13 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "main/startup.h"
 #include "records/field.h"
 #include "records/split.h"
 #include "translate/scanner.h"
 #include "values/array.h"
 #include "values/char_class.h"
 #include "values/diagnostics.h"
+#include "values/exit.h"
 #include "values/symbol_table.h"
 #include "values/variables.h"
 

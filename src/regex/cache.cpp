@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "main/startup.h"
 #include "regex/machine.h"
 #include "values/diagnostics.h"
+#include "values/exit.h"
 #include "values/limits.h"
 
 namespace {

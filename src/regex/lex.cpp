@@ -11,9 +11,9 @@
 #include <cstring>
 #include <new>
 
-#include "main/startup.h"
 #include "regex/machine.h"
 #include "regex/regex.h"
+#include "values/exit.h"
 #include "values/limits.h"
 
 void re_stack_reserve();  // match.cpp: the matchers' run-time stack exists from the first compile

@@ -25,9 +25,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "main/startup.h"
 #include "regex/machine.h"
 #include "regex/regex.h"
+#include "values/exit.h"
 #include "values/limits.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "translate/symbols.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
+#include "values/exit.h"
 #include "values/limits.h"
 #include "values/memory.h"
 

@@ -26,7 +26,6 @@
 
 %code {
 #include "builtins/builtins.h"
-#include "main/startup.h"
 #include "output/print.h"
 #include "translate/parse.h"
 #include "translate/scanner.h"

@@ -20,6 +20,7 @@
 #include "values/array.h"
 #include "values/char_class.h"
 #include "values/checked.h"
+#include "values/exit.h"
 #include "values/limits.h"
 #include "values/memory.h"
 #include "values/variables.h"

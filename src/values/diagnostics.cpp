@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "main/startup.h"
 #include "values/cell.h"
+#include "values/exit.h"
 #include "values/limits.h"
 #include "values/variables.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "main/startup.h"
 #include "values/diagnostics.h"
+#include "values/exit.h"
 #include "values/limits.h"
 
 namespace {

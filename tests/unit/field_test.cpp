@@ -8,6 +8,7 @@
 #include "records/field.h"
 #include "test_support.h"
 #include "values/char_class.h"
+#include "values/exit.h"
 #include "values/limits.h"
 #include "values/variables.h"
 

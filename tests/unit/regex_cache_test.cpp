@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "main/startup.h"
 #include "regex/cache.h"
 #include "values/diagnostics.h"
+#include "values/exit.h"
 #include "values/limits.h"
 
 namespace {

@@ -1,0 +1,20 @@
+// The end of the run, and whether the program has started to run.
+//
+// The run ends through exit_program, called from whichever layer finds the reason (an error
+// report, the regular-expression engine's panic, the end of the input, `exit`); only the few
+// failures of report_fatal_at_once (diagnostics.h) end the process past it. exit_program runs
+// the close-down that start-up registered, which is the file table's (output pipes run,
+// temporary files removed, files flushed, see output/files.h), and then ends the process. So
+// the layers below the file table end the run without depending on it.
+// Covered by the e2e cases errors-*.t and redirect-*.t.
+#pragma once
+
+// Set just before the compiled code starts to run: the reports below tell by it a failure
+// during translation (a compile error) from one while the program runs.
+extern bool execution_started;
+
+// The routine exit_program runs before the process ends; none until one is registered.
+void set_close_down(void (*close_down)());
+
+// Runs the close-down, then ends the process with `status`.
+[[noreturn]] void exit_program(int status);
