@@ -14,6 +14,8 @@
 #include "values/limits.h"
 #include "values/memory.h"
 
+bool dump_requested = false;
+
 #ifndef VOLE_SMALL
 
 namespace {

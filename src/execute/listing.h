@@ -1,14 +1,17 @@
 // The code listing of -W dump: one line per instruction with its operands decoded.
 //
 // A debugging aid for the translator, written to standard error before the program runs. Only
-// the full build lists; the reduced build keeps these entry points but never reaches them
-// (dump_requested stays unset there).
+// the full build lists; the reduced build keeps these entry points but never reaches them.
 // Covered by the e2e cases listing-*.t.
 #pragma once
 
 #include <cstdio>
 
 #include "execute/instruction.h"
+
+// -W dump: the translator lists the code before the program runs. Never set in the reduced
+// build.
+extern bool dump_requested;
 
 struct FunctionInfo;
 

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "execute/listing.h"
 #include "main/run.h"
 #include "output/files.h"
+#include "records/field.h"
 #include "translate/scanner.h"
 #include "values/diagnostics.h"
 #include "values/exit.h"
@@ -18,11 +20,6 @@
 #ifndef VOLE_VERSION
 #error "VOLE_VERSION is defined by the build from project(VERSION ...) in CMakeLists.txt"
 #endif
-
-bool dump_requested = false;
-bool strict_blanks = false;
-const char** program_files = nullptr;
-std::size_t program_file_count = 0;
 
 namespace {
 

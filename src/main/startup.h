@@ -6,15 +6,6 @@
 // Covered by the e2e cases options.t.
 #pragma once
 
-#include <cstddef>
-
-extern bool dump_requested;     // -W dump
-extern bool strict_blanks;      // -W posix_space: newline is no blank outside paragraph mode
-
-// Program files named by -f, in order; empty for a command-line program.
-extern const char** program_files;
-extern std::size_t program_file_count;
-
 // Applies a binary-mode value: RS, ORS and BINMODE.
 void set_binmode(int flags);
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "main/startup.h"
 #include "records/split.h"
 #include "regex/cache.h"
 #include "regex/regex.h"
@@ -21,6 +20,7 @@
 Cell field_table[fixed_field_cells + FV_COUNT];
 int field_count = 0;
 int fields_ready = 0;
+bool strict_blanks = false;
 Cell fs_shadow = {Cell::SpaceSplit, 0, {nullptr}, 0.0};
 RsShadow rs_shadow = {RsChar, '\n', {nullptr}};
 

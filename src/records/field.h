@@ -102,6 +102,10 @@ void assign_maybe_field(Cell* target, const Cell* value);
 // $0 from fields 1 .. field_count joined by OFS.
 void rebuild_record();
 
+// -W posix_space: a newline is not a blank when fields are split on blanks, except in
+// paragraph mode.
+extern bool strict_blanks;
+
 // Derives rs_shadow from RS (and keeps newline's blank class in step).
 void set_rs_shadow();
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "execute/listing.h"
-#include "main/startup.h"
 #include "regex/cache.h"
 #include "translate/functions.h"
 #include "translate/scanner.h"

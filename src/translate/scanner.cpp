@@ -11,7 +11,6 @@
 
 #include "execute/program.h"
 #include "grammar.tab.h"
-#include "main/startup.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "regex/cache.h"
@@ -26,6 +25,8 @@
 #include "values/variables.h"
 
 int last_token = -1;
+const char** program_files = nullptr;
+std::size_t program_file_count = 0;
 unsigned line_number = 1;
 int unexpected_char;
 int brace_depth;

@@ -9,6 +9,8 @@
 // Covered by tests/unit/scanner_test.cpp and the e2e cases scanner-*.t.
 #pragma once
 
+#include <cstddef>
+
 #include "values/diagnostics.h"  // token_line, program_file_name
 
 // The token returned last (-1 at start). After an implicit ";" before a "}" it holds
@@ -29,8 +31,12 @@ extern int paren_depth;
 extern bool print_context;
 extern bool getline_context;
 
-// Starts on the command-line program `text`, or, when `text` is null, on the program files
-// (program_files in startup.h). An empty program reports "no program" and ends the run.
+// Program files named by -f, in order; empty for a command-line program.
+extern const char** program_files;
+extern std::size_t program_file_count;
+
+// Starts on the command-line program `text`, or, when `text` is null, on the program files. An
+// empty program reports "no program" and ends the run.
 void scanner_start(const char* text);
 
 // The next token code; its value goes into yylval (for T_NUMBER a number constant of the

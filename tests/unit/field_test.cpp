@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "main/startup.h"
 #include "records/field.h"
 #include "test_support.h"
 #include "values/char_class.h"

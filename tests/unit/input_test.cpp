@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "main/startup.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "test_support.h"

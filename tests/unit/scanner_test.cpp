@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "grammar.tab.h"
-#include "main/startup.h"
 #include "records/field.h"
 #include "translate/scanner.h"
 #include "translate/symbols.h"
