@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "main/run.h"
 #include "output/command.h"
 #include "records/field.h"
 #include "records/input.h"

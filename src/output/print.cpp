@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "main/run.h"
 #include "output/files.h"
 #include "records/field.h"
 #include "values/cell.h"

@@ -31,6 +31,5 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args);
 // The size of the sprintf buffer in use (the default, or a larger -W sprintf size).
 std::size_t sprintf_buffer_size();
 
-// -W sprintf=N: use a buffer of N bytes when N is larger than the default (declared in
-// main/run.h; defined in print.cpp).
+// -W sprintf=N: use a buffer of N bytes when N is larger than the default.
 void set_sprintf_buffer_size(std::size_t bytes);
