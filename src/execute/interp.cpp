@@ -11,6 +11,7 @@
 #include "execute/program.h"
 #include "records/field.h"
 #include "records/input.h"
+#include "regex/cache.h"
 #include "regex/regex.h"
 #include "values/array.h"
 #include "values/checked.h"

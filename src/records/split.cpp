@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "regex/cache.h"
 #include "regex/regex.h"
 #include "values/array.h"
 #include "values/char_class.h"

@@ -4,8 +4,7 @@
 // run; every distinct replacement text is built once into a prototype Repl or ReplVector cell
 // that callers copy (cell_copy) and then fill and release. Both caches are found through a
 // hash index on the text, so a program that compiles a new dynamic text per record stays fast.
-// The cell conversions cell_to_regex, cell_to_separator and cell_to_replacement (values/cell.h)
-// are defined here on top of the caches.
+// The conversions of a cell to the matching forms are made here, on top of the caches.
 // Covered by tests/unit/regex_cache_test.cpp.
 #pragma once
 
@@ -35,3 +34,11 @@ void release_replacement(Cell* replacement);
 // Replaces every "&" piece of a ReplVector with `matched` and joins the pieces: the cell
 // becomes a Repl holding the new text. `matched` keeps its caller's reference.
 Cell* fill_replacement(Cell* replacement, SharedString* matched);
+
+// Conversions to matching forms; the objects they produce belong to the caches. A Regex cell
+// from the cell's text; a separator: one blank gives SpaceSplit, the empty text NullSplit, a
+// lone metacharacter its escaped expression, anything else a Regex; a Repl or ReplVector copy
+// of the cached replacement for the text.
+void cell_to_regex(Cell* c);
+void cell_to_separator(Cell* c);
+void cell_to_replacement(Cell* c);

@@ -5,6 +5,7 @@
 #include "output/print.h"
 #include "records/field.h"
 #include "records/split.h"
+#include "regex/cache.h"
 #include "translate/functions.h"
 #include "translate/scanner.h"
 #include "values/array.h"

@@ -108,10 +108,8 @@ bool cell_test(Cell* c);
 // Orders pair[0] against pair[1]. Afterwards neither cell holds a string reference.
 int cell_compare(Cell* pair);
 
-// Conversions to matching forms; the objects they produce belong to the regex caches.
-void cell_to_regex(Cell* c);
-void cell_to_separator(Cell* c);
-void cell_to_replacement(Cell* c);
+// The conversions to matching forms (cell_to_regex, cell_to_separator, cell_to_replacement)
+// are the regex caches' (regex/cache.h).
 
 // Text to number as AWK reads it: optional blanks, sign, digits with an optional point, optional
 // exponent. No hexadecimal, "inf" or "nan". `end` receives where reading stopped (the start when
