@@ -295,6 +295,28 @@ const char* first_nonempty_match(const char* text, const char* pos, const char* 
     }
 }
 
+void split_load_array(AssocArray* array, int n) {
+    constexpr int table = limits::split_pieces;
+    if (n <= table) {
+        array_load_split(array, n, split_piece_table);
+        return;
+    }
+    // A split longer than the table: its pieces are gathered in one row behind the table's.
+    auto** pieces = static_cast<SharedString**>(system_alloc(sizeof(SharedString*) * n));
+    std::memcpy(pieces, split_piece_table, sizeof split_piece_table);
+    int i = table;
+    SplitNode* node = split_overflow;
+    split_overflow = nullptr;
+    while (node) {
+        SplitNode* next = node->next;
+        pieces[i++] = node->piece;
+        split_node_free(node);
+        node = next;
+    }
+    array_load_split(array, n, pieces);
+    std::free(pieces);
+}
+
 // split(s, A, sep): the text is taken and cut before A is emptied, so split(A[1], A) works.
 Cell* bi_split(Cell* sp) {
     Cell* sep = sp;
@@ -323,6 +345,6 @@ Cell* bi_split(Cell* sp) {
     str->kind = Cell::Number;
     str->number = count;
     // Also for an empty text: split("", A) empties A, as AWK programs use it to.
-    array_load_split(entry_array(array), count);
+    split_load_array(entry_array(array), count);
     return str;
 }

@@ -11,6 +11,7 @@
 #include "values/limits.h"
 
 struct ReMachine;
+struct AssocArray;
 
 // Pieces 1 .. split_pieces of the last split (entry k holds piece k + 1). Valid until the
 // caller has taken them; each entry holds one reference that passes to the taker.
@@ -63,6 +64,10 @@ int single_byte_separator(ReMachine* re);
 // the text being split (pass any other position of the same block for "nowhere").
 const char* first_nonempty_match(const char* text, const char* pos, const char* end, ReMachine* re,
                                  std::size_t* len);
+
+// Empties `array` and stores the n pieces of the last split as its elements 1 to n, taking the
+// pieces from the table and the overflow list (values/array.h: array_load_split).
+void split_load_array(AssocArray* array, int n);
 
 // The split built-in: split(text, array [, separator]) on the evaluation stack (text, array
 // entry, separator cell: the grammar passes fs_shadow when there is no third argument). The

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "records/split.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
@@ -458,7 +457,7 @@ void empty_array(AssocArray* a, int coming) {
 
 }  // namespace
 
-void array_load_split(AssocArray* array, int n) {
+void array_load_split(AssocArray* array, int n, SharedString* const* pieces) {
     constexpr int table = limits::split_pieces;
     const auto stable = static_cast<uint32_t>(n) + 1;
     // Every AWK program expects the array to hold exactly the pieces afterwards: elements
@@ -468,18 +467,10 @@ void array_load_split(AssocArray* array, int n) {
     if (!same_nodes) empty_array(array, n);
     const uint32_t seq = array->next_seq;
     if (n > table) {
-        int i = table + 1;
-        SplitNode* node = split_overflow;
-        split_overflow = nullptr;
-        while (node) {
-            SplitNode* next = node->next;
-            store_piece(array, i++, node->piece);
-            split_node_free(node);
-            node = next;
-        }
+        for (int i = table + 1; i <= n; ++i) store_piece(array, i, pieces[i - 1]);
         n = table;
     }
-    for (int i = n; i >= 1; --i) store_piece(array, i, split_piece_table[i - 1]);
+    for (int i = n; i >= 1; --i) store_piece(array, i, pieces[i - 1]);
     if (!same_nodes) array->stable_split = array->next_seq == seq ? stable : 0;
 }
 

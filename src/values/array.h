@@ -69,9 +69,12 @@ void array_delete(AssocArray* array, const Cell* key);
 // Returns the new top.
 Cell* array_join(Cell* sp, int n);
 
-// Empties the array (every element deleted, as by array_delete), then stores the pieces of
-// the last split as elements 1 to n (MaybeStrNum), taking the pieces' references. n may be 0.
-void array_load_split(AssocArray* array, int n);
+// Empties the array (every element deleted, as by array_delete), then stores the n pieces of a
+// split as elements 1 to n (MaybeStrNum), taking the pieces' references: pieces[k] is piece
+// k + 1. n may be 0. The pieces beyond the splitters' fixed table (limits::split_pieces) are
+// stored first, in order, then the table's from the last down: the order the elements take
+// their places in the lists, and so the order for (k in A) visits them.
+void array_load_split(AssocArray* array, int n, SharedString* const* pieces);
 
 // Assigns the next key (as a String) to the loop variable and returns true, or returns false
 // when the walk is over. Elements deleted during the walk are skipped; elements created

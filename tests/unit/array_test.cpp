@@ -200,7 +200,7 @@ TEST_F(Arrays, SplitLoadsEmptyTheArrayFirst) {
     find(a, "x")->kind = Cell::Number;
     std::string s = "p q";
     ASSERT_EQ(space_split(s.data(), s.size()), 2);
-    array_load_split(a, 2);
+    split_load_array(a, 2);
     EXPECT_EQ(array_size(a), 2u);
     EXPECT_EQ(walk(a), (std::vector<std::string>{"1", "2"}));
     Cell* one = find(a, num(1));
@@ -210,7 +210,7 @@ TEST_F(Arrays, SplitLoadsEmptyTheArrayFirst) {
     for (int i = 3; i <= 5; ++i) EXPECT_EQ(find(a, num(i), ARRAY_LOOK), nullptr);
     EXPECT_EQ(find(a, "x", ARRAY_LOOK), nullptr);
     // No pieces: the array ends empty.
-    array_load_split(a, 0);
+    split_load_array(a, 0);
     EXPECT_EQ(array_size(a), 0u);
     EXPECT_TRUE(walk(a).empty());
 
@@ -218,7 +218,7 @@ TEST_F(Arrays, SplitLoadsEmptyTheArrayFirst) {
     AssocArray* b = array_new();
     std::string eleven = "a b c d e f g h i j k";
     ASSERT_EQ(space_split(eleven.data(), eleven.size()), 11);
-    array_load_split(b, 11);
+    split_load_array(b, 11);
     EXPECT_EQ(walk(b),
               (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
     array_free(b);
@@ -229,7 +229,7 @@ TEST_F(Arrays, SplitLoadsAfterALargeArray) {
     for (const char* s : {"p q", "r", "s t u"}) {
         std::string t = s;
         int n = space_split(t.data(), t.size());
-        array_load_split(a, n);
+        split_load_array(a, n);
         EXPECT_EQ(array_size(a), static_cast<std::size_t>(n));
     }
     EXPECT_EQ(walk(a), (std::vector<std::string>{"1", "2", "3"}));
@@ -324,7 +324,7 @@ TEST_F(Arrays, SplitLoadsFollowTheDesignedTable) {
             }
             int got = n ? space_split(line.data(), line.size()) : 0;
             ASSERT_EQ(got, n);
-            array_load_split(a, n);
+            split_load_array(a, n);
             model.load(pieces);
         } else {
             std::string k = next(2) ? "k" + std::to_string(next(12)) : std::to_string(next(45));
@@ -348,7 +348,7 @@ TEST_F(Arrays, SplitBeyondThePieceTable) {
     std::string s;
     for (int i = 1; i <= n; ++i) s += "w" + std::to_string(i) + " ";
     ASSERT_EQ(space_split(s.data(), s.size()), n);
-    array_load_split(a, n);
+    split_load_array(a, n);
     EXPECT_EQ(split_overflow, nullptr);
     EXPECT_EQ(array_size(a), static_cast<std::size_t>(n));
     for (int i = 1; i <= n; ++i) {
