@@ -10,10 +10,10 @@
 
 #include "records/field.h"
 #include "records/split.h"
-#include "translate/scanner.h"
 #include "values/array.h"
 #include "values/char_class.h"
 #include "values/diagnostics.h"
+#include "values/escapes.h"
 #include "values/exit.h"
 #include "values/symbol_table.h"
 #include "values/variables.h"

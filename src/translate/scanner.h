@@ -49,6 +49,3 @@ void scanner_skip_layout();
 
 // After translation: releases the program text and sets the character classes for run time.
 void scanner_close();
-
-// Rewrites escape sequences of a NUL-terminated text in place and returns it.
-char* process_escapes(char* text);

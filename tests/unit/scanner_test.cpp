@@ -16,6 +16,7 @@
 #include "translate/symbols.h"
 #include "values/char_class.h"
 #include "values/diagnostics.h"
+#include "values/escapes.h"
 #include "values/limits.h"
 #include "values/variables.h"
 
