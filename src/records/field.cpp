@@ -480,7 +480,7 @@ void rebuild_record() {
 }
 
 void set_rs_shadow() {
-    if (strict_blanks && execution_started) char_class[static_cast<unsigned char>('\n')] = CC_OTHER;
+    if (strict_blanks && execution_started) set_newline_blank(false);
     if (rs_shadow.type == RsString) string_release(rs_shadow.str);
     Cell t;
     cell_copy(&t, rs_cell);
@@ -514,7 +514,7 @@ void set_rs_shadow() {
             rs_shadow.character = ' ';
             break;
         case Cell::NullSplit: {
-            if (execution_started) char_class[static_cast<unsigned char>('\n')] = CC_BLANK;
+            if (execution_started) set_newline_blank(true);
             SharedString* text = new_string("\n\n+");
             rs_shadow.type = RsParagraph;
             rs_shadow.re = compile_regex(text);
@@ -523,6 +523,11 @@ void set_rs_shadow() {
         }
         default: report_internal_error("bad cell in set_rs_shadow");
     }
+}
+
+void set_run_blanks() {
+    bool paragraph_mode = cell_has_string(rs_cell) && rs_cell->str->len == 0;
+    blanks_for_run(!strict_blanks || paragraph_mode);
 }
 
 int binmode_value() {

@@ -106,7 +106,12 @@ void rebuild_record();
 // paragraph mode.
 extern bool strict_blanks;
 
-// Derives rs_shadow from RS (and keeps newline's blank class in step).
+// The blanks of the run (values/char_class.h): space, tab and newline, where newline is no
+// blank under strict_blanks except in paragraph mode (RS empty). Set when translation ends;
+// set_rs_shadow keeps the rule while the program runs and changes RS.
+void set_run_blanks();
+
+// Derives rs_shadow from RS (and keeps newline's place among the blanks in step).
 void set_rs_shadow();
 
 // BINMODE as an integer: bit 0 binary input, bit 1 binary output.

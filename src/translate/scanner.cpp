@@ -615,6 +615,5 @@ void scanner_close() {
     close_program_file();
     read_pos = read_end = nullptr;
     pushed_back = -1;
-    bool paragraph_mode = cell_has_string(rs_cell) && rs_cell->str->len == 0;
-    char_class_for_runtime(!strict_blanks || paragraph_mode);
+    set_run_blanks();
 }

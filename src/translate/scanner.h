@@ -47,5 +47,5 @@ int next_token();
 // while and for, the words else and do, and a function's parameter list.
 void scanner_skip_layout();
 
-// After translation: releases the program text and sets the character classes for run time.
+// After translation: releases the program text and sets the blanks for the run.
 void scanner_close();

@@ -1,34 +1,29 @@
-// The character-class table; see char_class.h.
+// The blanks of the texts a program handles; see char_class.h.
 #include "values/char_class.h"
-
-#include <initializer_list>
-
-uint8_t char_class[256];
 
 namespace {
 
-struct Init {
-    Init() { char_class_for_translation(); }
-};
-Init init_char_class;
+constexpr BlankTable blanks_of_program_text() {
+    BlankTable t{};
+    for (int c = 0; c < 256; ++c) t.is[c] = char_class[static_cast<unsigned char>(c)] == CC_BLANK;
+    return t;
+}
 
 }  // namespace
 
-void char_class_for_translation() {
-    for (uint8_t& c : char_class) c = CC_OTHER;
-    for (int c = 'A'; c <= 'Z'; ++c) char_class[c] = CC_LETTER;
-    for (int c = 'a'; c <= 'z'; ++c) char_class[c] = CC_LETTER;
-    char_class[static_cast<unsigned char>('_')] = CC_LETTER;
-    for (int c = '0'; c <= '9'; ++c) char_class[c] = CC_DIGIT;
-    char_class[0] = CC_END;
-    for (unsigned char c : {'\t', '\v', '\f', '\r', ' '}) char_class[c] = CC_BLANK;
-    char_class[static_cast<unsigned char>('\n')] = CC_NEWLINE;
-    const char* punct = ";{}?:|&+-*/%^()[]#=!<>,.~$\"\\";
-    uint8_t cls = CC_SEMICOLON;
-    for (const char* p = punct; *p; ++p) char_class[static_cast<unsigned char>(*p)] = cls++;
+BlankTable text_blanks = blanks_of_program_text();
+
+void blanks_for_run(bool newline_is_blank) {
+    text_blanks = BlankTable{};
+    text_blanks.is[static_cast<unsigned char>(' ')] = true;
+    text_blanks.is[static_cast<unsigned char>('\t')] = true;
+    set_newline_blank(newline_is_blank);
 }
 
-void char_class_for_runtime(bool newline_is_blank) {
-    char_class[static_cast<unsigned char>('\n')] = newline_is_blank ? CC_BLANK : CC_OTHER;
-    for (unsigned char c : {'\v', '\f', '\r'}) char_class[c] = CC_OTHER;
+void set_newline_blank(bool blank) {
+    text_blanks.is[static_cast<unsigned char>('\n')] = blank;
+}
+
+void blanks_for_translation() {
+    text_blanks = blanks_of_program_text();
 }

@@ -1,17 +1,23 @@
-// The character-class table of the scanner.
+// The character classes of program text, and the blanks of the texts a program handles.
 //
-// During translation it classifies program text. At run time (after scanner_close) its blank
-// class is what blank splitting, the numeric-look test and command-line assignment names use;
-// the record-separator handling moves newline in and out of the blank class.
+// The scanner classifies program text through char_class, a constant table; command-line
+// assignments test their names with it too. The texts a program handles have blanks of their
+// own, read through is_blank by the numeric-look test of strings (values/cell.h) and by
+// splitting on blanks (records/split.h). Until the program runs they are the blanks of program
+// text (tab, vertical tab, form feed, carriage return, space); when translation ends records
+// sets them for the run, where newline is a blank or not by its rules (records/field.h:
+// set_run_blanks, set_rs_shadow), and vertical tab, form feed and carriage return are not.
+// Covered by tests/unit/scanner_test.cpp, values_test.cpp and split_test.cpp.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 enum CharClass : uint8_t {
     CC_OTHER = 0,
     CC_END,        // NUL
-    CC_BLANK,      // tab, vt, ff, cr, space (at run time: tab, space and maybe newline)
-    CC_NEWLINE,    // line feed during translation
+    CC_BLANK,      // tab, vt, ff, cr, space
+    CC_NEWLINE,    // line feed
     CC_LETTER,     // A-Z a-z _
     CC_DIGIT,      // 0-9
     CC_SEMICOLON,  // one class per punctuation character below
@@ -44,14 +50,41 @@ enum CharClass : uint8_t {
     CC_BACKSLASH,
 };
 
-extern uint8_t char_class[256];
+// The class of each byte in program text; it never changes.
+struct CharClassTable {
+    uint8_t of[256];
+    constexpr uint8_t operator[](unsigned char c) const { return of[c]; }
+};
+constexpr CharClassTable make_char_class_table() {
+    CharClassTable t{};
+    for (int c = 'A'; c <= 'Z'; ++c) t.of[c] = CC_LETTER;
+    for (int c = 'a'; c <= 'z'; ++c) t.of[c] = CC_LETTER;
+    t.of[static_cast<unsigned char>('_')] = CC_LETTER;
+    for (int c = '0'; c <= '9'; ++c) t.of[c] = CC_DIGIT;
+    t.of[0] = CC_END;
+    for (unsigned char c : {'\t', '\v', '\f', '\r', ' '}) t.of[c] = CC_BLANK;
+    t.of[static_cast<unsigned char>('\n')] = CC_NEWLINE;
+    const char* punct = ";{}?:|&+-*/%^()[]#=!<>,.~$\"\\";
+    uint8_t cls = CC_SEMICOLON;
+    for (const char* p = punct; *p; ++p) t.of[static_cast<unsigned char>(*p)] = cls++;
+    return t;
+}
+inline constexpr CharClassTable char_class = make_char_class_table();
+static_assert(char_class['\\'] == CC_BACKSLASH, "one class per punctuation character, in order");
+
+// The blanks of the texts a program handles, one flag per byte.
+struct BlankTable {
+    bool is[256];
+};
+extern BlankTable text_blanks;
 
 inline bool is_blank(unsigned char c) {
-    return char_class[c] == CC_BLANK;
+    return text_blanks.is[c];
 }
 
-// Sets the table for run time: newline becomes blank unless strict blanks are asked for;
-// vertical tab, form feed and carriage return become other.
-void char_class_for_runtime(bool newline_is_blank);
-// Sets the table back to the classes of program text (the state at start-up).
-void char_class_for_translation();
+// The blanks for the run: space, tab and, when `newline_is_blank`, newline.
+void blanks_for_run(bool newline_is_blank);
+// Newline joins or leaves the blanks.
+void set_newline_blank(bool blank);
+// The blanks of program text again, as at start-up.
+void blanks_for_translation();

@@ -58,7 +58,7 @@ class StringBuiltins : public ::testing::Test {
     static void SetUpTestSuite() {
         init_builtin_cells();
         init_fields();
-        char_class_for_runtime(false);
+        blanks_for_run(false);
     }
     void TearDown() override { cell_release(&var); }
     Cell var{};

@@ -31,14 +31,14 @@ std::string record() {
 
 class Fields : public ::testing::Test {
    protected:
-    uint8_t saved[256];
+    BlankTable saved;
     static void SetUpTestSuite() {
         init_builtin_cells();
         init_fields();
     }
     void SetUp() override {
-        std::memcpy(saved, char_class, sizeof saved);
-        char_class_for_runtime(true);
+        saved = text_blanks;
+        blanks_for_run(true);
         assign(fs_cell, text(" "));
         assign(rs_cell, text("\n"));
         assign(convfmt_field_cell, text("%.6g"));
@@ -46,7 +46,7 @@ class Fields : public ::testing::Test {
         cell_release(ofs);
         *ofs = text(" ");
     }
-    void TearDown() override { std::memcpy(char_class, saved, sizeof saved); }
+    void TearDown() override { text_blanks = saved; }
 };
 
 TEST_F(Fields, SplitOnlyWhenRead) {

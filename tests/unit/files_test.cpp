@@ -62,7 +62,7 @@ class Files : public ::testing::Test {
     static void SetUpTestSuite() {
         init_builtin_cells();
         init_fields();
-        char_class_for_runtime(false);
+        blanks_for_run(false);
     }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(scratch.enter("/tmp/vole-files-XXXXXX"));

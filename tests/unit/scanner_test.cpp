@@ -107,7 +107,7 @@ std::string render(int t) {
 
 void reset_context() {
     predefine_names();
-    char_class_for_translation();
+    blanks_for_translation();
     brace_depth = paren_depth = 0;
     print_context = getline_context = false;
     compile_error_count = 0;
@@ -129,7 +129,7 @@ std::string scan_tokens() {
 
 void finish() {
     scanner_close();
-    char_class_for_translation();
+    blanks_for_translation();
 }
 
 std::string scan(const char* program) {
@@ -515,7 +515,7 @@ TEST(Scanner, CharacterClassesForRunTime) {
         EXPECT_EQ(is_blank('\n'), c.newline_blank) << c.strict << " RS=" << c.rs;
         EXPECT_TRUE(is_blank(' ') && is_blank('\t'));
         EXPECT_FALSE(is_blank('\r') || is_blank('\v') || is_blank('\f'));
-        char_class_for_translation();
+        blanks_for_translation();
     }
     strict_blanks = false;
     cell_release(rs_cell);

@@ -69,12 +69,12 @@ std::string words(int n) {
 
 class Split : public ::testing::Test {
    protected:
-    uint8_t saved[256];
+    BlankTable saved;
     void SetUp() override {
-        std::memcpy(saved, char_class, sizeof saved);
-        char_class_for_runtime(true);
+        saved = text_blanks;
+        blanks_for_run(true);
     }
-    void TearDown() override { std::memcpy(char_class, saved, sizeof saved); }
+    void TearDown() override { text_blanks = saved; }
 };
 
 TEST_F(Split, OnBlanks) {
@@ -94,7 +94,7 @@ TEST_F(Split, OnBlanks) {
 }
 
 TEST_F(Split, NewlineOutsideTheBlankClass) {
-    char_class[static_cast<unsigned char>('\n')] = CC_OTHER;
+    set_newline_blank(false);
     EXPECT_EQ(split_blanks("a\nb c"), (Pieces{"a\nb", "c"}));
 }
 

@@ -22,7 +22,7 @@ std::string as_text(Cell c) {
 }
 
 struct RuntimeBlanks : ::testing::Test {
-    void SetUp() override { char_class_for_runtime(true); }
+    void SetUp() override { blanks_for_run(true); }
 };
 
 }  // namespace
@@ -137,12 +137,12 @@ TEST_F(RuntimeBlanks, NumericLook) {
 }
 
 TEST(NumericLook, NewlineIsNoBlankUnderStrictBlanks) {
-    char_class_for_runtime(false);
+    blanks_for_run(false);
     Cell x = text("12\n", Cell::MaybeStrNum);
     cell_check_strnum(&x);
     EXPECT_EQ(x.kind, Cell::String);
     cell_release(&x);
-    char_class_for_runtime(true);
+    blanks_for_run(true);
 }
 
 TEST_F(RuntimeBlanks, StrNumKeepsItsText) {
