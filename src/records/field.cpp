@@ -14,7 +14,6 @@
 #include "values/escapes.h"
 #include "values/exit.h"
 #include "values/limits.h"
-#include "values/symbol_table.h"
 #include "values/variables.h"
 
 Cell field_table[fixed_field_cells + FV_COUNT];
@@ -192,20 +191,6 @@ void init_fields() {
     rs_shadow.type = RsChar;
     rs_shadow.character = '\n';
     rs_shadow.str = nullptr;
-
-    static const struct {
-        const char* name;
-        Cell* cell;
-    } names[] = {{"NF", nf_cell},
-                 {"RS", rs_cell},
-                 {"FS", fs_cell},
-                 {"OFMT", ofmt_cell},
-                 {"CONVFMT", convfmt_field_cell}};
-    for (const auto& n : names) {
-        Symbol* s = insert_symbol(n.name);
-        s->kind = SK_FIELD;
-        s->value.cell = n.cell;
-    }
 }
 
 Cell* field_cell_slow(int i) {

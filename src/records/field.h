@@ -47,8 +47,8 @@ struct RsShadow {
 };
 extern RsShadow rs_shadow;
 
-// Start-up: initial values of the field table, and NF, RS, FS, OFMT, CONVFMT entered as field
-// symbols. Sets convfmt_cell.
+// Start-up: initial values of the field table. Sets convfmt_cell. (The translator enters NF, RS,
+// FS, OFMT and CONVFMT as field symbols.)
 void init_fields();
 
 // True for $0, the fixed fields and the five variables.

@@ -4,11 +4,13 @@
 #include "builtins/builtins.h"
 #include "builtins/math.h"
 #include "grammar.tab.h"
+#include "records/field.h"
 #include "translate/code.h"
 #include "values/array.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
 #include "values/memory.h"
+#include "values/variables.h"
 
 namespace {
 
@@ -57,6 +59,33 @@ Cell* new_uninit_cell() {
     c->ptr = nullptr;
     c->number = 0;
     return c;
+}
+
+void create_builtin_variables() {
+    init_builtin_cells();
+    static const char* const names[BV_COUNT] = {"NR",  "FNR",     "ARGC",   "FILENAME", "OFS",
+                                                "ORS", "RLENGTH", "RSTART", "SUBSEP",   "BINMODE"};
+    for (int i = 0; i < BV_COUNT; ++i) {
+        Symbol* s = insert_symbol(names[i]);
+        s->kind = i == BV_NR || i == BV_FNR ? SK_RECORD_COUNTER : SK_VARIABLE;
+        s->value.cell = &builtin_cells[i];
+    }
+    Symbol* env = insert_symbol("ENVIRON");
+    env->kind = SK_ENVIRONMENT;
+    env->value.ptr = nullptr;
+    static const struct {
+        const char* name;
+        Cell* cell;
+    } fields[] = {{"NF", nf_cell},
+                  {"RS", rs_cell},
+                  {"FS", fs_cell},
+                  {"OFMT", ofmt_cell},
+                  {"CONVFMT", convfmt_field_cell}};
+    for (const auto& f : fields) {
+        Symbol* s = insert_symbol(f.name);
+        s->kind = SK_FIELD;
+        s->value.cell = f.cell;
+    }
 }
 
 const char* keyword_text(int token) {

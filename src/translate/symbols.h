@@ -14,6 +14,11 @@
 
 struct Cell;
 
+// Start-up: gives the special variables that are not tied to records their initial values and
+// enters the names of all special variables (values/variables.h): the ten with their cells,
+// ENVIRON, and NF, RS, FS, OFMT and CONVFMT as field symbols.
+void create_builtin_variables();
+
 const char* keyword_text(int token);
 void enter_keywords();
 void enter_builtins();

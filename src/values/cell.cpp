@@ -10,8 +10,7 @@
 #include "values/char_class.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
-
-Cell* convfmt_cell = nullptr;
+#include "values/variables.h"
 
 namespace {
 

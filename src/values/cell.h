@@ -54,9 +54,6 @@ inline void set_entry_int(Cell* c, int v) {
     c->kind = static_cast<uint16_t>(static_cast<int16_t>(v));
 }
 
-// The CONVFMT cell (kept a String by the field table); number-to-text conversion reads it.
-extern Cell* convfmt_cell;
-
 // Makes `dst` a copy of `src`; the previous content of `dst` is not released.
 Cell* cell_copy_slow(Cell* dst, const Cell* src);
 inline Cell* cell_copy(Cell* dst, const Cell* src) {

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "values/array.h"
-#include "values/symbol_table.h"
 
 Cell builtin_cells[BV_COUNT];
+Cell* convfmt_cell = nullptr;
 
 namespace {
 
@@ -24,7 +24,7 @@ void set_text(Cell* c, const char* text) {
 
 }  // namespace
 
-// Initial values; the symbol-table entries are made by create_builtin_variables().
+// Initial values; the translator enters the names (create_builtin_variables).
 void init_builtin_cells() {
     set_number(&builtin_cells[BV_NR], 0);
     set_number(&builtin_cells[BV_FNR], 0);
@@ -36,20 +36,6 @@ void init_builtin_cells() {
     builtin_cells[BV_RSTART].kind = Cell::Uninit;
     set_text(&builtin_cells[BV_SUBSEP], "\034");
     set_number(&builtin_cells[BV_BINMODE], 0);
-}
-
-void create_builtin_variables() {
-    init_builtin_cells();
-    static const char* const names[BV_COUNT] = {"NR",  "FNR",     "ARGC",   "FILENAME", "OFS",
-                                                "ORS", "RLENGTH", "RSTART", "SUBSEP",   "BINMODE"};
-    for (int i = 0; i < BV_COUNT; ++i) {
-        Symbol* s = insert_symbol(names[i]);
-        s->kind = i == BV_NR || i == BV_FNR ? SK_RECORD_COUNTER : SK_VARIABLE;
-        s->value.cell = &builtin_cells[i];
-    }
-    Symbol* env = insert_symbol("ENVIRON");
-    env->kind = SK_ENVIRONMENT;
-    env->value.ptr = nullptr;
 }
 
 void fill_environ_array(AssocArray* array) {

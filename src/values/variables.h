@@ -1,5 +1,10 @@
-// The built-in variables that are not tied to records: their cells, in a fixed order.
+// AWK's special variables: one home, low enough for every layer that reads them.
 //
+// The ten that are not tied to records are the cells of builtin_cells, in a fixed order. NF, RS,
+// FS, CONVFMT and OFMT are cells of the field table (records/field.h), since assigning them
+// follows the field rules; number-to-text conversion, which every layer does, reads CONVFMT
+// through convfmt_cell. The translator enters all their names in the symbol table
+// (translate/symbols.h: create_builtin_variables); the code reads and writes the cells directly.
 // NR and FNR are adjacent (NR first) so that one pair conversion serves both.
 // Covered by the e2e cases variables-*.t.
 #pragma once
@@ -25,8 +30,9 @@ extern Cell builtin_cells[BV_COUNT];
 // Gives the ten cells their initial values.
 void init_builtin_cells();
 
-// Enters the ten variables and ENVIRON in the symbol table with their initial values.
-void create_builtin_variables();
+// The CONVFMT cell (kept a String by the field table, which sets this at start-up);
+// number-to-text conversion reads it.
+extern Cell* convfmt_cell;
 
 struct AssocArray;
 // Fills `array` from the process environment; values are MaybeStrNum.

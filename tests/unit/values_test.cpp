@@ -11,6 +11,7 @@
 #include "values/cell.h"
 #include "values/char_class.h"
 #include "values/checked.h"
+#include "values/variables.h"
 
 namespace {
 
