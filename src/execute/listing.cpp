@@ -9,10 +9,10 @@
 #include "records/field.h"
 #include "records/split.h"
 #include "regex/cache.h"
-#include "translate/symbols.h"
 #include "values/cell.h"
 #include "values/limits.h"
 #include "values/memory.h"
+#include "values/symbol_table.h"
 
 bool dump_requested = false;
 
@@ -146,9 +146,9 @@ void list_value_push(const Cell* c, std::FILE* out) {
     else if (c == &fs_shadow)
         std::fprintf(out, "pushi\t@fs_shadow\n");
     else if (c == rs_cell || c == fs_cell || c == convfmt_field_cell || c == ofmt_cell)
-        std::fprintf(out, "pushi\t%s\n", symbol_name_for(SK_FIELD, c));
+        std::fprintf(out, "pushi\t%s\n", program_name_of(SK_FIELD, c));
     else
-        std::fprintf(out, "pushi\t%s\n", symbol_name_for(SK_VARIABLE, c));
+        std::fprintf(out, "pushi\t%s\n", program_name_of(SK_VARIABLE, c));
 }
 
 int as_int(intptr_t v) {
@@ -176,7 +176,7 @@ void list_code(const Instruction* code, std::FILE* out) {
         switch (op) {
             case OP_f_pusha:
                 if (is_field_variable(p[1].cell))
-                    std::fprintf(out, "f_pusha\t%s\n", symbol_name_for(SK_FIELD, p[1].cell));
+                    std::fprintf(out, "f_pusha\t%s\n", program_name_of(SK_FIELD, p[1].cell));
                 else
                     std::fprintf(out, "f_pusha\t$%d\n", field_index_of(p[1].cell));
                 words = 2;
@@ -202,7 +202,7 @@ void list_code(const Instruction* code, std::FILE* out) {
                 words = 2;
                 break;
             case OP_pusha:
-                std::fprintf(out, "pusha\t%s\n", symbol_name_for(SK_VARIABLE, p[1].cell));
+                std::fprintf(out, "pusha\t%s\n", program_name_of(SK_VARIABLE, p[1].cell));
                 words = 2;
                 break;
             case OP_pushi:
@@ -221,7 +221,7 @@ void list_code(const Instruction* code, std::FILE* out) {
             case OP_ae_pushi:
             case OP_a_pusha:
                 std::fprintf(out, "%s\t%s\n", opcode_info[op].name,
-                             symbol_name_for(SK_ARRAY, p[1].array));
+                             program_name_of(SK_ARRAY, p[1].array));
                 words = 2;
                 break;
             case OP_aloop:

@@ -1,7 +1,9 @@
 // The code listing of -W dump: one line per instruction with its operands decoded.
 //
-// A debugging aid for the translator, written to standard error before the program runs. Only
-// the full build lists; the reduced build keeps these entry points but never reaches them.
+// A debugging aid for the translator, written to standard error before the program runs. It
+// reads only the program: globals are named by the names the program recorded
+// (execute/program.h), functions by their FunctionInfo. Only the full build lists; the reduced
+// build keeps these entry points but never reaches them.
 // Covered by the e2e cases listing-*.t.
 #pragma once
 

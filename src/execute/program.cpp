@@ -1,6 +1,8 @@
 // The compiled program; see program.h.
 #include "execute/program.h"
 
+#include <vector>
+
 #include "regex/cache.h"
 #include "values/cell.h"
 #include "values/memory.h"
@@ -9,6 +11,17 @@ CodeBlock begin_block;
 CodeBlock main_block;
 CodeBlock end_block;
 Instruction* main_loop_read;
+
+namespace {
+
+struct ProgramName {
+    int kind;
+    const void* target;
+    const char* name;
+};
+std::vector<ProgramName> program_names;
+
+}  // namespace
 
 double shared_zero = 0.0;
 double shared_one = 1.0;
@@ -51,4 +64,14 @@ void release_code_block(CodeBlock* block) {
     release_constants(block->start, block->position);
     block_free(block->start, bytes_to_units(block->capacity * sizeof(Instruction)));
     *block = CodeBlock{};
+}
+
+void program_add_name(int kind, const void* target, const char* name) {
+    program_names.push_back({kind, target, name});
+}
+
+const char* program_name_of(int kind, const void* target) {
+    for (const ProgramName& n : program_names)
+        if (n.kind == kind && n.target == target) return n.name;
+    return "unknown";
 }

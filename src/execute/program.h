@@ -50,3 +50,10 @@ void release_number(double* value);
 // Gives a finished BEGIN or main block back to the allocator with the constants its code owns,
 // and marks it gone.
 void release_code_block(CodeBlock* block);
+
+// The names of the globals the code refers to, for the listing: variables, field variables
+// and arrays, by their symbol kind (values/symbol_table.h) and the address the code holds. The
+// translator records them when the listing is asked for.
+void program_add_name(int kind, const void* target, const char* name);
+// The first name recorded for `target` as a global of `kind`, or "unknown".
+const char* program_name_of(int kind, const void* target);

@@ -71,6 +71,12 @@ bool translation_failed() {
     return compile_error_count != 0;
 }
 
+// The listing names the globals the code refers to as the program names them.
+void record_global_name(const Symbol* symbol) {
+    if (symbol->kind == SK_VARIABLE || symbol->kind == SK_FIELD || symbol->kind == SK_ARRAY)
+        program_add_name(symbol->kind, symbol->value.ptr, symbol->name);
+}
+
 }  // namespace
 
 void code_block_full() {
@@ -246,6 +252,7 @@ void finish_blocks() {
     }
     if constexpr (limits::has_code_listing) {
         if (dump_requested) {
+            visit_symbols(record_global_name);
             list_functions(stderr);
             if (begin_block.start) {
                 std::fputs("BEGIN\n", stderr);

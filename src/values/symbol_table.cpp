@@ -104,3 +104,8 @@ const char* symbol_name_for(int kind, const void* value) {
             if (e->symbol.kind == kind && e->symbol.value.ptr == value) return e->symbol.name;
     return "unknown";
 }
+
+void visit_symbols(void (*visit)(const Symbol* symbol)) {
+    for (SymbolEntry* head : chains)
+        for (SymbolEntry* e = head; e; e = e->link) visit(&e->symbol);
+}

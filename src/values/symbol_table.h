@@ -55,7 +55,11 @@ Symbol* insert_symbol(const char* name);
 Symbol* find_symbol(const char* name);
 Symbol* hide_symbol(const char* name);
 void restore_symbols();
+// The name of the first symbol of `kind` (a variable, field or array) whose value is `value`,
+// in the order visit_symbols takes; "unknown" when there is none.
 const char* symbol_name_for(int kind, const void* value);
+// Calls `visit` for every symbol, chain by chain, each chain from its head.
+void visit_symbols(void (*visit)(const Symbol* symbol));
 
 // The hash of a name (also the seed of srand for a string).
 inline uint16_t symbol_hash(const char* s) {
