@@ -11,8 +11,6 @@
 
 #include "values/memory.h"
 
-struct ReMachine;
-
 struct Cell {
     // The numbering is part of the design: kinds >= String (and <= MaybeStrNum) hold a string.
     enum Kind : uint16_t {
