@@ -17,7 +17,8 @@
 // The scanner makes one when a new name is followed directly by "(".
 FunctionInfo* new_function_info(const char* name);
 
-// Argument kinds of a call record (the parameter kinds of symbols.h for the settled ones).
+// Argument kinds of a call record (the parameter kinds of values/symbol_table.h for the settled
+// ones).
 enum ArgKind : uint8_t {
     ARG_GLOBAL_UNKNOWN = 0,             // a bare global name not used yet
     ARG_PARAM_UNKNOWN = SK_LOCAL_NONE,  // a bare parameter of the caller, kind not known yet

@@ -1,9 +1,10 @@
-// The names the translator predefines and settles: keywords, built-in functions, the kinds a
-// name takes by its use.
+// The names the translator predefines and settles: keywords, built-in functions, special
+// variables, and the kinds a name takes by its use.
 //
 // The table itself (values/symbol_table.h) lies in the bottom layer; this part is the
-// translator's: what is entered at start-up (enter_keywords, enter_builtins) and how a name of
-// kind none becomes a variable or an array where the program uses it as one.
+// translator's: what is entered at start-up (create_builtin_variables, enter_builtins,
+// enter_keywords) and how a name of kind none becomes a variable or an array where the program
+// uses it as one.
 // Covered by tests/unit/symbols_test.cpp.
 #pragma once
 

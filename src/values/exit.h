@@ -6,7 +6,7 @@
 // the close-down that start-up registered, which is the file table's (output pipes run,
 // temporary files removed, files flushed, see output/files.h), and then ends the process. So
 // the layers below the file table end the run without depending on it.
-// Covered by the e2e cases errors-*.t and redirect-*.t.
+// Covered by the e2e cases exec-flow.t, command-output.t and redirect-files.t.
 #pragma once
 
 // Set just before the compiled code starts to run: the reports below tell by it a failure
