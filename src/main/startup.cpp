@@ -1,4 +1,4 @@
-// Start-up order, the command line, the version report and the end of the run; see startup.h.
+// Start-up order, the command line and the version report; see startup.h.
 #include "main/startup.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-// Start-up, the command line and the end of the run.
+// Start-up and the command line.
 //
 // main() runs the start-up steps in a fixed order (each later step relies on the earlier ones),
 // then hands control to the interpreter. The run ends only through exit_program (values/exit.h),

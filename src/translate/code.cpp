@@ -1,4 +1,5 @@
-// Code blocks, the emission point and the stacks of one-pass translation; see code.h.
+// The emission point, the writing of the code blocks and the stacks of one-pass translation;
+// see code.h.
 #include "translate/code.h"
 
 #include <cstdio>
