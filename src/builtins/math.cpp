@@ -90,6 +90,16 @@ void set_seed_from_clock() {
     reseed();
 }
 
+}  // namespace
+
+void random_reset() {
+    random_state = 1;
+    cell_release(&seed_cell);
+    seed_cell = Cell{};
+}
+
+namespace {
+
 void fpe_signal(int, siginfo_t* info, void*) {
     switch (info->si_code) {
         case FPE_FLTDIV:

@@ -78,6 +78,9 @@ void seed_random_from_clock();
 // The generator state, 1 .. 2147483646 once seeded; exposed for tests.
 extern int32_t random_state;
 
+// The generator as at start-up, before any seed: state 1, no seed kept.
+void random_reset();
+
 // One step of the generator on `s` (Schrage's decomposition, no overflow).
 inline int32_t random_step(int32_t s) {
     s = 16807 * (s % 127773) - 2836 * (s / 127773);

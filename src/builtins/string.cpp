@@ -52,6 +52,15 @@ struct Scratch {
 };
 Scratch gsub_text;
 
+}  // namespace
+
+void gsub_scratch_reset() {
+    std::free(gsub_text.data);
+    gsub_text = Scratch{};
+}
+
+namespace {
+
 // A Repl or ReplVector with `matched` in place of the "&" pieces.
 std::size_t replacement_length(const Cell* repl, std::size_t matched_len) {
     if (repl->kind == Cell::Repl) return repl->str->len;

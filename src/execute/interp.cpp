@@ -418,9 +418,33 @@ Instruction* input_exhausted() {
     return end_block.start;
 }
 
-Cell* new_segment(std::size_t cells) {
+// The segments in use above the base stack, the newest last: a run that ends inside calls
+// leaves them for interpreter_reset. They come and go in last-in, first-out order.
+struct LiveSegment {
+    Cell* cells;
+    std::size_t count;
+};
+LiveSegment* live_segments = nullptr;
+std::size_t live_segment_count = 0;
+std::size_t live_segment_room = 0;
+
+[[gnu::noinline]] Cell* new_segment(std::size_t cells) {
+    if (live_segment_count == live_segment_room) {
+        std::size_t room = live_segment_room ? live_segment_room * 2 : 16;
+        auto* grown =
+            static_cast<LiveSegment*>(std::realloc(live_segments, room * sizeof(LiveSegment)));
+        if (!grown) report_runtime_error("out of memory");
+        live_segments = grown;
+        live_segment_room = room;
+    }
     auto* s = static_cast<Cell*>(block_alloc(bytes_to_units(cells * sizeof(Cell))));
+    live_segments[live_segment_count++] = {s, cells};
     return s;
+}
+
+[[gnu::noinline]] void free_segment(Cell* segment, std::size_t cells) {
+    --live_segment_count;
+    block_free(segment, bytes_to_units(cells * sizeof(Cell)));
 }
 
 // A call of `f` with `a` arguments on top of the stack at `sp`; returns the new top, which
@@ -478,7 +502,7 @@ Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
         }
     }
     if (segment) {
-        block_free(segment, bytes_to_units(segment_cells * sizeof(Cell)));
+        free_segment(segment, segment_cells);
         eval_stack = caller_stack;
     }
     *result_at = result;
@@ -487,6 +511,30 @@ Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
 }
 
 }  // namespace
+
+void interpreter_reset() {
+    while (live_segment_count > 0) {
+        const LiveSegment& s = live_segments[--live_segment_count];
+        block_free(s.cells, bytes_to_units(s.count * sizeof(Cell)));
+    }
+    std::free(live_segments);
+    live_segments = nullptr;
+    live_segment_room = 0;
+    for (std::size_t i = 0; i < abandoned_count; ++i) array_free(abandoned_arrays[i]);
+    std::free(abandoned_arrays);
+    abandoned_arrays = nullptr;
+    abandoned_count = 0;
+    active_calls = nullptr;
+    eval_stack = {base_segment, base_segment + eval_limits::danger,
+                  base_segment + eval_limits::segment_cells - 1};
+    exit_code = 0;
+    main_loop_top = nullptr;
+    end_started = false;
+    scratch_cell = Cell{};  // a number after every use
+    call_depth = 0;
+    native_stack_floor = nullptr;
+    activation_counter = 1;
+}
 
 // With GNU C's label addresses, dispatch goes through a table of the cases' labels instead of
 // the switch's range check and offset table: fewer instructions on every code word.

@@ -54,3 +54,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp);
 
 // The pending exit status, set by `exit`.
 extern int16_t exit_code;
+
+// Back to the start-up state: the base stack in use, no call in progress, the stack segments
+// and the local arrays that an ended run left given back, no exit status.
+void interpreter_reset();

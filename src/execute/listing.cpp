@@ -290,7 +290,19 @@ void list_functions(std::FILE* out) {
     }
 }
 
+void listing_reset() {
+    while (ListedFunction* entry = listed_functions) {
+        listed_functions = entry->link;
+        block_free(entry, listed_units);
+    }
+    dump_requested = false;
+}
+
 #else  // The reduced build has no listing; dump_requested is never set there.
+
+void listing_reset() {
+    dump_requested = false;
+}
 
 void push_listed_function(FunctionInfo*) {}
 void list_code(const Instruction*, std::FILE*) {}

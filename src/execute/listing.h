@@ -27,3 +27,6 @@ void list_code(const Instruction* code, std::FILE* out);
 // "function NAME" and its code for every registered function, the last registered first;
 // the list is empty afterwards.
 void list_functions(std::FILE* out);
+
+// Back to the start-up state: no listing asked for, no function registered.
+void listing_reset();

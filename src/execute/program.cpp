@@ -66,6 +66,14 @@ void release_code_block(CodeBlock* block) {
     *block = CodeBlock{};
 }
 
+void program_reset() {
+    release_code_block(&begin_block);
+    release_code_block(&main_block);
+    release_code_block(&end_block);
+    main_loop_read = nullptr;
+    std::vector<ProgramName>().swap(program_names);
+}
+
 void program_add_name(int kind, const void* target, const char* name) {
     program_names.push_back({kind, target, name});
 }

@@ -51,6 +51,10 @@ void release_number(double* value);
 // and marks it gone.
 void release_code_block(CodeBlock* block);
 
+// Back to the start-up state: the three blocks are given back with their constants, and the
+// names recorded for the listing are forgotten.
+void program_reset();
+
 // The names of the globals the code refers to, for the listing: variables, field variables
 // and arrays, by their symbol kind (values/symbol_table.h) and the address the code holds. The
 // translator records them when the listing is asked for.

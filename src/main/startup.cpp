@@ -66,6 +66,10 @@ void act_on_w_option(char* value) {
 
 }  // namespace
 
+void startup_reset() {
+    std::vector<const char*>().swap(program_file_list);
+}
+
 void print_version() {
     std::printf("vole %s%s Feb 1992, %s\n\n", VOLE_VERSION, limits::build_tag,
                 "a pattern-scanning language interpreter");
@@ -75,7 +79,7 @@ void print_version() {
                  static_cast<unsigned>(limits::largest_field));
     std::fprintf(stderr, "%-14s%10u\n", "sprintf buffer",
                  static_cast<unsigned>(limits::sprintf_buffer));
-    std::exit(0);
+    exit_at_once(0);
 }
 
 int vole_main(int argc, char** argv) {

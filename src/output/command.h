@@ -46,5 +46,5 @@ int finish_output_pipe(const char* command, uint16_t number);
 // Removes the temporary file of `number` (an input pipe being closed).
 void remove_temp_file(uint16_t number);
 
-// Forgets the shell, the prefix and the counter, as at start-up; for tests.
+// Forgets the shell, the prefix and the counter, as at start-up.
 void reset_command_state();

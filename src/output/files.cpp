@@ -243,13 +243,36 @@ void close_down() {
     }
     if (failed) {
         std::fflush(stderr);
-        std::exit(1);
+        exit_at_once(1);
     }
 }
 
-void file_table_reset() {
-    file_table = nullptr;
+void file_table_release() {
+    while (FileEntry* e = file_table) {
+        file_table = e->next;
+        if (e->stream) {
+            switch (e->kind) {
+                case InPipe:
+                case InFile: input_close(static_cast<InputFile*>(e->stream)); break;
+                default: {
+                    auto* f = static_cast<std::FILE*>(e->stream);
+                    if (is_standard_stream(f))
+                        std::fflush(f);
+                    else
+                        std::fclose(f);
+                    break;
+                }
+            }
+            if (e->kind == OutPipe || e->kind == InPipe) remove_temp_file(e->temp_number);
+        }
+        string_release(e->name);
+        block_free(e, entry_units);
+    }
     closing_down = false;
     table_ready = false;
+}
+
+void file_table_reset() {
+    file_table_release();
     file_table_init();
 }

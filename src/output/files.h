@@ -61,5 +61,9 @@ int file_close(SharedString* name);
 // runs before it ends the process (values/exit.h).
 void close_down();
 
-// Forgets every entry without closing anything and enters standard error again; for tests.
+// Back to the start-up state: every entry is given back, its stream closed (the standard
+// streams only flushed) and its temporary file removed, without running any command; nothing
+// is reported. The table is then empty and not ready, as before file_table_init.
+void file_table_release();
+// file_table_release, then file_table_init.
 void file_table_reset();

@@ -571,8 +571,16 @@ std::size_t sprintf_buffer_size() {
     return sprintf_size;
 }
 
+void sprintf_buffer_reset() {
+    if (sprintf_start != default_sprintf_buffer)
+        block_free(sprintf_start, bytes_to_units(sprintf_size + 1));
+    sprintf_start = default_sprintf_buffer;
+    sprintf_size = limits::sprintf_buffer;
+}
+
 void set_sprintf_buffer_size(std::size_t bytes) {
     if (bytes <= limits::sprintf_buffer) return;
+    sprintf_buffer_reset();
     sprintf_start = static_cast<char*>(block_alloc(bytes_to_units(bytes + 1)));
     sprintf_size = bytes;
 }

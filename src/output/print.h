@@ -33,3 +33,6 @@ std::size_t sprintf_buffer_size();
 
 // -W sprintf=N: use a buffer of N bytes when N is larger than the default.
 void set_sprintf_buffer_size(std::size_t bytes);
+
+// The default sprintf buffer again, as at start-up.
+void sprintf_buffer_reset();

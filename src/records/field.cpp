@@ -193,6 +193,32 @@ void init_fields() {
     rs_shadow.str = nullptr;
 }
 
+void fields_reset() {
+    for (Cell& c : field_table) {
+        cell_release(&c);
+        c = Cell{};
+    }
+    for (int k = 1; k < bank_count; ++k) {
+        for (int i = 0; i < bank_size; ++i) cell_release(&banks[k][i]);
+        block_free(banks[k], bytes_to_units(sizeof(Cell) * bank_size));
+        banks[k] = nullptr;
+    }
+    bank_count = 1;
+    drop_split_text();
+    if (rs_shadow.type == RsString) string_release(rs_shadow.str);
+    rs_shadow = {RsChar, '\n', {nullptr}};
+    fs_shadow = {Cell::SpaceSplit, 0, {nullptr}, 0.0};
+    field_count = 0;
+    fields_ready = 0;
+    strict_blanks = false;
+    scan_open = false;
+    scan = {0, 0, false};
+    scan_sep = -1;
+    split_serial = 0;
+    max_dirty = 0;
+    std::vector<SharedString*>().swap(join_parts);
+}
+
 Cell* field_cell_slow(int i) {
     if (i < 0) report_internal_error("negative field index");
     if (i > limits::largest_field)

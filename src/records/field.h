@@ -51,6 +51,11 @@ extern RsShadow rs_shadow;
 // FS, OFMT and CONVFMT as field symbols.)
 void init_fields();
 
+// Back to the start-up state, before init_fields: every field and the five variables hold
+// nothing, the banks and the texts of the last split are given back, the shadows are those of
+// the default separators.
+void fields_reset();
+
 // True for $0, the fixed fields and the five variables.
 inline bool in_field_table(const Cell* c) {
     return c >= field_table && c < field_table + fixed_field_cells + FV_COUNT;

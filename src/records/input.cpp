@@ -98,14 +98,16 @@ InputFile* open_standard_input() {
     return main_input;
 }
 
+// ARGV's array, found by its name on first use.
+AssocArray* argv_found = nullptr;
+
 AssocArray* argv_array() {
-    static AssocArray* argv = nullptr;
-    if (!argv) {
+    if (!argv_found) {
         Symbol* s = find_symbol("ARGV");
         if (s->kind != SK_ARRAY) report_internal_error("ARGV is not an array");
-        argv = s->value.array;
+        argv_found = s->value.array;
     }
-    return argv;
+    return argv_found;
 }
 
 }  // namespace
@@ -272,6 +274,14 @@ void input_close(InputFile* f) {
     if (f == &exhausted_input) return;
     input_release(f);
     block_free(f, bytes_to_units(sizeof(InputFile)));
+}
+
+void input_reset() {
+    if (main_input) input_close(main_input);
+    main_input = nullptr;
+    input_initial_capacity = limits::input_page;
+    argv_index = 1;
+    argv_found = nullptr;
 }
 
 InputFile* open_main_input() {

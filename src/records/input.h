@@ -49,6 +49,8 @@ void input_close(InputFile* f);
 // The main input: null until first needed.
 extern InputFile* main_input;
 InputFile* open_main_input();
+// Back to the start-up state: the main input is closed and ARGV is read from its start again.
+void input_reset();
 InputFile* next_main_input(bool first);
 
 // Performs an ARGV element or -v value of the form name=value; false when it is not one.

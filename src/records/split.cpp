@@ -253,6 +253,15 @@ int regex_split_slices(const char* text, std::size_t len, ReMachine* re) {
     return split_at_matches(text, len, re, sink);
 }
 
+void split_reset() {
+    if (field_slices != initial_slices) std::free(field_slices);
+    field_slices = initial_slices;
+    field_slice_capacity = 64;
+    std::memset(static_cast<void*>(initial_slices), 0, sizeof initial_slices);
+    for (SharedString*& piece : split_piece_table) piece = nullptr;
+    split_overflow = nullptr;
+}
+
 void grow_field_slices(int needed) {
     // A record with more fields than the largest field cannot be stored: report it before the
     // table grows without bound.

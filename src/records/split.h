@@ -40,6 +40,10 @@ struct FieldSlice {
 };
 extern FieldSlice* field_slices;
 extern int field_slice_capacity;
+
+// Back to the start-up state: the grown slice table is given back, the piece table and the
+// overflow list are empty (their pieces belong to whoever took them).
+void split_reset();
 void grow_field_slices(int needed);
 int regex_split_slices(const char* text, std::size_t len, ReMachine* re);
 

@@ -4,6 +4,7 @@
 // the accept instruction last), so the machines of any expression can be checked instruction
 // by instruction in the tests. Offsets are 32-bit and literal lengths are 32-bit, so no
 // expression is too long for its jumps or its literals.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -130,9 +131,13 @@ struct SetHash {
         return static_cast<std::size_t>(h);
     }
 };
-std::unordered_map<SetKey, ReClassSet*, SetHash>& class_sets() {
-    static auto* sets = new std::unordered_map<SetKey, ReClassSet*, SetHash>();
-    return *sets;
+using ClassSetMap = std::unordered_map<SetKey, ReClassSet*, SetHash>;
+// Made on first use and never destroyed at exit, so that no destructor runs in the end of the
+// process; a reset gives it back.
+ClassSetMap* class_set_map = nullptr;
+ClassSetMap& class_sets() {
+    if (!class_set_map) class_set_map = new ClassSetMap();
+    return *class_set_map;
 }
 
 }  // namespace
@@ -439,4 +444,26 @@ bool plain_string_of(const ReMachine* machine, const char** literal, std::size_t
     *literal = code[0].literal;
     *length = code[0].length;
     return true;
+}
+
+void re_free_machine(ReMachine* machine) {
+    // A literal may sit in more than one instruction where a fragment was copied: each is
+    // given back once.
+    std::vector<const char*> literals;
+    for (uint32_t i = 0; i < machine->size; ++i) {
+        const ReInstr& in = machine->code[i];
+        if (in.opcode % ReAtEnd == ReString && in.literal) literals.push_back(in.literal);
+    }
+    std::sort(literals.begin(), literals.end());
+    literals.erase(std::unique(literals.begin(), literals.end()), literals.end());
+    for (const char* l : literals) std::free(const_cast<char*>(l));
+    std::free(machine->code);
+    std::free(machine);
+}
+
+void re_class_sets_reset() {
+    if (!class_set_map) return;
+    for (auto& entry : *class_set_map) std::free(entry.second);
+    delete class_set_map;
+    class_set_map = nullptr;
 }

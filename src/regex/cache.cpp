@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "regex/machine.h"
+#include "regex/state.h"
 #include "values/diagnostics.h"
 #include "values/exit.h"
 #include "values/limits.h"
@@ -64,6 +65,16 @@ class TextIndex {
         while (slots_[i]) i = (i + 1) & mask_;
         slots_[i] = node;
         ++count_;
+    }
+
+    // Hands every node to `give_back` and leaves the index empty, its table given back too.
+    template <class GiveBack>
+    void clear(GiveBack give_back) {
+        for (std::size_t i = 0; i < capacity_; ++i)
+            if (slots_[i]) give_back(slots_[i]);
+        std::free(slots_);
+        slots_ = nullptr;
+        capacity_ = mask_ = count_ = 0;
     }
 
    private:
@@ -135,6 +146,13 @@ class PrototypeIndex {
         ++count_;
     }
 
+    // Forgets every node (the replacement index owns them) and gives back the table.
+    void clear() {
+        std::free(slots_);
+        slots_ = nullptr;
+        capacity_ = mask_ = count_ = 0;
+    }
+
    private:
     static void place(ReplNode** slots, std::size_t mask, ReplNode* node) {
         std::size_t i = content_hash(node->cell) & mask;
@@ -168,6 +186,27 @@ inline std::size_t vector_units(unsigned pieces) {
 }
 
 }  // namespace
+
+void regex_reset() {
+    regex_index.clear([](RegexNode* n) {
+        re_free_machine(n->machine);
+        string_release(n->text);
+        block_free(n, bytes_to_units(sizeof(RegexNode)));
+    });
+    regex_last = nullptr;
+    prototypes.clear();
+    repl_index.clear([](ReplNode* n) {
+        release_replacement(n->cell);
+        block_free(n->cell, bytes_to_units(sizeof(Cell)));
+        string_release(n->text);
+        block_free(n, bytes_to_units(sizeof(ReplNode)));
+    });
+    repl_last = nullptr;
+    re_class_sets_reset();
+    re_stack_reset();
+    regex_error_code = 0;
+    re_always_memo = false;
+}
 
 ReMachine* compile_regex(SharedString* text) {
     const char* s = text->chars();

@@ -132,6 +132,12 @@ const ReClassSet* re_class_set(const uint8_t* bits);
 
 // Wraps a finished fragment into a machine, adding the possessive, run and peek hints.
 ReMachine* re_finish(ReFragment m);
+// Gives back a finished machine: its code and the literals its instructions own.
+void re_free_machine(ReMachine* machine);
+// Gives back every class set of the run (machines sharing them must be gone).
+void re_class_sets_reset();
+// Gives back the matcher's stack of alternatives.
+void re_stack_reset();
 
 // Storage for the compiler: a refusal raises regex error 5.
 void* re_alloc(std::size_t bytes);

@@ -473,6 +473,11 @@ const char* find_key(const char* subject, const char* key, std::size_t length) {
 
 bool re_always_memo = false;
 
+void re_stack_reset() {
+    std::free(stack_base);
+    stack_base = stack_end = nullptr;
+}
+
 namespace {
 
 // The run that remembers explored states, straight away (for the tests).

@@ -18,6 +18,14 @@ bool record_counters_used = false;
 unsigned token_line = 0;
 const char* program_file_name = nullptr;
 
+void diagnostics_reset() {
+    program_name = "vole";
+    compile_error_count = 0;
+    record_counters_used = false;
+    token_line = 0;
+    program_file_name = nullptr;
+}
+
 namespace {
 
 void vreport(int errnum, const char* fmt, va_list ap) {
@@ -111,5 +119,5 @@ void report_internal_error(const char* text) {
 
 void report_fatal_at_once(int errnum, const char* text) {
     report_message(errnum, "%s", text);
-    std::exit(1);
+    exit_at_once(1);
 }

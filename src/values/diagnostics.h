@@ -17,6 +17,9 @@ extern bool record_counters_used;
 extern unsigned token_line;
 extern const char* program_file_name;  // null for a command-line program
 
+// The values above as at start-up.
+void diagnostics_reset();
+
 void report_message(int errnum, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // Every compile error goes through report_compile_error_at, which writes "vole: ", the place,
@@ -37,7 +40,7 @@ void report_compile_error(const char* fmt, ...) __attribute__((format(printf, 1,
 [[noreturn]] void report_runtime_limit_exceeded(const char* name, unsigned size);
 [[noreturn]] void report_internal_error(const char* text);
 
-// The few failures that end the process at once with status 1, past the close-down: a read
+// The few failures that end the run at once with status 1, past the close-down: a read
 // that fails, a line stream that cannot be attached, no VOLESHELL. The standard library's exit
 // still flushes the open streams, but no command of an output pipe runs and no temporary file
 // is removed.

@@ -16,5 +16,17 @@ extern bool execution_started;
 // The routine exit_program runs before the process ends; none until one is registered.
 void set_close_down(void (*close_down)());
 
-// Runs the close-down, then ends the process with `status`.
+// The routine that ends the run in place of the process's exit: a harness that runs programs
+// in its own process (main/embed.h) registers one that returns control to it; it must not
+// return. None is registered in the programs, whose runs end the process.
+void set_run_end(void (*end_run)(int status));
+
+// Runs the close-down, then ends the run with `status`: through the registered run end, or by
+// ending the process.
 [[noreturn]] void exit_program(int status);
+
+// Ends the run with `status` past the close-down (see report_fatal_at_once in diagnostics.h).
+[[noreturn]] void exit_at_once(int status);
+
+// Back to the start-up state: the run has not started, no close-down and no run end registered.
+void exit_reset();

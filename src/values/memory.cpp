@@ -41,6 +41,24 @@ ReserveArea reserve[] = {
 };
 std::size_t reserve_cursor = 0;
 
+// The chunks taken from the system, so that a reset can give them back.
+void** system_chunks = nullptr;
+std::size_t system_chunk_count = 0;
+std::size_t system_chunk_room = 0;
+
+// Records a chunk just taken from the system; false when there is no room to record it.
+[[gnu::noinline]] bool remember_chunk(void* chunk) {
+    if (system_chunk_count == system_chunk_room) {
+        std::size_t room = system_chunk_room ? system_chunk_room * 2 : 64;
+        auto* grown = static_cast<void**>(std::realloc(system_chunks, room * sizeof(void*)));
+        if (!grown) return false;
+        system_chunks = grown;
+        system_chunk_room = room;
+    }
+    system_chunks[system_chunk_count++] = chunk;
+    return true;
+}
+
 struct EmptyString {
     SharedString head;
     char nul[8];
@@ -80,6 +98,10 @@ void* block_alloc(std::size_t units) {
             ++reserve_cursor;
         } else {
             void* c = std::malloc(limits::alloc_chunk);
+            if (c && !remember_chunk(c)) {
+                std::free(c);
+                c = nullptr;
+            }
             if (!c) {
                 chunk_units_left = 0;
                 return system_alloc(units * 8);
@@ -112,6 +134,18 @@ void* block_realloc(void* block, std::size_t old_bytes, std::size_t new_bytes) {
 
 void block_reserve_advance() {
     if (reserve[reserve_cursor].units == 0 && reserve_cursor == 0) ++reserve_cursor;
+}
+
+void memory_reset() {
+    for (std::size_t i = 0; i < system_chunk_count; ++i) std::free(system_chunks[i]);
+    std::free(system_chunks);
+    system_chunks = nullptr;
+    system_chunk_count = system_chunk_room = 0;
+    for (void*& list : free_lists) list = nullptr;
+    chunk_next = nullptr;
+    chunk_units_left = 0;
+    reserve_cursor = 0;
+    the_empty.head.ref_count = 1;
 }
 
 NewString empty_string() {

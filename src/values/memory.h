@@ -36,6 +36,12 @@ void* block_realloc(void* block, std::size_t old_bytes, std::size_t new_bytes);
 // Lets the allocator carve its reserve areas; called once, when the parser returns.
 void block_reserve_advance();
 
+// Back to the start-up state: every chunk goes back to the system, the free lists and the
+// reserve are empty again, the shared empty string has only its own reference. Every block
+// carved from a chunk is gone with it, so this comes last, after every owner of blocks has been
+// reset; blocks larger than a chunk's pieces are the owners' to give back before.
+void memory_reset();
+
 // A reference just made for the caller by one of the routines below. It is the caller's
 // already, to store and later release: string_ref would take a second one that nothing gives
 // back. For the shared empty string, which every empty text holds, such a count only grows; it

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "values/array.h"
+#include "values/cell.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
 #include "values/memory.h"
@@ -108,4 +110,20 @@ const char* symbol_name_for(int kind, const void* value) {
 void visit_symbols(void (*visit)(const Symbol* symbol)) {
     for (SymbolEntry* head : chains)
         for (SymbolEntry* e = head; e; e = e->link) visit(&e->symbol);
+}
+
+void symbol_table_reset() {
+    restore_symbols();
+    for (SymbolEntry* head : chains)
+        for (SymbolEntry* e = head; e; e = e->link) {
+            Symbol& s = e->symbol;
+            if (s.kind == SK_VARIABLE && s.value.cell) {
+                cell_release(s.value.cell);
+                *s.value.cell = Cell{};
+            } else if (s.kind == SK_ARRAY && s.value.array) {
+                array_free(s.value.array);
+            }
+        }
+    for (SymbolEntry*& head : chains) head = nullptr;
+    save_list = nullptr;
 }

@@ -61,6 +61,10 @@ const char* symbol_name_for(int kind, const void* value);
 // Calls `visit` for every symbol, chain by chain, each chain from its head.
 void visit_symbols(void (*visit)(const Symbol* symbol));
 
+// Back to the start-up state, an empty table: the values of global variables and arrays are
+// given back first (the cells of fields belong to the field table, whose reset comes before).
+void symbol_table_reset();
+
 // The hash of a name (also the seed of srand for a string).
 inline uint16_t symbol_hash(const char* s) {
     uint16_t h = 0;

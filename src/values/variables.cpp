@@ -38,6 +38,14 @@ void init_builtin_cells() {
     set_number(&builtin_cells[BV_BINMODE], 0);
 }
 
+void builtin_cells_reset() {
+    for (Cell& c : builtin_cells) {
+        cell_release(&c);
+        c = Cell{};
+    }
+    convfmt_cell = nullptr;
+}
+
 void fill_environ_array(AssocArray* array) {
     for (char** e = environ; *e; ++e) {
         const char* eq = std::strchr(*e, '=');

@@ -29,6 +29,8 @@ extern Cell builtin_cells[BV_COUNT];
 
 // Gives the ten cells their initial values.
 void init_builtin_cells();
+// Gives back what the ten cells hold and forgets the CONVFMT cell, as at start-up.
+void builtin_cells_reset();
 
 // The CONVFMT cell (kept a String by the field table, which sets this at start-up);
 // number-to-text conversion reads it.
