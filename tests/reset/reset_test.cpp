@@ -1,0 +1,126 @@
+// Programs run one after another in one process, with every layer reset between them: each run
+// prints and ends as a fresh process would, and after the last reset the leak checker (this
+// binary runs with it on in the sanitizer build) finds nothing left over.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/embed.h"
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string out;
+};
+
+// Runs vole with `args` (the program's name is prepended) and returns its status and what it
+// wrote to standard output, which goes to a temporary file meanwhile.
+RunResult run(std::vector<std::string> args) {
+    args.insert(args.begin(), "vole");
+    std::vector<std::vector<char>> storage;
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        storage.emplace_back(a.begin(), a.end());
+        storage.back().push_back(0);
+    }
+    for (auto& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    char name[] = "/tmp/vole-reset-out-XXXXXX";
+    int fd = ::mkstemp(name);
+    EXPECT_GE(fd, 0);
+    std::fflush(stdout);
+    int saved = ::dup(1);
+    ::dup2(fd, 1);
+    ::close(fd);
+    RunResult r;
+    r.status = vole_run(static_cast<int>(argv.size() - 1), argv.data());
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    std::ifstream in(name);
+    std::stringstream text;
+    text << in.rdbuf();
+    r.out = text.str();
+    ::unlink(name);
+    return r;
+}
+
+std::string write_input(const char* text) {
+    char name[] = "/tmp/vole-reset-in-XXXXXX";
+    int fd = ::mkstemp(name);
+    EXPECT_GE(fd, 0);
+    std::string s = text;
+    EXPECT_EQ(::write(fd, s.data(), s.size()), static_cast<ssize_t>(s.size()));
+    ::close(fd);
+    return name;
+}
+
+class RunAndReset : public testing::Test {
+   protected:
+    void TearDown() override {
+        reset_all();
+        for (const std::string& f : inputs_) ::unlink(f.c_str());
+    }
+    std::string input(const char* text) {
+        inputs_.push_back(write_input(text));
+        return inputs_.back();
+    }
+    std::vector<std::string> inputs_;
+};
+
+// The second program uses the first one's names, separator and regular expression again: each
+// would show what the first run left in it (n and NR counted on, FS still ":", the long text
+// still held, an output file still open).
+TEST_F(RunAndReset, TwoProgramsEachAsInAFreshProcess) {
+    std::string data = input("a:1\nb:22\nc:333\n");
+    std::string copy = input("");
+    std::string long_text(300, 'x');
+    RunResult first = run({"-F:", "-v", "long=" + long_text,
+                           "BEGIN { srand(7) } $2 ~ /2+/ { m++ } { n += $2; s[$1] = $2; "
+                           "print $1 > \"" +
+                               copy +
+                               "\" } "
+                               "END { print n, NR, m, length(long), srand() }",
+                           data});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.out, "356 3 1 300 7\n");
+    reset_all();
+
+    RunResult second =
+        run({"{ n++; t = t $1 } END { print n, NR, t, length(s), length(long), "
+             "$2 ~ /2+/; "
+             "while ((getline line < \"" +
+                 copy +
+                 "\") > 0) c = c line; "
+                 "print c; exit 3 }",
+             data});
+    EXPECT_EQ(second.status, 3);
+    EXPECT_EQ(second.out, "3 3 a:1b:22c:333 0 0 0\nabc\n");
+}
+
+// A run that ends in a run-time error gives status 1 with what it printed before; the next run
+// is clean.
+TEST_F(RunAndReset, AnErrorEndsOnlyItsOwnRun) {
+    testing::internal::CaptureStderr();
+    RunResult failed =
+        run({"BEGIN { x = \"kept\"; print \"before\"; print 1 / 0; print \"after\" }"});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "before\n");
+    EXPECT_NE(err.find("division by zero"), std::string::npos) << err;
+    reset_all();
+
+    RunResult clean = run({"BEGIN { print \"clean\", x == \"\" }"});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out, "clean 1\n");
+}
+
+}  // namespace
