@@ -8,8 +8,8 @@ scripts/deps.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
 for kind in release sanitize; do
   dir=build-test-$kind
-  opts=(-DCMAKE_BUILD_TYPE=Release)
-  [ $kind = sanitize ] && opts=(-DCMAKE_BUILD_TYPE=Debug -DVOLE_SANITIZE=ON -DVOLE_PLAIN_DISPATCH=ON)
+  opts=(-DCMAKE_BUILD_TYPE=Release -DVOLE_WERROR=ON)
+  [ $kind = sanitize ] && opts=(-DCMAKE_BUILD_TYPE=Debug -DVOLE_WERROR=ON -DVOLE_SANITIZE=ON -DVOLE_PLAIN_DISPATCH=ON)
   echo "== $kind build"
   cmake -S . -B "$dir" -G Ninja "${opts[@]}" >/dev/null
   ninja -C "$dir"

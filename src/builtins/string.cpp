@@ -220,7 +220,7 @@ Cell* bi_substr(Cell* sp) {
     }
     if (length - start < count) count = length - start;
     SharedString* result =
-        count > 0 ? new_string_from(s->str->chars() + start, count) : empty_string();
+        count > 0 ? new_string_from(s->str->chars() + start, to_size(count)) : empty_string();
     string_release(s->str);
     s->str = result;
     return s;

@@ -466,7 +466,7 @@ Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
     if (missing > 0 && missing > eval_stack.end - sp) {
         segment_cells = static_cast<std::size_t>(p) + eval_limits::segment_cells;
         segment = new_segment(segment_cells);
-        if (a > 0) std::memcpy(static_cast<void*>(segment + 1), frame, sizeof(Cell) * a);
+        if (a > 0) std::memcpy(static_cast<void*>(segment + 1), frame, sizeof(Cell) * to_size(a));
         frame = segment + 1;
         sp = frame + a - 1;
         eval_stack = {segment, segment + segment_cells - 1 - eval_limits::reserve,

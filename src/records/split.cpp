@@ -11,6 +11,7 @@
 #include "regex/regex.h"
 #include "values/array.h"
 #include "values/char_class.h"
+#include "values/checked.h"
 #include "values/diagnostics.h"
 
 SharedString* split_piece_table[limits::split_pieces];
@@ -311,7 +312,7 @@ void split_load_array(AssocArray* array, int n) {
         return;
     }
     // A split longer than the table: its pieces are gathered in one row behind the table's.
-    auto** pieces = static_cast<SharedString**>(system_alloc(sizeof(SharedString*) * n));
+    auto** pieces = static_cast<SharedString**>(system_alloc(sizeof(SharedString*) * to_size(n)));
     std::memcpy(pieces, split_piece_table, sizeof split_piece_table);
     int i = table;
     SplitNode* node = split_overflow;

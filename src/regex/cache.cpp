@@ -13,6 +13,7 @@
 
 #include "regex/machine.h"
 #include "regex/state.h"
+#include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/exit.h"
 #include "values/limits.h"
@@ -295,8 +296,9 @@ Cell* build_replacement(SharedString* text) {
     } else {
         cell->kind = Cell::ReplVector;
         cell->piece_count = static_cast<uint16_t>(count);
-        auto** v = static_cast<SharedString**>(block_alloc(vector_units(count)));
-        std::memcpy(v, pieces, sizeof(SharedString*) * count);
+        auto** v =
+            static_cast<SharedString**>(block_alloc(vector_units(static_cast<unsigned>(count))));
+        std::memcpy(v, pieces, sizeof(SharedString*) * to_size(count));
         cell->ptr = v;
     }
     return cell;

@@ -12,6 +12,7 @@
 #include "translate/scanner.h"
 #include "translate/symbols.h"
 #include "values/cell.h"
+#include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/exit.h"
 #include "values/limits.h"
@@ -99,7 +100,7 @@ void create_main_block() {
 void section_open(CodeBlock* block) {
     saved_main_point = emit_point;
     if (block->start) {
-        std::size_t used = block->position - block->start;
+        std::size_t used = to_size(block->position - block->start);
         block->start = resize_words(block->start, block->capacity, block_words);
         block->position = block->start + used;
     } else {
@@ -112,7 +113,7 @@ void section_open(CodeBlock* block) {
 }
 
 void section_close(CodeBlock* block) {
-    std::size_t used = emit_point - block->start;
+    std::size_t used = to_size(emit_point - block->start);
     emit_point = saved_main_point;
     emit_end = main_block.start + main_block.capacity;
     if (used > block_words) report_limit_exceeded(block_limit_name(block), block_words);
@@ -133,7 +134,7 @@ void close_function_code(FunctionInfo* function, Instruction* point) {
     emit_point = point;
     emit_op(OP_ret0);
     if (dump_requested) emit_op(OP_halt);
-    std::size_t used = emit_point - function->code;
+    std::size_t used = to_size(emit_point - function->code);
     if (used > block_words - 1) report_limit_exceeded("function code size", block_words);
     function->code = resize_words(function->code, block_words, used);
     if (dump_requested) push_listed_function(function);
@@ -214,7 +215,7 @@ int restore_code(Instruction* at) {
     std::vector<Instruction>& piece = moved_code_stack.back();
     int count = static_cast<int>(piece.size());
     if (emit_end - at < count) code_block_full();
-    if (count) std::memcpy(at, piece.data(), count * sizeof(Instruction));
+    if (count) std::memcpy(at, piece.data(), to_size(count) * sizeof(Instruction));
     pending_code_restored(static_cast<int>(moved_code_stack.size()),
                           static_cast<int>(at - active_block_start()));
     moved_code_stack.pop_back();
@@ -228,7 +229,7 @@ void finish_blocks() {
         p[1].op = OP_halt;
         end_block.position = p + 2;
     }
-    std::size_t main_used = emit_point - main_block.start;
+    std::size_t main_used = to_size(emit_point - main_block.start);
     if (!end_block.start && main_used == 1) {
         block_free(main_block.start, bytes_to_units(main_block.capacity * sizeof(Instruction)));
         main_block = CodeBlock{};

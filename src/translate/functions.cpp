@@ -6,6 +6,7 @@
 
 #include "values/array.h"
 #include "values/cell.h"
+#include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
 #include "values/memory.h"
@@ -337,7 +338,8 @@ void open_function(FunctionInfo* function, int param_count) {
     function->param_count = static_cast<uint16_t>(param_count);
     function->param_kinds = nullptr;
     if (param_count > 0) {
-        function->param_kinds = static_cast<uint8_t*>(block_alloc(bytes_to_units(param_count)));
+        function->param_kinds =
+            static_cast<uint8_t*>(block_alloc(bytes_to_units(to_size(param_count))));
         for (int i = 0; i < param_count; ++i) function->param_kinds[i] = SK_LOCAL_NONE;
     }
     open_function_code(function);

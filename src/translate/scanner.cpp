@@ -96,7 +96,8 @@ const unsigned char* read_end;
 int pushed_back = -1;
 
 inline int class_of(int c) {
-    return c < 256 ? char_class[c] : static_cast<int>(CC_OTHER);
+    return c >= 0 && c < 256 ? char_class[static_cast<unsigned char>(c)]
+                             : static_cast<int>(CC_OTHER);
 }
 
 void open_program_file(const char* name) {

@@ -102,7 +102,7 @@ inline uint32_t key_hash(const char* p, std::size_t len) {
 // Only the last 16 bytes before the first NUL reach the 16-bit sum: every earlier byte is
 // shifted out of it.
 unsigned bucket_of(const char* p, std::size_t len) {
-    if (const void* nul = std::memchr(p, 0, len)) len = static_cast<const char*>(nul) - p;
+    if (const void* nul = std::memchr(p, 0, len)) len = to_size(static_cast<const char*>(nul) - p);
     std::size_t from = len > 16 ? len - 16 : 0;
     unsigned h = 0;
     for (std::size_t i = from; i < len; ++i)

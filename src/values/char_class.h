@@ -62,7 +62,7 @@ constexpr CharClassTable make_char_class_table() {
     t.of[static_cast<unsigned char>('_')] = CC_LETTER;
     for (int c = '0'; c <= '9'; ++c) t.of[c] = CC_DIGIT;
     t.of[0] = CC_END;
-    for (unsigned char c : {'\t', '\v', '\f', '\r', ' '}) t.of[c] = CC_BLANK;
+    for (char c : {'\t', '\v', '\f', '\r', ' '}) t.of[static_cast<unsigned char>(c)] = CC_BLANK;
     t.of[static_cast<unsigned char>('\n')] = CC_NEWLINE;
     const char* punct = ";{}?:|&+-*/%^()[]#=!<>,.~$\"\\";
     uint8_t cls = CC_SEMICOLON;

@@ -1,12 +1,15 @@
-// Checked conversions from doubles to integers.
+// Checked conversions from doubles to integers, and of counts to sizes.
 //
 // Converting a double that is out of range (or NaN) straight to an integer type is undefined
 // behaviour in C++, so every such conversion in vole goes through one of these helpers.
 // Covered by tests/unit/values_test.cpp.
 #pragma once
 
+#include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // Truncates toward zero and keeps the low 16 bits, as a 16-bit machine would: 65537 gives 1,
 // -70000.5 gives -4464. NaN and the infinities give 0.
@@ -54,4 +57,13 @@ inline bool d_is_exact_integer(double d) {
 // True when d is integral and lies in the 16-bit signed range.
 inline bool d_is_i16(double d) {
     return d >= -32768.0 && d <= 32767.0 && static_cast<double>(static_cast<int16_t>(d)) == d;
+}
+
+// A count, length or pointer distance that cannot be negative, as a size for the allocator and
+// the byte routines. Saying so at each use keeps -Wsign-conversion meaningful elsewhere.
+template <class T>
+constexpr std::size_t to_size(T n) {
+    static_assert(std::is_integral_v<T> && std::is_signed_v<T>);
+    assert(n >= 0);
+    return static_cast<std::size_t>(n);
 }

@@ -336,7 +336,7 @@ TEST_F(Fields, MaybeFieldTargets) {
     assign_maybe_field(field_cell(2), &v);
     EXPECT_EQ(record(), "a new");
     std::string line(300 * 2, ' ');
-    for (int i = 0; i < 300; ++i) line[2 * i + 1] = 'x';
+    for (std::size_t i = 0; i < 300; ++i) line[2 * i + 1] = 'x';
     set_record(line.data(), line.size());
     assign_maybe_field(field_cell(300), &v);
     EXPECT_EQ(field(300), "new");

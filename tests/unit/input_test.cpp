@@ -102,7 +102,7 @@ TEST_F(Input, EveryRecordSeparatorAtEveryBufferSize) {
     };
     for (const auto& c : cases) {
         set_rs(c.rs);
-        for (std::size_t cap : {1, 2, 3, 5, 8, 4096})
+        for (std::size_t cap : {1u, 2u, 3u, 5u, 8u, 4096u})
             EXPECT_EQ(read_all(c.in, cap), c.want)
                 << "RS \"" << c.rs << "\" capacity " << cap << " input " << c.in;
     }

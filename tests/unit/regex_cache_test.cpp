@@ -55,9 +55,9 @@ TEST(RegexCache, EachTextCompilesOnce) {
 
     // Many distinct texts: each keeps its own machine.
     std::vector<ReMachine*> machines;
-    for (int i = 0; i < 3000; ++i)
+    for (std::size_t i = 0; i < 3000; ++i)
         machines.push_back(compile_regex(text(std::to_string(i).c_str())));
-    for (int i = 0; i < 3000; i += 7) {
+    for (std::size_t i = 0; i < 3000; i += 7) {
         EXPECT_EQ(compile_regex(text(std::to_string(i).c_str())), machines[i]);
         EXPECT_EQ(std::string(regex_source(machines[i])->chars()), std::to_string(i));
     }

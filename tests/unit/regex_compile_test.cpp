@@ -24,9 +24,13 @@ std::string shape(const ReMachine* m) {
             case ReStart: out += "START"; break;
             case ReEnd: out += "END"; break;
             case ReAnyRun: out += "RUN"; break;
-            case ReJump: out += "J>" + std::to_string(i + in.offset); break;
-            case ReBranchNext: out += "BN>" + std::to_string(i + in.offset); break;
-            case ReBranchTarget: out += "BT>" + std::to_string(i + in.offset); break;
+            case ReJump: out += "J>" + std::to_string(static_cast<int64_t>(i) + in.offset); break;
+            case ReBranchNext:
+                out += "BN>" + std::to_string(static_cast<int64_t>(i) + in.offset);
+                break;
+            case ReBranchTarget:
+                out += "BT>" + std::to_string(static_cast<int64_t>(i) + in.offset);
+                break;
             case ReAccept: out += "ACC"; break;
             default: out += "?"; break;
         }
@@ -146,7 +150,7 @@ TEST(RegexCompile, OperatorStackLimit) {
     constexpr int groups = limits::regex_parse_stack - 2;
     std::string ok = std::string(groups, '(') + "a" + std::string(groups, ')');
     EXPECT_EQ(shape_of(ok.c_str()), "S'a' ACC");
-    for (int depth : {groups + 1, groups + 2}) {
+    for (std::size_t depth : {groups + 1u, groups + 2u}) {
         std::string deep = std::string(depth, '(') + "a" + std::string(depth, ')');
         EXPECT_EQ(shape_of(deep.c_str()), "error 5") << depth;
     }

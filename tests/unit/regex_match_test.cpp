@@ -295,12 +295,14 @@ using Ends = uint32_t;  // bit e: an end at position e (subjects stay short)
 struct Reference {
     const std::string& s;
     bool text_starts_here = true;  // false: s is the rest of a larger text, where "^" never holds
+    static std::size_t pos(int p) { return static_cast<std::size_t>(p); }
     Ends ends(const Node* n, int p) const {
         int len = static_cast<int>(s.size());
         switch (n->kind) {
-            case Node::Lit: return p < len && s[p] == n->ch ? Ends(1) << (p + 1) : 0;
+            case Node::Lit: return p < len && s[pos(p)] == n->ch ? Ends(1) << (p + 1) : 0;
             case Node::Set:
-                return p < len && n->set[static_cast<unsigned char>(s[p])] ? Ends(1) << (p + 1) : 0;
+                return p < len && n->set[static_cast<unsigned char>(s[pos(p)])] ? Ends(1) << (p + 1)
+                                                                                : 0;
             case Node::Any: return p < len ? Ends(1) << (p + 1) : 0;
             case Node::Start: return text_starts_here && p == 0 ? Ends(1) << p : 0;
             case Node::End: return p == len ? Ends(1) << p : 0;
@@ -480,7 +482,7 @@ TEST(RegexMatch, ArbitraryTextsAreSafe) {
     static const char alphabet[] = "ab.*+?|()^$[]-\\x0";
     for (int i = 0; i < 20000; ++i) {
         std::string text;
-        for (int n = rng() % 10; n > 0; --n) text += alphabet[rng() % (sizeof alphabet - 1)];
+        for (auto n = rng() % 10; n > 0; --n) text += alphabet[rng() % (sizeof alphabet - 1)];
         regex_error_code = 0;
         ReMachine* m = REcompile(text.c_str());
         if (!m) {

@@ -55,7 +55,7 @@ TEST(Symbols, NamesSharingAChainAreFoundInAnyOrder) {
     for (const auto& n : names) syms.push_back(find_symbol(n.c_str()));
     // Every lookup moves its symbol to the front; interleave them so that every position of
     // the chain is taken out and put back.
-    for (int round = 0; round < 3; ++round)
+    for (std::size_t round = 0; round < 3; ++round)
         for (std::size_t i = 0; i < names.size(); ++i) {
             std::size_t k = (i * 3 + round) % names.size();
             EXPECT_EQ(find_symbol(names[k].c_str()), syms[k]) << names[k];
