@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "output/state.h"
 #include "records/input.h"
 #include "values/diagnostics.h"
 
@@ -21,16 +22,6 @@ namespace {
 constexpr int out_pipe_kind = -3;
 constexpr int in_pipe_kind = -4;
 
-// The shell: its program path, then its options, one argument each. Set up on the first
-// command, so a program that never runs one does not need VOLESHELL.
-bool shell_ready = false;
-std::vector<std::string> shell_words;
-std::vector<char*> shell_argv;  // shell_words, a slot for the command, and the final null
-
-bool prefix_ready = false;
-std::string temp_prefix;
-uint16_t temp_counter = 0;
-
 bool is_blank_char(char c) {
     return c == ' ' || c == '\t';
 }
@@ -40,26 +31,27 @@ void set_up_shell() {
     if (!value) report_fatal_at_once(0, "VOLESHELL not set in environment");
     // The program is the text up to the first blank, even when that text is empty; the rest is
     // split at runs of blanks into separate options.
+    CommandState& cs = output_state.commands;
     const char* p = value;
     while (*p && !is_blank_char(*p)) ++p;
-    shell_words.assign(1, std::string(value, p));
+    cs.shell_words.assign(1, std::string(value, p));
     while (*p) {
         while (is_blank_char(*p)) ++p;
         const char* word = p;
         while (*p && !is_blank_char(*p)) ++p;
-        if (p > word) shell_words.emplace_back(word, p);
+        if (p > word) cs.shell_words.emplace_back(word, p);
     }
-    shell_argv.clear();
-    for (std::string& w : shell_words) shell_argv.push_back(&w[0]);
-    shell_argv.push_back(nullptr);  // the command
-    shell_argv.push_back(nullptr);
-    shell_ready = true;
+    cs.shell_argv.clear();
+    for (std::string& w : cs.shell_words) cs.shell_argv.push_back(&w[0]);
+    cs.shell_argv.push_back(nullptr);  // the command
+    cs.shell_argv.push_back(nullptr);
+    cs.shell_ready = true;
 }
 
 void set_up_prefix() {
     const char* value = std::getenv("VOLETMPDIR");
-    temp_prefix = value ? value : "";
-    prefix_ready = true;
+    output_state.commands.temp_prefix = value ? value : "";
+    output_state.commands.prefix_ready = true;
 }
 
 // Creates the next free temporary file, exclusively and readable only by its owner, so that
@@ -68,7 +60,7 @@ void set_up_prefix() {
 // errno set; `*number` receives the last number tried.
 int create_temp_file(uint16_t* number) {
     for (unsigned tries = 0; tries <= 0xFFFFu; ++tries) {
-        uint16_t n = temp_counter++;
+        uint16_t n = output_state.commands.temp_counter++;
         *number = n;
         int fd = ::open(temp_name(n).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -85,7 +77,7 @@ namespace {
 // `target` (0 or 1). The command text is handed over unchanged, so a list of commands ("a; b")
 // or a pipeline reads or writes the temporary file as a whole.
 int run_shell(const char* command, int fd, int target) {
-    if (!shell_ready) set_up_shell();
+    if (!output_state.commands.shell_ready) set_up_shell();
     std::fflush(stderr);
     std::fflush(stdout);
     posix_spawn_file_actions_t actions;
@@ -100,10 +92,11 @@ int run_shell(const char* command, int fd, int target) {
         else
             posix_spawn_file_actions_adddup2(&actions, fd, target);
     }
-    shell_argv[shell_argv.size() - 2] = const_cast<char*>(command);
+    std::vector<char*>& argv = output_state.commands.shell_argv;
+    argv[argv.size() - 2] = const_cast<char*>(command);
     pid_t pid;
-    int rc = posix_spawn(&pid, shell_argv[0], actions_used, nullptr, shell_argv.data(), environ);
-    shell_argv[shell_argv.size() - 2] = nullptr;
+    int rc = posix_spawn(&pid, argv[0], actions_used, nullptr, argv.data(), environ);
+    argv[argv.size() - 2] = nullptr;
     if (actions_used) posix_spawn_file_actions_destroy(actions_used);
     if (rc != 0) return -1;
     int status;
@@ -122,10 +115,10 @@ int run_command(const char* command) {
 }
 
 std::string temp_name(uint16_t number) {
-    if (!prefix_ready) set_up_prefix();
+    if (!output_state.commands.prefix_ready) set_up_prefix();
     char tail[16];
     std::snprintf(tail, sizeof tail, "VOLE%04X.TMP", static_cast<unsigned>(number));
-    return temp_prefix + tail;
+    return output_state.commands.temp_prefix + tail;
 }
 
 std::FILE* open_output_pipe(uint16_t* number) {
@@ -161,7 +154,7 @@ int finish_output_pipe(const char* command, uint16_t number) {
 
 InputFile* open_input_pipe(const char* command, uint16_t* number) {
     // The shell is set up first: without VOLESHELL the run ends before a file is made.
-    if (!shell_ready) set_up_shell();
+    if (!output_state.commands.shell_ready) set_up_shell();
     int fd = create_temp_file(number);
     std::string name = temp_name(*number);
     if (fd < 0) {
@@ -189,10 +182,5 @@ void* open_pipe(const char* command, int kind, uint16_t* number) {
 }
 
 void reset_command_state() {
-    shell_ready = false;
-    shell_words.clear();
-    shell_argv.clear();
-    prefix_ready = false;
-    temp_prefix.clear();
-    temp_counter = 0;
+    OutputState::restart(output_state.commands);
 }

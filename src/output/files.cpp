@@ -12,18 +12,15 @@
 #include <cstring>
 
 #include "output/command.h"
+#include "output/state.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "values/diagnostics.h"
 #include "values/exit.h"
 #include "values/memory.h"
 
-FileEntry* file_table = nullptr;
-
 namespace {
 
-bool table_ready = false;
-bool closing_down = false;
 const char stderr_name[] = "/dev/stderr";
 
 constexpr std::size_t entry_units = bytes_to_units(sizeof(FileEntry));
@@ -53,7 +50,7 @@ inline bool is_standard_stream(const void* f) {
 }
 
 void ensure_ready() {
-    if (!table_ready) file_table_init();
+    if (!output_state.files.ready) file_table_init();
 }
 
 FileEntry* new_entry(SharedString* name, int kind) {
@@ -122,26 +119,26 @@ void* open_stream(FileEntry* e) {
 }  // namespace
 
 void file_table_init() {
-    if (table_ready) return;
-    table_ready = true;
+    if (output_state.files.ready) return;
+    output_state.files.ready = true;
     FileEntry* e = new_entry(new_string(stderr_name), OutWrite);
     e->stream = stderr;
-    e->next = file_table;
-    file_table = e;
+    e->next = output_state.files.first;
+    output_state.files.first = e;
 }
 
 void* file_find(SharedString* name, int kind) {
     ensure_ready();
-    FileEntry** link = &file_table;
-    for (FileEntry* e = file_table; e; link = &e->next, e = e->next) {
+    FileEntry** link = &output_state.files.first;
+    for (FileEntry* e = output_state.files.first; e; link = &e->next, e = e->next) {
         if (!same_name(e->name, name)) continue;
         if (e->kind != kind && (e->kind < OutAppend || kind < OutAppend))
             report_runtime_error("use of file \"%s\"\n\tis inconsistent with previous use",
                                  name->chars());
-        if (e != file_table) {
+        if (e != output_state.files.first) {
             *link = e->next;
-            e->next = file_table;
-            file_table = e;
+            e->next = output_state.files.first;
+            output_state.files.first = e;
         }
         return e->stream;
     }
@@ -153,15 +150,15 @@ void* file_find(SharedString* name, int kind) {
     }
     e->stream = stream;
     string_ref(name);
-    e->next = file_table;
-    file_table = e;
+    e->next = output_state.files.first;
+    output_state.files.first = e;
     return stream;
 }
 
 int file_close(SharedString* name) {
     ensure_ready();
-    FileEntry** link = &file_table;
-    FileEntry* e = file_table;
+    FileEntry** link = &output_state.files.first;
+    FileEntry* e = output_state.files.first;
     while (e && !same_name(e->name, name)) {
         link = &e->next;
         e = e->next;
@@ -204,12 +201,12 @@ int file_close(SharedString* name) {
 
 void close_down() {
     // An error reported from inside the close-down comes back here through exit_program.
-    if (closing_down) return;
-    closing_down = true;
+    if (output_state.files.closing_down) return;
+    output_state.files.closing_down = true;
     bool failed = false;
     int err;
 
-    for (FileEntry* e = file_table; e; e = e->next) {
+    for (FileEntry* e = output_state.files.first; e; e = e->next) {
         if (e->kind != InPipe || !e->stream) continue;
         input_close(static_cast<InputFile*>(e->stream));
         remove_temp_file(e->temp_number);
@@ -217,7 +214,7 @@ void close_down() {
     }
     // Files and standard output are flushed before the commands of output pipes run, so that
     // a command sees what the program wrote to a file.
-    for (FileEntry* e = file_table; e; e = e->next) {
+    for (FileEntry* e = output_state.files.first; e; e = e->next) {
         if ((e->kind != OutWrite && e->kind != OutAppend) || is_standard_stream(e->stream))
             continue;
         if (!flush_ok(static_cast<std::FILE*>(e->stream), &err)) {
@@ -229,7 +226,7 @@ void close_down() {
         report_message(err, "write error on standard output");
         failed = true;
     }
-    for (FileEntry* e = file_table; e; e = e->next) {
+    for (FileEntry* e = output_state.files.first; e; e = e->next) {
         if (e->kind != OutPipe || !e->stream) continue;
         auto* f = static_cast<std::FILE*>(e->stream);
         e->stream = nullptr;
@@ -248,8 +245,8 @@ void close_down() {
 }
 
 void file_table_release() {
-    while (FileEntry* e = file_table) {
-        file_table = e->next;
+    while (FileEntry* e = output_state.files.first) {
+        output_state.files.first = e->next;
         if (e->stream) {
             switch (e->kind) {
                 case InPipe:
@@ -268,8 +265,7 @@ void file_table_release() {
         string_release(e->name);
         block_free(e, entry_units);
     }
-    closing_down = false;
-    table_ready = false;
+    OutputState::restart(output_state.files);
 }
 
 void file_table_reset() {

@@ -32,8 +32,7 @@ struct FileEntry {
     void* stream;          // std::FILE* for the output kinds, InputFile* for the input kinds
 };
 
-// The list, most recently used first.
-extern FileEntry* file_table;
+// The list itself, most recently used first, is output_state.files.first (output/state.h).
 
 // Start-up: enters standard error under "/dev/stderr" as the first entry (kind OutWrite). The
 // table also enters it by itself on first use, so calling this is optional but harmless.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "output/files.h"
+#include "output/state.h"
 #include "records/field.h"
 #include "values/cell.h"
 #include "values/checked.h"
@@ -16,12 +17,6 @@
 #include "values/variables.h"
 
 namespace {
-
-// The sprintf work buffer: `sprintf_size` bytes of text plus room for the terminating zero that
-// the platform's formatter writes.
-char default_sprintf_buffer[limits::sprintf_buffer + 1];
-char* sprintf_start = default_sprintf_buffer;
-std::size_t sprintf_size = limits::sprintf_buffer;
 
 // Every byte vole prints goes through here. Most pieces are short and fit in the stream's
 // buffer: they are copied there directly, by the test that putc makes for one byte, instead of
@@ -144,7 +139,8 @@ struct Output {
 };
 
 [[noreturn]] void sprintf_overflow() {
-    report_runtime_limit_exceeded("sprintf buffer", static_cast<unsigned>(sprintf_size));
+    report_runtime_limit_exceeded("sprintf buffer",
+                                  static_cast<unsigned>(output_state.sprintf_buffer.size));
 }
 
 [[noreturn]] void not_enough_arguments(const Output& o) {
@@ -398,7 +394,8 @@ int written_number(const char*& q, bool& too_big) {
 }  // namespace
 
 SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) {
-    Output o{stream, sprintf_start, sprintf_start + sprintf_size, format, 0};
+    char* const buffer = output_state.sprintf_buffer.start;
+    Output o{stream, buffer, buffer + output_state.sprintf_buffer.size, format, 0};
     int counter = 0;
     int next = 0;  // the next argument
     const char* p = format;
@@ -539,7 +536,7 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
         }
     }
     if (stream) return nullptr;
-    return new_string_from(sprintf_start, static_cast<std::size_t>(o.w - sprintf_start));
+    return new_string_from(buffer, static_cast<std::size_t>(o.w - buffer));
 }
 
 Cell* bi_printf(Cell* sp) {
@@ -568,19 +565,19 @@ Cell* bi_sprintf(Cell* sp) {
 }
 
 std::size_t sprintf_buffer_size() {
-    return sprintf_size;
+    return output_state.sprintf_buffer.size;
 }
 
 void sprintf_buffer_reset() {
-    if (sprintf_start != default_sprintf_buffer)
-        block_free(sprintf_start, bytes_to_units(sprintf_size + 1));
-    sprintf_start = default_sprintf_buffer;
-    sprintf_size = limits::sprintf_buffer;
+    SprintfState& b = output_state.sprintf_buffer;
+    if (b.start != b.fixed) block_free(b.start, bytes_to_units(b.size + 1));
+    OutputState::restart(b);
 }
 
 void set_sprintf_buffer_size(std::size_t bytes) {
     if (bytes <= limits::sprintf_buffer) return;
     sprintf_buffer_reset();
-    sprintf_start = static_cast<char*>(block_alloc(bytes_to_units(bytes + 1)));
-    sprintf_size = bytes;
+    SprintfState& b = output_state.sprintf_buffer;
+    b.start = static_cast<char*>(block_alloc(bytes_to_units(bytes + 1)));
+    b.size = bytes;
 }

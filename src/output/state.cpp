@@ -5,6 +5,8 @@
 #include "output/files.h"
 #include "output/print.h"
 
+OutputState output_state;
+
 void output_reset() {
     file_table_release();
     reset_command_state();

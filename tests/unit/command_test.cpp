@@ -10,6 +10,7 @@
 #include <string>
 
 #include "output/command.h"
+#include "output/state.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "test_support.h"
@@ -32,18 +33,18 @@ bool exists(const std::string& name) {
     return ::lstat(name.c_str(), &st) == 0;
 }
 
-// Each test runs in a fresh directory with the command state as at start-up.
+// Each test runs in a fresh directory with the output layer, commands included, as at start-up.
 class Command : public testing::Test {
    protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(scratch_.enter("/tmp/vole-command-XXXXXX"));
         ::setenv("VOLESHELL", "/bin/sh -c", 1);
         ::unsetenv("VOLETMPDIR");
-        reset_command_state();
+        output_reset();
     }
     void TearDown() override {
         ASSERT_NO_FATAL_FAILURE(scratch_.leave());
-        reset_command_state();
+        output_reset();
     }
     ScratchDir scratch_;
 };

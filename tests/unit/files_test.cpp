@@ -15,6 +15,7 @@
 
 #include "output/command.h"
 #include "output/files.h"
+#include "output/state.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "test_support.h"
@@ -53,7 +54,8 @@ int close_name(const char* name) {
 
 std::vector<std::string> table_names() {
     std::vector<std::string> v;
-    for (FileEntry* e = file_table; e; e = e->next) v.emplace_back(e->name->chars(), e->name->len);
+    for (FileEntry* e = output_state.files.first; e; e = e->next)
+        v.emplace_back(e->name->chars(), e->name->len);
     return v;
 }
 
@@ -66,10 +68,10 @@ class Files : public ::testing::Test {
     }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(scratch.enter("/tmp/vole-files-XXXXXX"));
-        file_table_reset();
         setenv("VOLESHELL", "/bin/sh -c", 1);
         unsetenv("VOLETMPDIR");
-        reset_command_state();
+        output_reset();
+        file_table_init();
     }
     void TearDown() override { ASSERT_NO_FATAL_FAILURE(scratch.leave()); }
     ScratchDir scratch;
@@ -315,7 +317,8 @@ TEST_F(FilesDeath, BeyondTheOpenFileLimit) {
                 string_release(n);
             }
             // Closing names makes room again; a name closed and used again is read anew.
-            while (file_table && file_table->kind == InFile) file_close(file_table->name);
+            while (output_state.files.first && output_state.files.first->kind == InFile)
+                file_close(output_state.files.first->name);
             SharedString* n = name_of("f0");
             InputFile* in = file_find_input(n, InFile);
             std::size_t len;

@@ -11,6 +11,7 @@
 #include "execute/interp.h"
 #include "output/command.h"
 #include "output/files.h"
+#include "output/state.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "test_support.h"
@@ -29,16 +30,15 @@ class Getline : public testing::Test {
         ASSERT_NO_FATAL_FAILURE(scratch_.enter("/tmp/vole-getline-XXXXXX"));
         ::setenv("VOLESHELL", "/bin/sh -c", 1);
         ::unsetenv("VOLETMPDIR");
-        reset_command_state();
         init_builtin_cells();
         init_fields();
-        file_table_reset();
+        output_reset();
+        file_table_init();
         var_.kind = Cell::Uninit;
     }
     void TearDown() override {
-        file_table_reset();
+        output_reset();
         ASSERT_NO_FATAL_FAILURE(scratch_.leave());
-        reset_command_state();
     }
 
     // getline var < name: [target address][name][InFile]
