@@ -12,6 +12,7 @@
 #include "builtins/state.h"
 #include "execute/state.h"
 #include "main/startup.h"
+#include "main/state.h"
 #include "output/state.h"
 #include "records/state.h"
 #include "regex/state.h"

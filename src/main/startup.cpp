@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "execute/listing.h"
 #include "main/run.h"
+#include "main/state.h"
 #include "output/files.h"
 #include "output/print.h"
 #include "records/field.h"
@@ -23,9 +23,9 @@
 #error "VOLE_VERSION is defined by the build from project(VERSION ...) in CMakeLists.txt"
 #endif
 
-namespace {
+StartupState startup_state;
 
-std::vector<const char*> program_file_list;
+namespace {
 
 [[noreturn]] void usage_error(const char* fmt, const char* arg) {
     report_message(0, fmt, arg);
@@ -67,7 +67,7 @@ void act_on_w_option(char* value) {
 }  // namespace
 
 void startup_reset() {
-    std::vector<const char*>().swap(program_file_list);
+    startup_state = StartupState{};
 }
 
 void print_version() {
@@ -93,7 +93,7 @@ int vole_main(int argc, char** argv) {
     while (i < argc && argv[i][0] == '-') {
         char* arg = argv[i];
         if (arg[1] == 0) {
-            if (program_file_list.empty()) usage_error("%s", "no program");
+            if (startup_state.program_file_list.empty()) usage_error("%s", "no program");
             break;
         }
         char letter = arg[1];
@@ -118,7 +118,7 @@ int vole_main(int argc, char** argv) {
             break;
         }
         switch (letter) {
-            case 'f': program_file_list.push_back(value); break;
+            case 'f': startup_state.program_file_list.push_back(value); break;
             case 'v':
                 if (!command_line_assign(value)) usage_error("improper assignment: -v %s", value);
                 break;
@@ -131,7 +131,7 @@ int vole_main(int argc, char** argv) {
 
     char* program_text = nullptr;
     int first_operand;
-    if (!program_file_list.empty()) {
+    if (!startup_state.program_file_list.empty()) {
         first_operand = i;
     } else {
         if (i >= argc) usage_error("%s", "no program");
@@ -140,8 +140,8 @@ int vole_main(int argc, char** argv) {
             if (*p == '\'') *p = '"';
         first_operand = i + 1;
     }
-    program_files = program_file_list.data();
-    program_file_count = program_file_list.size();
+    program_files = startup_state.program_file_list.data();
+    program_file_count = startup_state.program_file_list.size();
     build_argv(argc - first_operand, argv + first_operand);
     scanner_start(program_text);
     translate_and_run();

@@ -13,6 +13,3 @@ void set_binmode(int flags);
 
 // Runs the whole program; the process entry point calls it.
 int vole_main(int argc, char** argv);
-
-// Forgets the program files of the command line, as at start-up.
-void startup_reset();

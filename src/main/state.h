@@ -1,0 +1,18 @@
+// The start-up layer's state, and its reset to what it is when the process starts.
+//
+// All that start-up itself keeps is the list of -f program files; the flags that options set
+// (-W dump, -W posix_space, -W sprintf, the field separator) belong to the layers that use them.
+// startup_reset is called by main/embed.h first of all, before the layers below it.
+// Covered by tests/reset/reset_test.cpp.
+#pragma once
+
+#include <vector>
+
+struct StartupState {
+    std::vector<const char*> program_file_list;  // the -f operands, in order
+};
+
+extern StartupState startup_state;
+
+// Forgets the program files of the command line, giving back their list.
+void startup_reset();
