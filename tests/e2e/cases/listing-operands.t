@@ -353,3 +353,192 @@ function r(s) { n = split(s, A, /,/); sub(/x+/, "&y"); return s ~ /ab+/ || /cd/ 
 	/ab+/
 029 match0	0x
 	/cd/
+
+
+### every opcode that is listed by its name alone, and a range of two patterns
+=== only full
+=== args
+-W dump -f prog.awk
+=== file prog.awk
+function g(x, y) {
+  x = -x + +y - x * y / x % y ^ 2
+  x += 1; x -= 1; x *= 2; x /= 2; x %= 3; x ^= 2
+  $1 += 1; $1 -= 1; $1 *= 2; $1 /= 2; $1 %= 3; $1 ^= 2
+  $x++; $x--; ++$x; --$x; ++x; --x
+  y = !x; y = x && y; y = x == y; y = x != y; y = x < y; y = x <= y; y = x > y; y = x >= y
+  if ((x, y) in A) delete A[x]; y = $(x + 1)
+  exit x
+}
+$1 == "a", $1 == "b" { next }
+=== stderr
+function g
+000 l_pusha	0
+002 l_pushi	0
+004 uminus
+005 l_pushi	1
+007 uplus
+008 add
+009 l_pushi	0
+011 l_pushi	1
+013 mul
+014 l_pushi	0
+016 div
+017 l_pushi	1
+019 pushd	2
+021 pow
+022 mod
+023 sub
+024 assign
+025 pop
+026 l_pusha	0
+028 pushd	1
+030 add_asg
+031 pop
+032 l_pusha	0
+034 pushd	1
+036 sub_asg
+037 pop
+038 l_pusha	0
+040 pushd	2
+042 mul_asg
+043 pop
+044 l_pusha	0
+046 pushd	2
+048 div_asg
+049 pop
+050 l_pusha	0
+052 pushd	3
+054 mod_asg
+055 pop
+056 l_pusha	0
+058 pushd	2
+060 pow_asg
+061 pop
+062 f_pusha	$1
+064 pushd	1
+066 f_add_asg
+067 pop
+068 f_pusha	$1
+070 pushd	1
+072 f_sub_asg
+073 pop
+074 f_pusha	$1
+076 pushd	2
+078 f_mul_asg
+079 pop
+080 f_pusha	$1
+082 pushd	2
+084 f_div_asg
+085 pop
+086 f_pusha	$1
+088 pushd	3
+090 f_mod_asg
+091 pop
+092 f_pusha	$1
+094 pushd	2
+096 f_pow_asg
+097 pop
+098 l_pushi	0
+100 fe_pusha
+101 f_post_inc
+102 pop
+103 l_pushi	0
+105 fe_pusha
+106 f_post_dec
+107 pop
+108 l_pushi	0
+110 fe_pusha
+111 f_pre_inc
+112 pop
+113 l_pushi	0
+115 fe_pusha
+116 f_pre_dec
+117 pop
+118 l_pusha	0
+120 pre_inc
+121 pop
+122 l_pusha	0
+124 pre_dec
+125 pop
+126 l_pusha	1
+128 l_pushi	0
+130 not
+131 assign
+132 pop
+133 l_pusha	1
+135 l_pushi	0
+137 dup
+138 jz		143
+140 pop
+141 l_pushi	1
+143 test
+144 assign
+145 pop
+146 l_pusha	1
+148 l_pushi	0
+150 l_pushi	1
+152 eq
+153 assign
+154 pop
+155 l_pusha	1
+157 l_pushi	0
+159 l_pushi	1
+161 neq
+162 assign
+163 pop
+164 l_pusha	1
+166 l_pushi	0
+168 l_pushi	1
+170 lt
+171 assign
+172 pop
+173 l_pusha	1
+175 l_pushi	0
+177 l_pushi	1
+179 lte
+180 assign
+181 pop
+182 l_pusha	1
+184 l_pushi	0
+186 l_pushi	1
+188 gt
+189 assign
+190 pop
+191 l_pusha	1
+193 l_pushi	0
+195 l_pushi	1
+197 gte
+198 assign
+199 pop
+200 l_pushi	0
+202 l_pushi	1
+204 a_cat
+206 a_pusha	A
+208 a_test
+209 jz		216
+211 l_pushi	0
+213 a_pusha	A
+215 a_del
+216 l_pusha	1
+218 l_pushi	0
+220 pushd	1
+222 add
+223 fe_pushi
+224 assign
+225 pop
+226 l_pushi	0
+228 exit
+229 ret0
+MAIN
+000 omain
+001 range	013 020 021
+006 f_pushi	$1
+009 pushs	"a"
+011 eq
+012 stop
+013 f_pushi	$1
+016 pushs	"b"
+018 eq
+019 stop
+020 next
+021 ol_gl
