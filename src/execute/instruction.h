@@ -1,8 +1,10 @@
 // The code word and the opcodes shared by the translator, the interpreter and the listing.
 //
 // Every opcode word is followed by its operand words; their number and meaning are fixed by the
-// opcode (opcodes.def). A jump distance counts words from the operand word that holds it: the
-// target of a jump whose operand word is at index i with distance d is index i + d.
+// opcode's operand shape (opcodes.def). A jump distance counts words from the operand word that
+// holds it: the target of a jump whose operand word is at index i with distance d is index i + d.
+// opcodes.def is the one table of the instruction set: the enum, opcode_info (names, operand
+// shapes and word counts, stack effects) and the loop's jump table are all made from it.
 // Covered by tests/unit/instruction_test.cpp.
 #pragma once
 
@@ -15,46 +17,85 @@ struct AssocArray;
 struct ArrayLoopState;
 struct FunctionInfo;
 
-enum Opcode : uint16_t {
-#define OPCODE(name, number, operands, shape) OP_##name = number,
-#include "execute/opcodes.def"
-#undef OPCODE
-};
+// What the operand words after an opcode hold, and how many words they take.
+#define VOLE_OPERAND_SHAPES(SHAPE)                                                   \
+    SHAPE(NONE, 0)      /* no operand */                                             \
+    SHAPE(FIELD, 1)     /* a field cell, or the cell of NF, RS, FS, CONVFMT, OFMT */ \
+    SHAPE(FIELD_NUM, 2) /* a field cell and its constant number */                   \
+    SHAPE(CONST, 1)     /* a constant cell */                                        \
+    SHAPE(DOUBLE, 1)    /* address of a double */                                    \
+    SHAPE(STRING, 1)    /* a SharedString (the code holds one reference) */          \
+    SHAPE(INT, 1)       /* a signed 16-bit integer */                                \
+    SHAPE(VAR, 1)       /* a variable's cell */                                      \
+    SHAPE(SLOT, 1)      /* a local slot number */                                    \
+    SHAPE(ARRAY, 1)     /* an AssocArray */                                          \
+    SHAPE(ALOOP, 2)     /* a distance and an ArrayLoopState */                       \
+    SHAPE(COUNT, 1)     /* a count */                                                \
+    SHAPE(ROUTINE, 1)   /* a BuiltinRoutine */                                       \
+    SHAPE(JUMP, 1)      /* a distance */                                             \
+    SHAPE(REGEX, 1)     /* a ReMachine */                                            \
+    SHAPE(RANGE, 4)     /* the state word and three distances */                     \
+    SHAPE(CALL, 2)      /* a FunctionInfo and an argument count */
 
 enum OperandShape : uint8_t {
-    SHAPE_NONE,       // no operand
-    SHAPE_FIELD,      // a field cell, or the cell of NF, RS, FS, CONVFMT, OFMT
-    SHAPE_FIELD_NUM,  // a field cell and its constant number
-    SHAPE_CONST,      // a constant cell
-    SHAPE_DOUBLE,     // address of a double
-    SHAPE_STRING,     // a SharedString (the code holds one reference)
-    SHAPE_INT,        // a signed 16-bit integer
-    SHAPE_VAR,        // a variable's cell
-    SHAPE_SLOT,       // a local slot number
-    SHAPE_ARRAY,      // an AssocArray
-    SHAPE_ALOOP,      // a distance and an ArrayLoopState
-    SHAPE_COUNT,      // a count
-    SHAPE_ROUTINE,    // a BuiltinRoutine
-    SHAPE_JUMP,       // a distance
-    SHAPE_REGEX,      // a ReMachine
-    SHAPE_RANGE,      // the state word and three distances
-    SHAPE_CALL,       // a FunctionInfo and an argument count
+#define SHAPE(name, words) SHAPE_##name,
+    VOLE_OPERAND_SHAPES(SHAPE)
+#undef SHAPE
 };
 
-inline constexpr int opcode_count = 86;
-#define OPCODE(name, number, operands, shape) +1
-static_assert(0
+inline constexpr uint8_t shape_words[] = {
+#define SHAPE(name, words) words,
+    VOLE_OPERAND_SHAPES(SHAPE)
+#undef SHAPE
+};
+
+// Stack entries taken by an opcode whose number of them is not fixed (see opcodes.def).
+inline constexpr int8_t BY_COUNT = -1;    // its count operand: a_cat, call
+inline constexpr int8_t BY_ROUTINE = -2;  // whatever its routine takes: builtin, print
+
+enum Opcode : uint16_t {
+#define OPCODE(name, number, shape, takes, leaves) OP_##name = number,
 #include "execute/opcodes.def"
-                  == opcode_count,
-              "every opcode is defined once");
 #undef OPCODE
+};
+
+inline constexpr int opcode_count = 0
+#define OPCODE(name, number, shape, takes, leaves) +1
+#include "execute/opcodes.def"
+#undef OPCODE
+    ;
 
 struct OpcodeInfo {
     const char* name;
-    uint8_t operands;
+    uint8_t operands;  // the words after the opcode, by its shape
     OperandShape shape;
+    int8_t takes;   // stack entries removed, or BY_COUNT, BY_ROUTINE
+    int8_t leaves;  // stack entries pushed
 };
-extern const OpcodeInfo opcode_info[opcode_count];
+
+inline constexpr OpcodeInfo opcode_info[] = {
+#define OPCODE(name, number, shape, takes, leaves) \
+    {#name, shape_words[SHAPE_##shape], SHAPE_##shape, takes, leaves},
+#include "execute/opcodes.def"
+#undef OPCODE
+};
+
+namespace opcode_order {
+// The numbers written in opcodes.def: the loop's jump table and opcode_info are indexed by
+// position, so each must equal its position.
+inline constexpr int numbers[] = {
+#define OPCODE(name, number, shape, takes, leaves) number,
+#include "execute/opcodes.def"
+#undef OPCODE
+};
+constexpr bool numbers_are_positions() {
+    for (int i = 0; i < opcode_count; ++i)
+        if (numbers[i] != i) return false;
+    return true;
+}
+static_assert(numbers_are_positions(), "every opcode's number is its position in opcodes.def");
+static_assert(opcode_count == 86, "86 opcodes, numbered 0 to 85");
+}  // namespace opcode_order
 
 // One word of code.
 union Instruction {

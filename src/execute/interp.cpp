@@ -564,7 +564,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
         // Indexed by the opcode's low bits: the entries past the last opcode report a bad opcode.
 #define BAD4 &&op_bad, &&op_bad, &&op_bad, &&op_bad,
     static const void* const dispatch[] = {
-#define OPCODE(name, number, operands, shape) &&op_##name,
+#define OPCODE(name, number, shape, takes, leaves) &&op_##name,
 #include "execute/opcodes.def"
 #undef OPCODE
         BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 && op_bad,

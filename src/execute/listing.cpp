@@ -28,71 +28,6 @@ constexpr std::size_t listed_units = bytes_to_units(sizeof(ListedFunction));
 
 ListedFunction* listed_functions;
 
-// The opcodes that are listed by their name alone.
-bool listed_by_name(intptr_t op) {
-    switch (op) {
-        case OP_fe_pusha:
-        case OP_fe_pushi:
-        case OP_nf_pushi:
-        case OP_stop:
-        case OP_pop:
-        case OP_dup:
-        case OP_add:
-        case OP_sub:
-        case OP_mul:
-        case OP_div:
-        case OP_mod:
-        case OP_pow:
-        case OP_not:
-        case OP_test:
-        case OP_a_test:
-        case OP_a_del:
-        case OP_a_cat:
-        case OP_uminus:
-        case OP_uplus:
-        case OP_assign:
-        case OP_add_asg:
-        case OP_sub_asg:
-        case OP_mul_asg:
-        case OP_div_asg:
-        case OP_mod_asg:
-        case OP_pow_asg:
-        case OP_f_assign:
-        case OP_f_add_asg:
-        case OP_f_sub_asg:
-        case OP_f_mul_asg:
-        case OP_f_div_asg:
-        case OP_f_mod_asg:
-        case OP_f_pow_asg:
-        case OP_cat:
-        case OP_post_inc:
-        case OP_post_dec:
-        case OP_pre_inc:
-        case OP_pre_dec:
-        case OP_f_post_inc:
-        case OP_f_post_dec:
-        case OP_f_pre_inc:
-        case OP_f_pre_dec:
-        case OP_eq:
-        case OP_neq:
-        case OP_lt:
-        case OP_lte:
-        case OP_gt:
-        case OP_gte:
-        case OP_match2:
-        case OP_exit:
-        case OP_exit0:
-        case OP_next:
-        case OP_ret:
-        case OP_ret0:
-        case OP_ol_gl:
-        case OP_ol_gl_nr:
-        case OP_omain:
-        case OP_jmain: return true;
-        default: return false;
-    }
-}
-
 const char* text_or_empty(const SharedString* s) {
     return s ? s->chars() : "";
 }
@@ -169,115 +104,68 @@ void list_code(const Instruction* code, std::FILE* out) {
     while (p->op != OP_halt) {
         const int at = as_int(p - code);
         const intptr_t op = p->op;
+        std::fprintf(out, "%03d ", at);
+        if (op < 0 || op >= opcode_count) {
+            std::fprintf(out, "bad instruction\n");
+            ++p;
+            continue;
+        }
+        const OpcodeInfo& info = opcode_info[op];
+        const char* name = info.name;
         // A jump's target: the index of its operand word plus the distance it holds.
         auto target = [&](int word) { return at + word + as_int(p[word].ival); };
-        std::fprintf(out, "%03d ", at);
-        int words = 1;
-        switch (op) {
-            case OP_f_pusha:
+        switch (info.shape) {
+            case SHAPE_NONE:
+            case SHAPE_COUNT: std::fprintf(out, "%s\n", name); break;
+            case SHAPE_FIELD:
                 if (is_field_variable(p[1].cell))
-                    std::fprintf(out, "f_pusha\t%s\n", program_name_of(SK_FIELD, p[1].cell));
+                    std::fprintf(out, "%s\t%s\n", name, program_name_of(SK_FIELD, p[1].cell));
                 else
-                    std::fprintf(out, "f_pusha\t$%d\n", field_index_of(p[1].cell));
-                words = 2;
+                    std::fprintf(out, "%s\t$%d\n", name, field_index_of(p[1].cell));
                 break;
-            case OP_f_pushi:
-                std::fprintf(out, "f_pushi\t$%d\n", as_int(p[2].ival));
-                words = 3;
+            case SHAPE_FIELD_NUM: std::fprintf(out, "%s\t$%d\n", name, as_int(p[2].ival)); break;
+            case SHAPE_CONST: list_constant(p[1].cell, out); break;
+            case SHAPE_DOUBLE: std::fprintf(out, "%s\t%.6g\n", name, *p[1].dbl); break;
+            case SHAPE_STRING: std::fprintf(out, "%s\t\"%s\"\n", name, p[1].str->chars()); break;
+            case SHAPE_INT:
+            case SHAPE_SLOT: std::fprintf(out, "%s\t%d\n", name, as_int(p[1].ival)); break;
+            case SHAPE_VAR:
+                if (op == OP_pushi)
+                    list_value_push(p[1].cell, out);
+                else
+                    std::fprintf(out, "%s\t%s\n", name, program_name_of(SK_VARIABLE, p[1].cell));
                 break;
-            case OP_pushc:
-                list_constant(p[1].cell, out);
-                words = 2;
+            case SHAPE_ARRAY:
+                std::fprintf(out, "%s\t%s\n", name, program_name_of(SK_ARRAY, p[1].array));
                 break;
-            case OP_pushd:
-                std::fprintf(out, "pushd\t%.6g\n", *p[1].dbl);
-                words = 2;
+            case SHAPE_ALOOP: std::fprintf(out, "%s\t%03d\n", name, target(1)); break;
+            case SHAPE_ROUTINE:
+                if (op == OP_print)
+                    std::fprintf(out, "%s\n", p[1].routine == bi_printf ? "printf" : "print");
+                else
+                    std::fprintf(out, "%s\n", routine_name(p[1].routine));
                 break;
-            case OP_pushs:
-                std::fprintf(out, "pushs\t\"%s\"\n", p[1].str->chars());
-                words = 2;
+            case SHAPE_JUMP:
+                // s_aloop, like aloop, has one tab before its target; the short jump names two.
+                std::fprintf(out, op == OP_s_aloop ? "%s\t%03d\n" : "%s\t\t%03d\n", name,
+                             target(1));
                 break;
-            case OP_pushint:
-                std::fprintf(out, "pushint\t%d\n", as_int(p[1].ival));
-                words = 2;
+            case SHAPE_REGEX:
+                std::fprintf(out, "%s\t0x%lx\t/%s/\n", name, machine_number(p[1].re),
+                             text_or_empty(regex_source(p[1].re)));
                 break;
-            case OP_pusha:
-                std::fprintf(out, "pusha\t%s\n", program_name_of(SK_VARIABLE, p[1].cell));
-                words = 2;
-                break;
-            case OP_pushi:
-                list_value_push(p[1].cell, out);
-                words = 2;
-                break;
-            case OP_l_pusha:
-            case OP_l_pushi:
-            case OP_lae_pusha:
-            case OP_lae_pushi:
-            case OP_la_pusha:
-                std::fprintf(out, "%s\t%d\n", opcode_info[op].name, as_int(p[1].ival));
-                words = 2;
-                break;
-            case OP_ae_pusha:
-            case OP_ae_pushi:
-            case OP_a_pusha:
-                std::fprintf(out, "%s\t%s\n", opcode_info[op].name,
-                             program_name_of(SK_ARRAY, p[1].array));
-                words = 2;
-                break;
-            case OP_aloop:
-                std::fprintf(out, "aloop\t%03d\n", target(1));
-                words = 3;
-                break;
-            case OP_s_aloop:
-                std::fprintf(out, "s_aloop\t%03d\n", target(1));
-                words = 2;
-                break;
-            case OP_a_cat:
-                std::fprintf(out, "%s\n", opcode_info[op].name);
-                words = 2;
-                break;
-            case OP_builtin:
-                std::fprintf(out, "%s\n", routine_name(p[1].routine));
-                words = 2;
-                break;
-            case OP_print:
-                std::fprintf(out, "%s\n", p[1].routine == bi_printf ? "printf" : "print");
-                words = 2;
-                break;
-            case OP_jmp:
-            case OP_jnz:
-            case OP_jz:
-                std::fprintf(out, "%s\t\t%03d\n", opcode_info[op].name, target(1));
-                words = 2;
-                break;
-            case OP_match0:
-            case OP_match1:
-                std::fprintf(out, "match%d\t0x%lx\t/%s/\n", op == OP_match1 ? 1 : 0,
-                             machine_number(p[1].re), text_or_empty(regex_source(p[1].re)));
-                words = 2;
-                break;
-            case OP_range: {
+            case SHAPE_RANGE: {
                 // The three distances count from the state word.
                 const int state = at + 1;
-                std::fprintf(out, "range\t%03d %03d %03d\n", state + as_int(p[2].ival),
+                std::fprintf(out, "%s\t%03d %03d %03d\n", name, state + as_int(p[2].ival),
                              state + as_int(p[3].ival), state + as_int(p[4].ival));
-                words = 5;
                 break;
             }
-            case OP_call:
-                std::fprintf(out, "call\t%s\t%d\n", p[1].function->name, as_int(p[2].ival));
-                words = 3;
-                break;
-            default:
-                if (listed_by_name(op)) {
-                    std::fprintf(out, "%s\n", opcode_info[op].name);
-                    words = 1 + opcode_info[op].operands;
-                } else {
-                    std::fprintf(out, "bad instruction\n");
-                }
+            case SHAPE_CALL:
+                std::fprintf(out, "%s\t%s\t%d\n", name, p[1].function->name, as_int(p[2].ival));
                 break;
         }
-        p += words;
+        p += 1 + info.operands;
     }
 }
 

@@ -1,16 +1,16 @@
-// The opcode table: numbers in order and operand counts as the shapes require.
+// The opcode table: numbers in order, names, and operand counts as the shapes require.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "execute/instruction.h"
 
+// Spot checks of the fixed numbering; instruction.h checks that every number in opcodes.def is
+// its position.
+static_assert(OP_fe_pusha == 0 && OP_halt == 5 && OP_cat == 51 && OP_range == 77 && OP_jmain == 85,
+              "the opcode numbers stay fixed");
+
 TEST(Opcodes, NumbersFollowTheTable) {
-    EXPECT_EQ(OP_fe_pusha, 0);
-    EXPECT_EQ(OP_halt, 5);
-    EXPECT_EQ(OP_cat, 51);
-    EXPECT_EQ(OP_range, 77);
-    EXPECT_EQ(OP_jmain, 85);
     EXPECT_STREQ(opcode_info[OP_ol_gl_nr].name, "ol_gl_nr");
     EXPECT_STREQ(opcode_info[OP_not].name, "not");
 }
