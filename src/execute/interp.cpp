@@ -192,9 +192,21 @@ inline int compare(Cell* sp) {
     return cell_compare(sp);
 }
 
-// A truth value just computed at `sp`: a jz or jnz right after it takes it at once, otherwise
-// it becomes the Number 1 or 0. Returns where to go on; `sp` moves when the jump takes it.
-inline Instruction* truth_result(Instruction* pc, Cell*& sp, bool b) {
+// eq to gte: a b -> a op b. A jz or jnz right after the comparison takes its truth at once;
+// otherwise the truth becomes the Number 1 or 0 in the left operand's cell. Returns where to go
+// on. Inlined with op a constant, so only one test of the order remains.
+__attribute__((always_inline)) inline Instruction* comparison(Instruction* pc, Cell*& sp, int op) {
+    --sp;
+    const int order = compare(sp);
+    bool b;
+    switch (op) {
+        case OP_eq: b = order == 0; break;
+        case OP_neq: b = order != 0; break;
+        case OP_lt: b = order < 0; break;
+        case OP_lte: b = order <= 0; break;
+        case OP_gt: b = order > 0; break;
+        default: b = order >= 0; break;
+    }
     if (pc->op == OP_jnz) {
         --sp;
         return b ? pc + 1 + pc[1].ival : pc + 2;
@@ -260,6 +272,8 @@ inline double remainder_of(double a, double b) {
     return checked_mod(a, b);
 }
 
+// a op b for one of the arithmetic opcodes add to pow; every caller is inlined with op a
+// constant, so the switch folds away.
 inline double arith(int op, double a, double b) {
     switch (op) {
         case OP_add: return checked_add(a, b);
@@ -269,6 +283,13 @@ inline double arith(int op, double a, double b) {
         case OP_mod: return remainder_of(a, b);
         default: return checked_pow(a, b);
     }
+}
+
+// add to pow: a b -> a op b, in the left operand's cell.
+__attribute__((always_inline)) inline void arithmetic(Cell*& sp, int op) {
+    --sp;
+    if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number) cell_pair_to_number(sp);
+    sp->number = arith(op, sp[0].number, sp[1].number);
 }
 
 // Compound assignment to a variable or element: op is the plain arithmetic opcode. An
@@ -542,6 +563,7 @@ void interpreter_reset() {
 #define VOLE_THREADED 1
 constexpr uintptr_t kDispatchSize = 128;
 static_assert(opcode_count <= kDispatchSize, "every opcode has an entry");
+static_assert((kDispatchSize & (kDispatchSize - 1)) == 0, "the index is masked to the table");
 #define OPCASE(name) \
     case OP_##name:  \
         op_##name:
@@ -554,6 +576,15 @@ static_assert(opcode_count <= kDispatchSize, "every opcode has an entry");
 #define OPCASE(name) case OP_##name:
 #define NEXT break
 #endif
+
+// The compound assignments to field-like targets share one case, which finds the arithmetic
+// opcode at the same distance from add as theirs from f_add_asg.
+static_assert(OP_f_sub_asg - OP_f_add_asg == OP_sub - OP_add &&
+                  OP_f_mul_asg - OP_f_add_asg == OP_mul - OP_add &&
+                  OP_f_div_asg - OP_f_add_asg == OP_div - OP_add &&
+                  OP_f_mod_asg - OP_f_add_asg == OP_mod - OP_add &&
+                  OP_f_pow_asg - OP_f_add_asg == OP_pow - OP_add,
+              "f_add_asg to f_pow_asg are in the order of add to pow");
 
 void execute(Instruction* pc, Cell* sp, Cell* fp) {
     Cell* const entry_sp = sp;
@@ -574,6 +605,11 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
     static_assert(sizeof dispatch / sizeof dispatch[0] == kDispatchSize, "a label per entry");
 #endif
 
+    // In each case pc has passed the opcode word and points at its first operand; the comments
+    // repeat the stack effect of opcodes.def where the case moves the stack. The cases are
+    // grouped by what they do, not in the order of their numbers: GCC lays the loop out by the
+    // order of the cases, and the order of the numbers measured up to 1.3% more instructions on
+    // the benchmarks (bench/counts.sh).
     for (;;) {
 #if VOLE_THREADED
         // Every case ends by jumping straight to the next instruction's code; the switch only
@@ -582,13 +618,13 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 #endif
         switch ((pc++)->op) {
             // ---- fields ----
-            OPCASE(fe_pusha) {
+            OPCASE(fe_pusha) {  // n -> &$n
                 int i = field_index(sp);
                 if (i != 0) split_for_change();
                 sp->cell = field_cell(i);
                 NEXT;
             }
-            OPCASE(fe_pushi) {
+            OPCASE(fe_pushi) {  // n -> $n
                 int i = field_index(sp);
                 if (const Cell* c = field_to_read(i)) {
                     push_copy(sp, c);
@@ -598,13 +634,13 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 }
                 NEXT;
             }
-            OPCASE(f_pusha) {
+            OPCASE(f_pusha) {  // -> &f
                 Cell* c = (pc++)->cell;
                 if (c != record_cell) split_for_change();
                 (++sp)->cell = c;
                 NEXT;
             }
-            OPCASE(f_pushi) {
+            OPCASE(f_pushi) {  // -> $k
                 Cell* c = pc[0].cell;
                 intptr_t n = pc[1].ival;
                 pc += 2;
@@ -617,99 +653,117 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 }
                 NEXT;
             }
-            OPCASE(nf_pushi)
-            ++sp;
-            split_if_needed();
-            push_copy(sp, nf_cell);
-            NEXT;
+            OPCASE(nf_pushi) {  // -> NF
+                ++sp;
+                split_if_needed();
+                push_copy(sp, nf_cell);
+                NEXT;
+            }
 
             // ---- ends of code ----
             OPCASE(halt)
-            OPCASE(stop)
-            if (saved_loops) restore_loops(saved_loops);
-            return;
+            OPCASE(stop) {  // v -> : the value stays above the top for the caller
+                if (saved_loops) restore_loops(saved_loops);
+                return;
+            }
 
             // ---- constants and variables ----
-            OPCASE(pushc) cell_copy(++sp, (pc++)->cell);
-            NEXT;
-            OPCASE(pushd)
-            ++sp;
-            sp->kind = Cell::Number;
-            sp->number = *(pc++)->dbl;
-            NEXT;
-            OPCASE(pushs)
-            ++sp;
-            sp->kind = Cell::String;
-            sp->str = string_ref((pc++)->str);
-            NEXT;
-            OPCASE(pushint)
-            ++sp;
-            set_entry_int(sp, static_cast<int>((pc++)->ival));
-            NEXT;
-            OPCASE(pusha)(++sp)->ptr = (pc++)->ptr;
-            NEXT;
-            OPCASE(a_pusha)
-            ++sp;
-            sp->kind = Cell::Uninit;  // an array entry is never mistaken for a string
-            sp->ptr = (pc++)->ptr;
-            NEXT;
-            OPCASE(pushi) push_copy(++sp, (pc++)->cell);
-            NEXT;
-            OPCASE(l_pusha)(++sp)->cell = fp + (pc++)->ival;
-            NEXT;
-            OPCASE(l_pushi) {
+            OPCASE(pushc) {  // -> c
+                cell_copy(++sp, (pc++)->cell);
+                NEXT;
+            }
+            OPCASE(pushd) {  // -> d
+                ++sp;
+                sp->kind = Cell::Number;
+                sp->number = *(pc++)->dbl;
+                NEXT;
+            }
+            OPCASE(pushs) {  // -> s
+                ++sp;
+                sp->kind = Cell::String;
+                sp->str = string_ref((pc++)->str);
+                NEXT;
+            }
+            OPCASE(pushint) {  // -> int
+                ++sp;
+                set_entry_int(sp, static_cast<int>((pc++)->ival));
+                NEXT;
+            }
+            OPCASE(pusha) {  // -> &v
+                (++sp)->ptr = (pc++)->ptr;
+                NEXT;
+            }
+            OPCASE(a_pusha) {  // -> A
+                ++sp;
+                sp->kind = Cell::Uninit;  // an array entry is never mistaken for a string
+                sp->ptr = (pc++)->ptr;
+                NEXT;
+            }
+            OPCASE(pushi) {  // -> v
+                push_copy(++sp, (pc++)->cell);
+                NEXT;
+            }
+            OPCASE(l_pusha) {  // -> &l
+                (++sp)->cell = fp + (pc++)->ival;
+                NEXT;
+            }
+            OPCASE(l_pushi) {  // -> l
                 Cell* c = fp + (pc++)->ival;
                 if (c->kind == Cell::MaybeStrNum) settle_parameter(c);
                 push_copy(++sp, c);
                 NEXT;
             }
-            NEXT;
-            OPCASE(la_pusha)
-            ++sp;
-            sp->kind = Cell::Uninit;
-            sp->ptr = fp[(pc++)->ival].ptr;
-            NEXT;
+            OPCASE(la_pusha) {  // -> L
+                ++sp;
+                sp->kind = Cell::Uninit;
+                sp->ptr = fp[(pc++)->ival].ptr;
+                NEXT;
+            }
 
             // ---- arrays ----
-            OPCASE(ae_pusha) {
+            OPCASE(ae_pusha) {  // key -> &A[key]
                 Cell* e = array_find((pc++)->array, sp, ARRAY_CREATE);
                 cell_release(sp);
                 sp->cell = e;
                 NEXT;
             }
-            OPCASE(ae_pushi) {
+            OPCASE(ae_pushi) {  // key -> A[key]
                 Cell* e = array_find((pc++)->array, sp, ARRAY_CREATE);
                 cell_release(sp);
                 push_copy(sp, e);
                 NEXT;
             }
-            OPCASE(lae_pusha) {
+            OPCASE(lae_pusha) {  // key -> &L[key]
                 Cell* e = array_find(entry_array(fp + (pc++)->ival), sp, ARRAY_CREATE);
                 cell_release(sp);
                 sp->cell = e;
                 NEXT;
             }
-            OPCASE(lae_pushi) {
+            OPCASE(lae_pushi) {  // key -> L[key]
                 Cell* e = array_find(entry_array(fp + (pc++)->ival), sp, ARRAY_CREATE);
                 cell_release(sp);
                 push_copy(sp, e);
                 NEXT;
             }
-            OPCASE(a_test) {
+            OPCASE(a_test) {  // key A -> (key in A)
                 bool found = array_find(entry_array(sp), sp - 1, ARRAY_LOOK) != nullptr;
                 --sp;
                 cell_release(sp);
                 set_bool(sp, found);
                 NEXT;
             }
-            OPCASE(a_del)
-            array_delete(entry_array(sp), sp - 1);
-            cell_release(sp - 1);
-            sp -= 2;
-            NEXT;
-            OPCASE(a_cat) sp = array_join(sp, static_cast<int>((pc++)->ival));
-            NEXT;
-            OPCASE(s_aloop) {
+            OPCASE(a_del) {  // key A ->
+                array_delete(entry_array(sp), sp - 1);
+                cell_release(sp - 1);
+                sp -= 2;
+                NEXT;
+            }
+            OPCASE(a_cat) {  // k1 .. kn -> k1 SUBSEP .. kn
+                sp = array_join(sp, static_cast<int>((pc++)->ival));
+                NEXT;
+            }
+            OPCASE(s_aloop) {  // &k A ->
+                // The loop's state is the second operand of its aloop, the target of this jump.
                 Instruction* q = pc;
                 ArrayLoopState* st = q[q->ival + 2].loop;
                 if (st->owner != activation) {
@@ -723,66 +777,69 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 pc = array_next_key(st) ? q + 1 : q + q->ival + 3;
                 NEXT;
             }
-            OPCASE(aloop) {
+            OPCASE(aloop) {  // -> : the next key, or out of the loop
                 Instruction* q = pc;
                 pc = array_next_key(q[1].loop) ? q + q->ival : q + 2;
                 NEXT;
             }
 
             // ---- stack ----
-            OPCASE(pop) cell_release(sp--);
-            NEXT;
-            OPCASE(dup)
-            push_copy(sp + 1, sp);
-            ++sp;
-            NEXT;
+            OPCASE(pop) {  // a ->
+                cell_release(sp--);
+                NEXT;
+            }
+            OPCASE(dup) {  // a -> a a
+                push_copy(sp + 1, sp);
+                ++sp;
+                NEXT;
+            }
 
-            // ---- arithmetic ----
-            OPCASE(add)
-            --sp;
-            if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number) cell_pair_to_number(sp);
-            sp->number = checked_add(sp[0].number, sp[1].number);
-            NEXT;
-            OPCASE(sub)
-            --sp;
-            if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number) cell_pair_to_number(sp);
-            sp->number = checked_sub(sp[0].number, sp[1].number);
-            NEXT;
-            OPCASE(mul)
-            --sp;
-            if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number) cell_pair_to_number(sp);
-            sp->number = checked_mul(sp[0].number, sp[1].number);
-            NEXT;
-            OPCASE(div)
-            --sp;
-            if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number) cell_pair_to_number(sp);
-            sp->number = checked_div(sp[0].number, sp[1].number);
-            NEXT;
-            OPCASE(mod)
-            --sp;
-            if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number) cell_pair_to_number(sp);
-            sp->number = remainder_of(sp[0].number, sp[1].number);
-            NEXT;
-            OPCASE(pow)
-            --sp;
-            if (sp[0].kind != Cell::Number || sp[1].kind != Cell::Number) cell_pair_to_number(sp);
-            sp->number = checked_pow(sp[0].number, sp[1].number);
-            NEXT;
+            // ---- arithmetic: a b -> a op b ----
+            OPCASE(add) {
+                arithmetic(sp, OP_add);
+                NEXT;
+            }
+            OPCASE(sub) {
+                arithmetic(sp, OP_sub);
+                NEXT;
+            }
+            OPCASE(mul) {
+                arithmetic(sp, OP_mul);
+                NEXT;
+            }
+            OPCASE(div) {
+                arithmetic(sp, OP_div);
+                NEXT;
+            }
+            OPCASE(mod) {
+                arithmetic(sp, OP_mod);
+                NEXT;
+            }
+            OPCASE(pow) {
+                arithmetic(sp, OP_pow);
+                NEXT;
+            }
 
-            // ---- unary ----
-            OPCASE(not ) set_bool(sp, !test_release(sp));
-            NEXT;
-            OPCASE(test) set_bool(sp, test_release(sp));
-            NEXT;
-            OPCASE(uminus)
-            if (sp->kind != Cell::Number) cell_to_number(sp);
-            sp->number = -sp->number;
-            NEXT;
-            OPCASE(uplus)
-            if (sp->kind != Cell::Number) cell_to_number(sp);
-            NEXT;
+            // ---- truth and signs ----
+            OPCASE(not ) {  // a -> !a
+                set_bool(sp, !test_release(sp));
+                NEXT;
+            }
+            OPCASE(test) {  // a -> truth of a
+                set_bool(sp, test_release(sp));
+                NEXT;
+            }
+            OPCASE(uminus) {  // a -> -a
+                if (sp->kind != Cell::Number) cell_to_number(sp);
+                sp->number = -sp->number;
+                NEXT;
+            }
+            OPCASE(uplus) {  // a -> +a
+                if (sp->kind != Cell::Number) cell_to_number(sp);
+                NEXT;
+            }
 
-            // ---- assignment ----
+            // ---- assignment: &v a -> v ----
             OPCASE(assign) {
                 Cell* v = sp--;
                 Cell* t = sp->cell;
@@ -798,18 +855,30 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 push_copy(sp, t);
                 NEXT;
             }
-            OPCASE(add_asg) compound_assign(sp, pc, OP_add);
-            NEXT;
-            OPCASE(sub_asg) compound_assign(sp, pc, OP_sub);
-            NEXT;
-            OPCASE(mul_asg) compound_assign(sp, pc, OP_mul);
-            NEXT;
-            OPCASE(div_asg) compound_assign(sp, pc, OP_div);
-            NEXT;
-            OPCASE(mod_asg) compound_assign(sp, pc, OP_mod);
-            NEXT;
-            OPCASE(pow_asg) compound_assign(sp, pc, OP_pow);
-            NEXT;
+            OPCASE(add_asg) {
+                compound_assign(sp, pc, OP_add);
+                NEXT;
+            }
+            OPCASE(sub_asg) {
+                compound_assign(sp, pc, OP_sub);
+                NEXT;
+            }
+            OPCASE(mul_asg) {
+                compound_assign(sp, pc, OP_mul);
+                NEXT;
+            }
+            OPCASE(div_asg) {
+                compound_assign(sp, pc, OP_div);
+                NEXT;
+            }
+            OPCASE(mod_asg) {
+                compound_assign(sp, pc, OP_mod);
+                NEXT;
+            }
+            OPCASE(pow_asg) {
+                compound_assign(sp, pc, OP_pow);
+                NEXT;
+            }
             OPCASE(f_assign) {
                 Cell* v = sp--;
                 Cell* t = sp->cell;
@@ -824,86 +893,113 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             OPCASE(f_mul_asg)
             OPCASE(f_div_asg)
             OPCASE(f_mod_asg)
-            OPCASE(f_pow_asg)
-            --sp;
-            field_compound(sp, static_cast<int>(pc[-1].op) - OP_f_add_asg + OP_add);
-            NEXT;
+            OPCASE(f_pow_asg) {
+                --sp;
+                field_compound(sp, static_cast<int>(pc[-1].op) - OP_f_add_asg + OP_add);
+                NEXT;
+            }
 
             // ---- concatenation ----
-            OPCASE(cat)
-            --sp;
-            concatenate(sp);
-            NEXT;
+            OPCASE(cat) {  // a b -> ab
+                --sp;
+                concatenate(sp);
+                NEXT;
+            }
 
-            // ---- built-ins and output ----
+            // ---- built-ins and output: the routine takes what it needs ----
             OPCASE(builtin)
-            OPCASE(print)
-            sp = pc->routine(sp);
-            ++pc;
-            NEXT;
+            OPCASE(print) {
+                sp = pc->routine(sp);
+                ++pc;
+                NEXT;
+            }
 
-            // ---- increments ----
-            OPCASE(post_inc) post_increment(sp, pc, 1.0);
-            NEXT;
-            OPCASE(post_dec) post_increment(sp, pc, -1.0);
-            NEXT;
-            OPCASE(pre_inc) pre_increment(sp, pc, 1.0);
-            NEXT;
-            OPCASE(pre_dec) pre_increment(sp, pc, -1.0);
-            NEXT;
-            OPCASE(f_post_inc) field_increment(sp, true, 1.0);
-            NEXT;
-            OPCASE(f_post_dec) field_increment(sp, true, -1.0);
-            NEXT;
-            OPCASE(f_pre_inc) field_increment(sp, false, 1.0);
-            NEXT;
-            OPCASE(f_pre_dec) field_increment(sp, false, -1.0);
-            NEXT;
+            // ---- increments: &v -> v ----
+            OPCASE(post_inc) {
+                post_increment(sp, pc, 1.0);
+                NEXT;
+            }
+            OPCASE(post_dec) {
+                post_increment(sp, pc, -1.0);
+                NEXT;
+            }
+            OPCASE(pre_inc) {
+                pre_increment(sp, pc, 1.0);
+                NEXT;
+            }
+            OPCASE(pre_dec) {
+                pre_increment(sp, pc, -1.0);
+                NEXT;
+            }
+            OPCASE(f_post_inc) {
+                field_increment(sp, true, 1.0);
+                NEXT;
+            }
+            OPCASE(f_post_dec) {
+                field_increment(sp, true, -1.0);
+                NEXT;
+            }
+            OPCASE(f_pre_inc) {
+                field_increment(sp, false, 1.0);
+                NEXT;
+            }
+            OPCASE(f_pre_dec) {
+                field_increment(sp, false, -1.0);
+                NEXT;
+            }
 
-            // ---- jumps ----
-            OPCASE(jmp) pc += pc->ival;
-            NEXT;
-            OPCASE(jnz) pc = test_release(sp--) ? pc + pc->ival : pc + 1;
-            NEXT;
-            OPCASE(jz) pc = test_release(sp--) ? pc + 1 : pc + pc->ival;
-            NEXT;
+            // ---- jumps: the target is the operand word plus its distance ----
+            OPCASE(jmp) {  // ->
+                pc += pc->ival;
+                NEXT;
+            }
+            OPCASE(jnz) {  // a ->
+                pc = test_release(sp--) ? pc + pc->ival : pc + 1;
+                NEXT;
+            }
+            OPCASE(jz) {  // a ->
+                pc = test_release(sp--) ? pc + 1 : pc + pc->ival;
+                NEXT;
+            }
 
-            // ---- comparisons ----
-            OPCASE(eq)
-            --sp;
-            pc = truth_result(pc, sp, compare(sp) == 0);
-            NEXT;
-            OPCASE(neq)
-            --sp;
-            pc = truth_result(pc, sp, compare(sp) != 0);
-            NEXT;
-            OPCASE(lt)
-            --sp;
-            pc = truth_result(pc, sp, compare(sp) < 0);
-            NEXT;
-            OPCASE(lte)
-            --sp;
-            pc = truth_result(pc, sp, compare(sp) <= 0);
-            NEXT;
-            OPCASE(gt)
-            --sp;
-            pc = truth_result(pc, sp, compare(sp) > 0);
-            NEXT;
-            OPCASE(gte)
-            --sp;
-            pc = truth_result(pc, sp, compare(sp) >= 0);
-            NEXT;
+            // ---- comparisons: a b -> a op b ----
+            OPCASE(eq) {
+                pc = comparison(pc, sp, OP_eq);
+                NEXT;
+            }
+            OPCASE(neq) {
+                pc = comparison(pc, sp, OP_neq);
+                NEXT;
+            }
+            OPCASE(lt) {
+                pc = comparison(pc, sp, OP_lt);
+                NEXT;
+            }
+            OPCASE(lte) {
+                pc = comparison(pc, sp, OP_lte);
+                NEXT;
+            }
+            OPCASE(gt) {
+                pc = comparison(pc, sp, OP_gt);
+                NEXT;
+            }
+            OPCASE(gte) {
+                pc = comparison(pc, sp, OP_gte);
+                NEXT;
+            }
 
             // ---- matching ----
-            OPCASE(match0) {
+            OPCASE(match0) {  // -> $0 ~ re
                 const ReMachine* re = (pc++)->re;
                 ++sp;
                 set_bool(sp, match_record(re, sp));
                 NEXT;
             }
-            OPCASE(match1) set_bool(sp, match_value(sp, (pc++)->re));
-            NEXT;
-            OPCASE(match2) {
+            OPCASE(match1) {  // a -> a ~ re
+                set_bool(sp, match_value(sp, (pc++)->re));
+                NEXT;
+            }
+            OPCASE(match2) {  // a r -> a ~ r
                 cell_to_regex(sp);
                 const auto* re = static_cast<const ReMachine*>(sp->ptr);
                 --sp;
@@ -912,17 +1008,24 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             }
 
             // ---- program flow ----
-            OPCASE(exit)
-            if (sp->kind != Cell::Number) cell_to_number(sp);
-            exit_code = d_to_i16(sp->number);
-            --sp;
-            pc = leave_for_end(&sp);
-            NEXT;
-            OPCASE(exit0) pc = leave_for_end(&sp);
-            NEXT;
-            OPCASE(next) pc = main_loop_read;
-            NEXT;
+            OPCASE(exit) {  // status ->
+                if (sp->kind != Cell::Number) cell_to_number(sp);
+                exit_code = d_to_i16(sp->number);
+                --sp;
+                pc = leave_for_end(&sp);
+                NEXT;
+            }
+            OPCASE(exit0) {
+                pc = leave_for_end(&sp);
+                NEXT;
+            }
+            OPCASE(next) {
+                pc = main_loop_read;
+                NEXT;
+            }
             OPCASE(range) {
+                // The state word, then the distances (from it) to the end pattern, the action and
+                // the word after the action; the start pattern follows the four words.
                 Instruction* P = pc;
                 if (P[0].ival != 0) {
                     execute(P + 4, sp, fp);
@@ -937,21 +1040,23 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 pc = P + P[2].ival;
                 NEXT;
             }
-            OPCASE(call) {
+            OPCASE(call) {  // a1 .. an -> result
                 FunctionInfo* f = pc[0].function;
                 int a = static_cast<int>(pc[1].ival);
                 pc += 2;
                 sp = call_function(f, a, sp);
                 NEXT;
             }
-            OPCASE(ret)
-            if (sp != entry_sp + 1) entry_sp[1] = *sp;
-            if (saved_loops) restore_loops(saved_loops);
-            return;
-            OPCASE(ret0)
-            entry_sp[1].kind = Cell::Uninit;
-            if (saved_loops) restore_loops(saved_loops);
-            return;
+            OPCASE(ret) {  // result -> : the result goes above the entry top
+                if (sp != entry_sp + 1) entry_sp[1] = *sp;
+                if (saved_loops) restore_loops(saved_loops);
+                return;
+            }
+            OPCASE(ret0) {
+                entry_sp[1].kind = Cell::Uninit;
+                if (saved_loops) restore_loops(saved_loops);
+                return;
+            }
             OPCASE(ol_gl)
             OPCASE(ol_gl_nr) {
                 std::size_t len;
@@ -965,15 +1070,17 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 pc = main_loop_top;
                 NEXT;
             }
-            OPCASE(omain)
-            if (!main_input) open_main_input();
-            main_loop_top = pc;
-            pc = main_loop_read;
-            NEXT;
-            OPCASE(jmain)
-            release_code_block(&begin_block);
-            pc = main_block.start;
-            NEXT;
+            OPCASE(omain) {
+                if (!main_input) open_main_input();
+                main_loop_top = pc;
+                pc = main_loop_read;
+                NEXT;
+            }
+            OPCASE(jmain) {
+                release_code_block(&begin_block);
+                pc = main_block.start;
+                NEXT;
+            }
             default:
 #if VOLE_THREADED
             op_bad:
