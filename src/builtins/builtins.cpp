@@ -1,14 +1,36 @@
-// The built-in function table; see builtins.h.
+// The tables of the built-in routines, made from builtins.def; see builtins.h.
 #include "builtins/builtins.h"
 
 #include "output/print.h"
+#include "records/split.h"
 
-const BuiltinEntry builtin_table[] = {
-    {"index", bi_index, 2, 2},       {"substr", bi_substr, 2, 3},   {"length", bi_length, 0, 1},
-    {"sprintf", bi_sprintf, 1, 255}, {"sin", bi_sin, 1, 1},         {"cos", bi_cos, 1, 1},
-    {"atan2", bi_atan2, 2, 2},       {"exp", bi_exp, 1, 1},         {"log", bi_log, 1, 1},
-    {"int", bi_int, 1, 1},           {"sqrt", bi_sqrt, 1, 1},       {"rand", bi_rand, 0, 0},
-    {"srand", bi_srand, 0, 1},       {"close", bi_close, 1, 1},     {"system", bi_system, 1, 1},
-    {"toupper", bi_toupper, 1, 1},   {"tolower", bi_tolower, 1, 1},
+const BuiltinEntry builtin_table[builtin_count] = {
+#define BUILTIN_FUNCTION(name, least, greatest) {#name, bi_##name, least, greatest},
+#define BUILTIN_KEYWORD(name, token)
+#include "builtins/builtins.def"
+#undef BUILTIN_FUNCTION
+#undef BUILTIN_KEYWORD
 };
-const int builtin_count = sizeof builtin_table / sizeof builtin_table[0];
+
+namespace {
+
+struct RoutineName {
+    BuiltinRoutine routine;
+    const char* name;
+};
+
+const RoutineName routine_names[] = {
+#define BUILTIN_FUNCTION(name, least, greatest) {bi_##name, #name},
+#define BUILTIN_KEYWORD(name, token) {bi_##name, #name},
+#include "builtins/builtins.def"
+#undef BUILTIN_FUNCTION
+#undef BUILTIN_KEYWORD
+};
+
+}  // namespace
+
+const char* builtin_routine_name(BuiltinRoutine routine) {
+    for (const RoutineName& r : routine_names)
+        if (r.routine == routine) return r.name;
+    return nullptr;
+}

@@ -1,5 +1,6 @@
-// The built-in functions called by name: their table, and the routines of the string and
-// arithmetic functions, getline, close and system.
+// The built-in functions called by name: their table (made from builtins.def, the one list of
+// the routines that code calls by name), and the routines of the string and arithmetic
+// functions, getline, close and system.
 //
 // Each routine takes the top of the evaluation stack (its arguments, and for functions whose
 // argument count varies, a raw integer count on top) and returns the new top, the result in
@@ -22,9 +23,19 @@ struct BuiltinEntry {
     uint8_t greatest;
 };
 
-// The built-in function table, in its fixed order.
-extern const BuiltinEntry builtin_table[];
-extern const int builtin_count;
+// The built-in function table: the BUILTIN_FUNCTION rows of builtins.def, in their order.
+inline constexpr int builtin_count = 0
+#define BUILTIN_FUNCTION(name, least, greatest) +1
+#define BUILTIN_KEYWORD(name, token)
+#include "builtins/builtins.def"
+#undef BUILTIN_FUNCTION
+#undef BUILTIN_KEYWORD
+    ;
+extern const BuiltinEntry builtin_table[builtin_count];
+
+// The name of a routine of builtins.def (a function or one whose calls have grammar of their
+// own: split, match, getline, sub, gsub, print, printf), or null for any other routine.
+const char* builtin_routine_name(BuiltinRoutine routine);
 
 // String functions.
 Cell* bi_length(Cell* sp);

@@ -42,19 +42,8 @@ bool is_field_variable(const Cell* c) {
 }
 
 const char* routine_name(BuiltinRoutine routine) {
-    for (int i = 0; i < builtin_count; ++i)
-        if (builtin_table[i].routine == routine) return builtin_table[i].name;
-    struct Special {
-        BuiltinRoutine routine;
-        const char* name;
-    };
-    static const Special specials[] = {
-        {bi_split, "split"}, {bi_match, "match"}, {bi_getline, "getline"},
-        {bi_sub, "sub"},     {bi_gsub, "gsub"},
-    };
-    for (const Special& s : specials)
-        if (s.routine == routine) return s.name;
-    return "unknown builtin";
+    const char* name = builtin_routine_name(routine);
+    return name ? name : "unknown builtin";
 }
 
 void list_constant(const Cell* c, std::FILE* out) {
@@ -139,12 +128,7 @@ void list_code(const Instruction* code, std::FILE* out) {
                 std::fprintf(out, "%s\t%s\n", name, program_name_of(SK_ARRAY, p[1].array));
                 break;
             case SHAPE_ALOOP: std::fprintf(out, "%s\t%03d\n", name, target(1)); break;
-            case SHAPE_ROUTINE:
-                if (op == OP_print)
-                    std::fprintf(out, "%s\n", p[1].routine == bi_printf ? "printf" : "print");
-                else
-                    std::fprintf(out, "%s\n", routine_name(p[1].routine));
-                break;
+            case SHAPE_ROUTINE: std::fprintf(out, "%s\n", routine_name(p[1].routine)); break;
             case SHAPE_JUMP:
                 // s_aloop, like aloop, has one tab before its target; the short jump names two.
                 std::fprintf(out, op == OP_s_aloop ? "%s\t%03d\n" : "%s\t\t%03d\n", name,

@@ -19,9 +19,8 @@ struct KeywordRow {
     int token;
 };
 
+// The keywords, and the names of the built-in routines whose calls have grammar of their own.
 const KeywordRow keyword_table[] = {
-    {"print", T_PRINT},
-    {"printf", T_PRINTF},
     {"do", T_DO},
     {"while", T_WHILE},
     {"for", T_FOR},
@@ -31,17 +30,17 @@ const KeywordRow keyword_table[] = {
     {"else", T_ELSE},
     {"in", T_IN},
     {"delete", T_DELETE},
-    {"split", T_SPLIT},
-    {"match", T_MATCH},
     {"BEGIN", T_BEGIN},
     {"END", T_END},
     {"exit", T_EXIT},
     {"next", T_NEXT},
     {"return", T_RETURN},
-    {"getline", T_GETLINE},
-    {"sub", T_SUB},
-    {"gsub", T_GSUB},
     {"function", T_FUNCTION},
+#define BUILTIN_FUNCTION(name, least, greatest)
+#define BUILTIN_KEYWORD(name, token) {#name, T_##token},
+#include "builtins/builtins.def"
+#undef BUILTIN_FUNCTION
+#undef BUILTIN_KEYWORD
 };
 
 void set_param_kind(const Symbol* symbol, uint8_t kind) {
