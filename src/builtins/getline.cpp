@@ -1,9 +1,9 @@
 // getline in its forms, close and system.
 //
-// getline's forms arrive as a raw integer on top of the stack: 0 for the main input, InFile for
-// "getline < file", InPipe for "command | getline". Below it lie the target's address and, for
-// the redirected forms, the file name or command (the command below the target, the file name
-// above it). The result replaces the lowest of these cells.
+// getline's forms arrive as a raw integer on top of the stack: InMain for the main input, InFile
+// for "getline < file", InPipe for "command | getline". Below it lie the target's address and,
+// for the redirected forms, the file name or command (the command below the target, the file
+// name above it). The result replaces the lowest of these cells.
 // Covered by tests/unit/getline_test.cpp and the e2e cases getline-*.t, command-*.t, system-*.t.
 #include <cstddef>
 
@@ -59,7 +59,7 @@ SharedString* string_of(Cell* c) {
 
 Cell* bi_getline(Cell* sp) {
     switch (entry_int(sp)) {
-        case 0: {
+        case InMain: {
             Cell* target = sp[-1].cell;
             Cell* result = sp - 1;
             if (!main_input) open_main_input();

@@ -15,14 +15,18 @@
 struct SharedString;
 struct InputFile;
 
-// Redirection kinds as they travel on the evaluation stack (raw negative integers).
+// The kinds of getline and of redirections, as the translator writes them (pushint) and the
+// routines read them from the top of the evaluation stack (raw integers).
 enum FileKind : int16_t {
+    InMain = 0,      // getline from the main input: no file entry
     OutWrite = -1,   // print > name
     OutAppend = -2,  // print >> name
     OutPipe = -3,    // print | command
     InPipe = -4,     // command | getline
     InFile = -5,     // getline < name
 };
+// print and printf tell a redirection's kind from their argument count by its sign.
+static_assert(OutWrite < 0 && OutAppend < 0 && OutPipe < 0, "output kinds are negative");
 
 struct FileEntry {
     FileEntry* next;

@@ -338,14 +338,14 @@ void gen_special(BuiltinRoutine routine) {
     emit_routine(routine);
 }
 
-void gen_getline(int kind) {
+void gen_getline(FileKind kind) {
     emit_op_int(OP_pushint, kind);
     gen_special(bi_getline);
 }
 
 void gen_pipe_getline(bool to_record) {
     if (to_record) gen_record_target();
-    gen_getline(-4);
+    gen_getline(InPipe);
 }
 
 // Statements.
@@ -358,7 +358,7 @@ void gen_output_count(int count) {
     emit_op_int(OP_pushint, count);
 }
 
-void gen_output_redirection(int kind) {
+void gen_output_redirection(FileKind kind) {
     emit_op_int(OP_pushint, kind);
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "execute/instruction.h"
+#include "output/files.h"
 #include "translate/code.h"
 #include "translate/symbols.h"
 
@@ -70,13 +71,13 @@ void gen_replacement(Instruction* replacement);
 void gen_match_call();
 void gen_record_target();
 void gen_special(BuiltinRoutine routine);
-void gen_getline(int kind);
+void gen_getline(FileKind kind);
 void gen_pipe_getline(bool to_record);
 
 // Statements.
 void gen_pop();
 void gen_output_count(int count);
-void gen_output_redirection(int kind);
+void gen_output_redirection(FileKind kind);
 void gen_output(BuiltinRoutine routine, int count);
 void gen_delete(Symbol* array, int count);
 void gen_exit(bool with_value);

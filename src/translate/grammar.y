@@ -64,7 +64,8 @@ static void recover_statement() {
     FunctionInfo* function;      /* T_FUNC_NAME; function_name */
     const BuiltinEntry* builtin; /* T_BUILTIN */
     Cell* cell;                  /* T_FIELD: the field's or field variable's cell */
-    int ival;                    /* T_OUTPUT_REDIR (-1, -2, -3), T_MATCH_OP (1 ~, 0 !~),
+    FileKind redirection;        /* T_OUTPUT_REDIR: OutWrite, OutAppend, OutPipe */
+    int ival;                    /* T_MATCH_OP (1 ~, 0 !~),
                                     T_INCDEC ('+' or '-'), T_UNEXPECTED (the character);
                                     counts of argument and parameter lists */
     Instruction* code;           /* the first code word of a construct; code_mark */
@@ -100,7 +101,8 @@ static void recover_statement() {
 %type <function> T_FUNC_NAME function_name
 %type <builtin> T_BUILTIN
 %type <cell> T_FIELD
-%type <ival> T_OUTPUT_REDIR T_MATCH_OP T_INCDEC T_UNEXPECTED
+%type <redirection> T_OUTPUT_REDIR
+%type <ival> T_MATCH_OP T_INCDEC T_UNEXPECTED
 %type <ival> argument_list argument_list_opt output_arguments parameter_list parameter_list_opt
 %type <code> expression concatenation operand scalar_target field_target getline_target
 %type <code> getline_file_head getline_head pattern_argument split_head builtin_call
@@ -335,10 +337,10 @@ operand: T_NUMBER { $$ = gen_number($1); }
        | T_MATCH T_LPAREN expression T_COMMA pattern_argument T_RPAREN
            { $$ = $3; gen_match_call(); }
        | getline_head %prec P_CONCAT
-           { getline_context = false; gen_record_target(); gen_getline(0); }
+           { getline_context = false; gen_record_target(); gen_getline(InMain); }
        | getline_head getline_target %prec P_CONCAT
-           { $$ = $2; getline_context = false; gen_getline(0); }
-       | getline_file_head operand %prec T_INPUT_REDIR { gen_getline(-5); }
+           { $$ = $2; getline_context = false; gen_getline(InMain); }
+       | getline_file_head operand %prec T_INPUT_REDIR { gen_getline(InFile); }
        | operand T_PIPE T_GETLINE %prec T_PIPE { gen_pipe_getline(true); }
        | operand T_PIPE T_GETLINE getline_target { gen_pipe_getline(false); }
        | substitute_head T_LPAREN pattern_argument T_COMMA expression

@@ -11,6 +11,7 @@
 
 #include "execute/program.h"
 #include "grammar.tab.h"
+#include "output/files.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "regex/cache.h"
@@ -466,7 +467,7 @@ int scan() {
                 if (print_context && paren_depth == 0) {
                     print_context = false;
                     text_set("|");
-                    yylval.ival = -3;
+                    yylval.redirection = OutPipe;
                     return T_OUTPUT_REDIR;
                 }
                 return T_PIPE;
@@ -528,10 +529,10 @@ int scan() {
                     print_context = false;
                     if (next_is('>')) {
                         text_set(">>");
-                        yylval.ival = -2;
+                        yylval.redirection = OutAppend;
                     } else {
                         text_set(">");
-                        yylval.ival = -1;
+                        yylval.redirection = OutWrite;
                     }
                     return T_OUTPUT_REDIR;
                 }

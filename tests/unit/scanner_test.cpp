@@ -94,7 +94,7 @@ std::string render(int t) {
         case T_STRING: return "STR(" + std::string(yylval.string->chars()) + ")";
         case T_REGEX: return "RE(" + std::string(token_text) + ")";
         case T_FIELD: return "FIELD(" + field_text(yylval.cell) + ")";
-        case T_OUTPUT_REDIR: return "REDIR(" + std::to_string(yylval.ival) + ")";
+        case T_OUTPUT_REDIR: return "REDIR(" + std::to_string(yylval.redirection) + ")";
         case T_INCDEC: return std::string("INCDEC(") + static_cast<char>(yylval.ival) + ")";
         case T_MATCH_OP: return "MATCH(" + std::to_string(yylval.ival) + ")";
         case T_BAD_NUMBER: return "BAD(" + std::string(token_text) + ")";
