@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "execute/listing.h"
+#include "execute/stack_depth.h"
 #include "regex/cache.h"
 #include "translate/functions.h"
 #include "translate/scanner.h"
@@ -79,6 +80,26 @@ void record_global_name(const Symbol* symbol) {
         program_add_name(symbol->kind, symbol->value.ptr, symbol->name);
 }
 
+// Debug builds check the stack discipline of each block as it is finished (stack_depth.h); the
+// sanitizer build of the tests is one, so every end-to-end case is checked.
+#ifdef NDEBUG
+constexpr bool check_stack_depth = false;
+#else
+constexpr bool check_stack_depth = true;
+#endif
+
+// `what` names the block in the report: "BEGIN code" or the like, or "function" and `name`.
+void verify_stack_depth(const Instruction* code, std::size_t words, const char* what,
+                        const char* name = "") {
+    if (!check_stack_depth || translation_failed()) return;
+    int fault = stack_depth_fault(code, words);
+    if (fault < 0) return;
+    char text[120];
+    std::snprintf(text, sizeof text, "stack depth at word %d of %s%s%.40s", fault, what,
+                  *name ? " " : "", name);
+    report_internal_error(text);
+}
+
 }  // namespace
 
 void code_block_full() {
@@ -136,6 +157,7 @@ void close_function_code(FunctionInfo* function, Instruction* point) {
     if (dump_requested) emit_op(OP_halt);
     std::size_t used = to_size(emit_point - function->code);
     if (used > block_words - 1) report_limit_exceeded("function code size", block_words);
+    verify_stack_depth(function->code, used, "function", function->name);
     function->code = resize_words(function->code, block_words, used);
     if (dump_requested) push_listed_function(function);
     emit_point = saved_main_point;
@@ -270,5 +292,9 @@ void finish_blocks() {
             }
         }
     }
+    for (const CodeBlock* block : {&begin_block, &main_block, &end_block})
+        if (block->start)
+            verify_stack_depth(block->start, to_size(block->position - block->start),
+                               block_limit_name(block));
     if (!begin_block.start && !main_block.start) exit_program(0);
 }

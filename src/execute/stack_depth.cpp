@@ -1,0 +1,140 @@
+// The stack discipline of finished code; see stack_depth.h.
+#include "execute/stack_depth.h"
+
+#include <climits>
+#include <vector>
+
+#include "builtins/builtins.h"
+#include "output/files.h"
+#include "output/print.h"
+#include "records/split.h"
+#include "values/checked.h"
+
+namespace {
+
+// The stack as the check sees it: one entry per cell, the integer that pushint left there, or
+// kValue for anything else (a value, an address, an array).
+constexpr int kValue = INT_MIN;
+using Stack = std::vector<int>;
+
+// The integer `depth` entries below the top (0: the top), or kValue.
+int integer_at(const Stack& stack, std::size_t depth) {
+    return depth < stack.size() ? stack[stack.size() - 1 - depth] : kValue;
+}
+
+// The entries a routine takes from `stack`, or -1 when the counts and kinds it reads are not
+// there. What the translator pushes for each routine is written in builtins.def.
+int routine_takes(BuiltinRoutine routine, const Stack& stack) {
+    for (const BuiltinEntry& b : builtin_table) {
+        if (b.routine != routine) continue;
+        if (b.least == b.greatest) return b.least;
+        int n = integer_at(stack, 0);
+        return n >= b.least && n <= b.greatest ? n + 1 : -1;
+    }
+    if (routine == bi_split || routine == bi_sub || routine == bi_gsub) return 3;
+    if (routine == bi_match) return 2;
+    if (routine == bi_getline) {
+        switch (integer_at(stack, 0)) {
+            case InMain: return 2;
+            case InFile:
+            case InPipe: return 3;
+            default: return -1;
+        }
+    }
+    if (routine == bi_print || routine == bi_printf) {
+        int top = integer_at(stack, 0);
+        if (top >= 0) return top + 1;
+        if (top != OutWrite && top != OutAppend && top != OutPipe) return -1;
+        int n = integer_at(stack, 2);
+        return n >= 0 ? n + 3 : -1;
+    }
+    return -1;
+}
+
+// The entries the opcode at `p` takes, or -1 when that cannot be known.
+int takes(const Instruction* p, const Stack& stack) {
+    const OpcodeInfo& info = opcode_info[p->op];
+    switch (info.takes) {
+        case BY_COUNT: return static_cast<int>(info.shape == SHAPE_CALL ? p[2].ival : p[1].ival);
+        case BY_ROUTINE: return routine_takes(p[1].routine, stack);
+        default: return info.takes;
+    }
+}
+
+// Opcodes after which the path goes on elsewhere than at the next word, or nowhere.
+bool ends_path(intptr_t op) {
+    switch (op) {
+        case OP_halt:
+        case OP_stop:
+        case OP_exit:
+        case OP_exit0:
+        case OP_next:
+        case OP_ret:
+        case OP_ret0:
+        case OP_ol_gl:
+        case OP_ol_gl_nr:
+        case OP_jmain: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+int stack_depth_fault(const Instruction* code, std::size_t words) {
+    if (words == 0) return 0;  // a block ends with a word of its own
+    const auto size = static_cast<long>(words);
+    // The depth at each word reached so far (-1: not reached), and the paths still to follow.
+    std::vector<long> depth_at(words, -1);
+    struct Path {
+        long at;
+        Stack stack;
+    };
+    std::vector<Path> paths{{0, Stack{}}};
+    while (!paths.empty()) {
+        Path path = std::move(paths.back());
+        paths.pop_back();
+        long at = path.at;
+        Stack& stack = path.stack;
+        for (;;) {
+            if (at >= size) return static_cast<int>(size - 1);  // runs off the end
+            const long depth = static_cast<long>(stack.size());
+            long& depth_here = depth_at[to_size(at)];  // every path starts in the block
+            if (depth_here >= 0) {
+                if (depth_here != depth) return static_cast<int>(at);
+                break;  // joins a path already followed
+            }
+            depth_here = depth;
+            const Instruction* p = code + at;
+            if (p->op < 0 || p->op >= opcode_count) return static_cast<int>(at);
+            const OpcodeInfo& info = opcode_info[p->op];
+            if (at + info.operands >= size) return static_cast<int>(at);
+            const int taken = takes(p, stack);
+            if (taken < 0 || taken > depth) return static_cast<int>(at);
+            stack.resize(stack.size() - static_cast<std::size_t>(taken));
+            for (int k = 0; k < info.leaves; ++k)
+                stack.push_back(p->op == OP_pushint ? static_cast<int>(p[1].ival) : kValue);
+            if (ends_path(p->op)) {
+                if (!stack.empty()) return static_cast<int>(at);
+                break;
+            }
+            // A jump's target is its operand word plus the distance there; the distances of a
+            // range count from its state word, and its start pattern follows its operands.
+            long targets[3];
+            int target_count = 0;
+            switch (info.shape) {
+                case SHAPE_JUMP:
+                case SHAPE_ALOOP: targets[target_count++] = at + 1 + p[1].ival; break;
+                case SHAPE_RANGE:
+                    for (int d = 2; d <= 4; ++d) targets[target_count++] = at + 1 + p[d].ival;
+                    break;
+                default: break;
+            }
+            for (int k = 0; k < target_count; ++k) {
+                if (targets[k] < 0 || targets[k] >= size) return static_cast<int>(at);
+                if (p->op != OP_jmp) paths.push_back({targets[k], stack});
+            }
+            at = p->op == OP_jmp ? targets[0] : at + 1 + info.operands;
+        }
+    }
+    return -1;
+}
