@@ -118,7 +118,9 @@ void create_main_block() {
     emit_op(OP_omain);
 }
 
-void section_open(CodeBlock* block) {
+void open_section(TranslationScope scope) {
+    translation_scope = scope;
+    CodeBlock* block = section_block();
     saved_main_point = emit_point;
     if (block->start) {
         std::size_t used = to_size(block->position - block->start);
@@ -133,7 +135,9 @@ void section_open(CodeBlock* block) {
     emit_end = block->start + block_words;
 }
 
-void section_close(CodeBlock* block) {
+void close_section() {
+    CodeBlock* block = section_block();
+    translation_scope = SCOPE_MAIN;
     std::size_t used = to_size(emit_point - block->start);
     emit_point = saved_main_point;
     emit_end = main_block.start + main_block.capacity;

@@ -59,10 +59,11 @@ inline void emit_op_int(Opcode op, intptr_t value) {
 // Start-up: the main block with `omain` as its first word, made active.
 void create_main_block();
 
-// Opens begin_block or end_block for writing (appending to what earlier sections wrote) and
-// closes it again, shrinking it to its contents plus the two words finish_blocks appends.
-void section_open(CodeBlock* block);
-void section_close(CodeBlock* block);
+// A BEGIN or END section: writing moves to begin_block or end_block (appending to what earlier
+// sections wrote) and translation_scope becomes `scope`; closing shrinks the block to its
+// contents plus the two words finish_blocks appends and goes back to the main block and scope.
+void open_section(TranslationScope scope);
+void close_section();
 
 // Starts a function body: a fresh buffer becomes the function's code and the active block.
 void open_function_code(FunctionInfo* function);

@@ -241,6 +241,11 @@ void gen_incdec(Opcode increment, Opcode decrement, int which) {
     emit_op(which == '+' ? increment : decrement);
 }
 
+void gen_element_incdec(Symbol* array, int count, int which) {
+    gen_element_target(array, count);
+    gen_incdec(OP_post_inc, OP_post_dec, which);
+}
+
 void gen_in(Symbol* array) {
     emit_array(array, OP_a_pusha, OP_la_pusha);
     emit_op(OP_a_test);
@@ -253,6 +258,11 @@ void gen_paren_in(ParenList list, Symbol* array) {
 
 ParenList paren_list_start(Instruction* first) {
     return {first, 2};
+}
+
+ParenList paren_list_add(ParenList list) {
+    ++list.count;
+    return list;
 }
 
 // Control flow of expressions.
@@ -362,7 +372,8 @@ void gen_output_redirection(FileKind kind) {
     emit_op_int(OP_pushint, kind);
 }
 
-void gen_output(BuiltinRoutine routine, int) {
+void gen_output(BuiltinRoutine routine, int count) {
+    if (routine == bi_printf && count == 0) report_compile_error("no arguments in call to printf");
     emit_op(OP_print);
     emit_routine(routine);
 }
@@ -373,21 +384,31 @@ void gen_delete(Symbol* array, int count) {
     emit_op(OP_a_del);
 }
 
-void gen_exit(bool with_value) {
+Instruction* gen_exit(bool with_value) {
+    Instruction* start = emit_point;
     emit_op(with_value ? OP_exit : OP_exit0);
+    return start;
 }
 
-void gen_return(bool with_value) {
+Instruction* gen_return(bool with_value) {
+    Instruction* start = emit_point;
     emit_op(with_value ? OP_ret : OP_ret0);
+    if (translation_scope != SCOPE_FUNCTION) report_compile_error("return outside function body");
+    return start;
 }
 
-void gen_next() {
+Instruction* gen_next() {
+    Instruction* start = emit_point;
+    if (translation_scope != SCOPE_MAIN) report_compile_error("improper use of next");
     emit_op(OP_next);
+    return start;
 }
 
-void gen_break_continue(LoopExitKind kind) {
+Instruction* gen_break_continue(LoopExitKind kind) {
+    Instruction* start = emit_point;
     loop_add_exit(kind);
     emit_op_int(OP_jmp, 0);
+    return start;
 }
 
 // Rules.
@@ -400,10 +421,12 @@ void gen_pattern_end() {
     resolve_jump(emit_point);
 }
 
-void gen_print_record() {
+Instruction* gen_print_record() {
+    Instruction* start = emit_point;
     emit_op_int(OP_pushint, 0);
     emit_op(OP_print);
     emit_routine(bi_print);
+    return start;
 }
 
 // pattern1, pattern2: pattern1's code moves behind the four operand words of `range`.

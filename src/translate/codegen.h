@@ -48,9 +48,11 @@ void gen_op(Opcode op);
 void gen_match(Instruction* right, int positive);
 Instruction* gen_name_incdec(Symbol* name, int which);
 void gen_incdec(Opcode increment, Opcode decrement, int which);
+void gen_element_incdec(Symbol* array, int count, int which);
 void gen_in(Symbol* array);
 void gen_paren_in(ParenList list, Symbol* array);
 ParenList paren_list_start(Instruction* first);
+ParenList paren_list_add(ParenList list);
 
 // Control flow of expressions.
 void gen_and_test();
@@ -80,15 +82,15 @@ void gen_output_count(int count);
 void gen_output_redirection(FileKind kind);
 void gen_output(BuiltinRoutine routine, int count);
 void gen_delete(Symbol* array, int count);
-void gen_exit(bool with_value);
-void gen_return(bool with_value);
-void gen_next();
-void gen_break_continue(LoopExitKind kind);
+Instruction* gen_exit(bool with_value);
+Instruction* gen_return(bool with_value);
+Instruction* gen_next();
+Instruction* gen_break_continue(LoopExitKind kind);
 
 // Rules and control flow of statements.
 void gen_pattern_test();
 void gen_pattern_end();
-void gen_print_record();
+Instruction* gen_print_record();
 Instruction* gen_range_open(Instruction* first_pattern);
 Instruction* gen_range_close();
 void gen_range_end(Instruction* state, Instruction* action);

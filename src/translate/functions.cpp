@@ -356,8 +356,8 @@ void close_function(FunctionInfo* function) {
 void return_to_main() {
     switch (translation_scope) {
         case SCOPE_FUNCTION: abandon_function_code(); break;
-        case SCOPE_BEGIN: section_close(&begin_block); break;
-        case SCOPE_END: section_close(&end_block); break;
+        case SCOPE_BEGIN:
+        case SCOPE_END: close_section(); break;
         case SCOPE_MAIN: break;
     }
     translation_scope = SCOPE_MAIN;

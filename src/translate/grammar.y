@@ -41,10 +41,33 @@ static void end_statement() {
     getline_context = false;
 }
 
-// After a syntax error: the scanner's contexts start afresh.
-static void recover_statement() {
+// After a syntax error: the scanner's contexts start afresh. Returns where the code after the
+// statement in error goes (the statement itself has none that will run).
+static Instruction* recover_statement() {
     paren_depth = 0;
     end_statement();
+    return emit_point;
+}
+
+// print and printf: until the statement ends, ">" and "|" outside parentheses are redirections.
+static BuiltinRoutine open_output(BuiltinRoutine routine) {
+    print_context = true;
+    return routine;
+}
+
+// getline: "<" is its redirection until the scanner reads one or the getline ends. Returns where
+// its code starts.
+static Instruction* open_getline() {
+    getline_context = true;
+    return emit_point;
+}
+
+// A getline without "<" ends: "<" is an operator again, and the record (or the target already
+// pushed) is read from the main input.
+static void close_plain_getline(bool into_record) {
+    getline_context = false;
+    if (into_record) gen_record_target();
+    gen_getline(InMain);
 }
 }
 
@@ -107,11 +130,11 @@ static void recover_statement() {
 %type <code> expression concatenation operand scalar_target field_target getline_target
 %type <code> getline_file_head getline_head pattern_argument split_head builtin_call
 %type <code> stmt stmt_list block rule_action if_head else_head do_head for_head for_step
-%type <code> return_stmt code_mark range_open range_close conditional_else
+%type <code> code_mark range_head range_close conditional_else
 %type <paren_list> paren_list
 %type <loop> while_head for_condition for_in_head
 %type <routine> output_keyword substitute_head
-%type <args> call_arguments call_arguments_open call_arguments_close
+%type <args> call_arguments call_arguments_open
 
 /* Precedence, loosest first. The pseudo-tokens name levels that no token of their own has.
  * The first four levels only settle the grammar's intended shifts:
@@ -163,25 +186,24 @@ item_recovery: %empty { return_to_main(); } ;
 fresh_context: %empty { recover_statement(); } ;
 
 pattern_rule: block
-            | T_BEGIN begin_open block { section_close(&begin_block); translation_scope = SCOPE_MAIN; }
-            | T_END end_open block { section_close(&end_block); translation_scope = SCOPE_MAIN; }
+            | T_BEGIN begin_open block { close_section(); }
+            | T_END end_open block { close_section(); }
             | expression pattern_test rule_action { gen_pattern_end(); }
-            | expression T_COMMA range_open expression range_close rule_action
-                { gen_range_end($3, $5); }
+            | range_head expression range_close rule_action { gen_range_end($1, $3); }
             ;
 
-begin_open: %empty { section_open(&begin_block); translation_scope = SCOPE_BEGIN; } ;
-end_open: %empty { section_open(&end_block); translation_scope = SCOPE_END; } ;
+begin_open: %empty { open_section(SCOPE_BEGIN); } ;
+end_open: %empty { open_section(SCOPE_END); } ;
 pattern_test: %empty { gen_pattern_test(); } ;
-range_open: %empty { $$ = gen_range_open($<code>-1); } ;
+range_head: expression T_COMMA { $$ = gen_range_open($1); } ;
 range_close: %empty { $$ = gen_range_close(); } ;
 
 rule_action: block
-           | terminator { $$ = emit_point; gen_print_record(); }
+           | terminator { $$ = gen_print_record(); }
            ;
 
 block: T_LBRACE stmt_list T_RBRACE { $$ = $2; }
-     | T_LBRACE error T_RBRACE { $$ = emit_point; yyerrok; recover_statement(); }
+     | T_LBRACE error T_RBRACE { yyerrok; $$ = recover_statement(); }
      ;
 
 stmt_list: stmt
@@ -191,27 +213,14 @@ stmt_list: stmt
 stmt: block
     | expression terminator { gen_pop(); }
     | terminator { $$ = emit_point; }
-    | error terminator { $$ = emit_point; yyerrok; recover_statement(); }
-    | T_BREAK terminator { $$ = emit_point; gen_break_continue(EXIT_BREAK); }
-    | T_CONTINUE terminator { $$ = emit_point; gen_break_continue(EXIT_CONTINUE); }
-    | return_stmt
-        {
-            if (translation_scope != SCOPE_FUNCTION)
-                report_compile_error("return outside function body");
-        }
-    | T_NEXT terminator
-        {
-            $$ = emit_point;
-            if (translation_scope != SCOPE_MAIN) report_compile_error("improper use of next");
-            gen_next();
-        }
+    | error terminator { yyerrok; $$ = recover_statement(); }
+    | T_BREAK terminator { $$ = gen_break_continue(EXIT_BREAK); }
+    | T_CONTINUE terminator { $$ = gen_break_continue(EXIT_CONTINUE); }
+    | T_RETURN terminator { $$ = gen_return(false); }
+    | T_RETURN expression terminator { $$ = $2; gen_return(true); }
+    | T_NEXT terminator { $$ = gen_next(); }
     | output_keyword code_mark output_arguments output_redirection terminator
-        {
-            $$ = $2;
-            print_context = false;
-            if ($1 == bi_printf && $3 == 0) report_compile_error("no arguments in call to printf");
-            gen_output($1, $3);
-        }
+        { $$ = $2; gen_output($1, $3); }
     | if_head stmt %prec T_IF { $$ = $1; gen_if_end(); }
     | if_head stmt else_head stmt { $$ = $1; gen_if_else_end($3); }
     | do_head stmt T_WHILE T_LPAREN expression T_RPAREN terminator
@@ -221,7 +230,7 @@ stmt: block
     | T_DELETE T_NAME code_mark T_LBRACKET argument_list T_RBRACKET terminator
         { $$ = $3; gen_delete($2, $5); }
     | for_in_head stmt { $$ = $1.code; gen_for_in_end($1); }
-    | T_EXIT terminator { $$ = emit_point; gen_exit(false); }
+    | T_EXIT terminator { $$ = gen_exit(false); }
     | T_EXIT expression terminator { $$ = $2; gen_exit(true); }
     ;
 
@@ -249,12 +258,8 @@ for_in_head: T_FOR T_LPAREN T_NAME T_IN T_NAME T_RPAREN
                { $$ = gen_for_in_head($3, $5); scanner_skip_layout(); }
            ;
 
-return_stmt: T_RETURN terminator { $$ = emit_point; gen_return(false); }
-           | T_RETURN expression terminator { $$ = $2; gen_return(true); }
-           ;
-
-output_keyword: T_PRINT { $$ = bi_print; print_context = true; }
-              | T_PRINTF { $$ = bi_printf; print_context = true; }
+output_keyword: T_PRINT { $$ = open_output(bi_print); }
+              | T_PRINTF { $$ = open_output(bi_printf); }
               ;
 
 output_arguments: argument_list_opt { gen_output_count($1); }
@@ -263,7 +268,7 @@ output_arguments: argument_list_opt { gen_output_count($1); }
                 ;
 
 paren_list: expression T_COMMA expression { $$ = paren_list_start($1); }
-          | paren_list T_COMMA expression { $$ = $1; ++$$.count; }
+          | paren_list T_COMMA expression { $$ = paren_list_add($1); }
           ;
 
 output_redirection: %empty
@@ -331,20 +336,17 @@ operand: T_NUMBER { $$ = gen_number($1); }
        | T_NAME code_mark T_LBRACKET argument_list T_RBRACKET %prec P_CONCAT
            { $$ = $2; gen_element_value($1, $4); }
        | T_NAME code_mark T_LBRACKET argument_list T_RBRACKET T_INCDEC
-           { $$ = $2; gen_element_target($1, $4); gen_incdec(OP_post_inc, OP_post_dec, $6); }
+           { $$ = $2; gen_element_incdec($1, $4, $6); }
        | field_target %prec P_CONCAT { gen_field_value(); }
        | split_head split_separator { gen_split(); }
        | T_MATCH T_LPAREN expression T_COMMA pattern_argument T_RPAREN
            { $$ = $3; gen_match_call(); }
-       | getline_head %prec P_CONCAT
-           { getline_context = false; gen_record_target(); gen_getline(InMain); }
-       | getline_head getline_target %prec P_CONCAT
-           { $$ = $2; getline_context = false; gen_getline(InMain); }
+       | getline_head %prec P_CONCAT { close_plain_getline(true); }
+       | getline_head getline_target %prec P_CONCAT { $$ = $2; close_plain_getline(false); }
        | getline_file_head operand %prec T_INPUT_REDIR { gen_getline(InFile); }
        | operand T_PIPE T_GETLINE %prec T_PIPE { gen_pipe_getline(true); }
        | operand T_PIPE T_GETLINE getline_target { gen_pipe_getline(false); }
-       | substitute_head T_LPAREN pattern_argument T_COMMA expression
-           { gen_replacement($5); } substitute_target
+       | substitute_head T_LPAREN pattern_argument T_COMMA replacement_argument substitute_target
            { $$ = $3; gen_special($1); }
        | T_FUNC_NAME code_mark call_arguments { $$ = $2; gen_call($1, $3); }
        ;
@@ -383,8 +385,9 @@ split_separator: T_RPAREN { gen_split_default(); }
                ;
 
 pattern_argument: expression { gen_pattern_argument($1); } ;
+replacement_argument: expression { gen_replacement($1); } ;
 
-getline_head: T_GETLINE { $$ = emit_point; getline_context = true; } ;
+getline_head: T_GETLINE { $$ = open_getline(); } ;
 
 getline_target: scalar_target
               | field_target
@@ -421,17 +424,14 @@ parameter_list: T_NAME { $$ = add_parameter(0, $1); }
               ;
 
 call_arguments: T_LPAREN T_RPAREN { $$ = nullptr; }
-              | call_arguments_open call_arguments_close { $$ = $2; }
+              | call_arguments_open expression T_RPAREN { $$ = new_value_argument($1); }
+              | call_arguments_open T_NAME T_RPAREN { $$ = emit_name_argument($1, $2); }
               ;
 
 call_arguments_open: T_LPAREN { $$ = nullptr; }
                    | call_arguments_open expression T_COMMA { $$ = new_value_argument($1); }
                    | call_arguments_open T_NAME T_COMMA { $$ = emit_name_argument($1, $2); }
                    ;
-
-call_arguments_close: expression T_RPAREN { $$ = new_value_argument($<args>0); }
-                    | T_NAME T_RPAREN { $$ = emit_name_argument($<args>0, $1); }
-                    ;
 
 %%
 
