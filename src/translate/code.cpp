@@ -54,7 +54,13 @@ const char* block_limit_name(const CodeBlock* block) {
     return "MAIN code";
 }
 
-// The unresolved forward jumps: addresses of their operand words.
+// The unresolved forward jumps: addresses of their operand words, the most recent on top.
+// One last-in-first-out stack serves every construct because constructs nest: a construct
+// resolves its forward jumps before it ends, the last written first (close_else: the jmp over
+// the else-branch, then the jz before the then-branch), and a construct nested inside it has
+// resolved all of its own by then, so resolve_jump always finds the construct's own jump on top.
+// Backward jumps (a loop's jump to its body) are never pushed. After a compile error nothing is
+// pushed or popped, and the stack need not balance.
 std::vector<Instruction*> jump_stack;
 
 // Per loop a marker (null operand) followed by its break and continue jumps.
@@ -108,6 +114,7 @@ void code_block_full() {
     report_limit_exceeded(block_limit_name(section_block()), limits::code_block_words);
 }
 
+// The main block  =>  {omain} [rules] ol_gl | ol_gl_nr; halt   (the end from finish_blocks)
 void create_main_block() {
     main_block.start = allocate_words(block_words);
     main_block.capacity = block_words;
@@ -155,6 +162,7 @@ void open_function_code(FunctionInfo* function) {
     emit_end = function->code + block_words;
 }
 
+// function NAME ( parameters ) block  =>  [body] {ret0}, and {halt} after it when listing
 void close_function_code(FunctionInfo* function, Instruction* point) {
     emit_point = point;
     emit_op(OP_ret0);
@@ -184,6 +192,7 @@ int emit_offset() {
     return static_cast<int>(emit_point - active_block_start());
 }
 
+// {op d}: d leads to `target`, or is written when resolve_jump pops this jump
 void emit_jump(Opcode op, Instruction* target) {
     if (translation_failed()) return;
     emit_op(op);
@@ -248,6 +257,11 @@ int restore_code(Instruction* at) {
     return count;
 }
 
+// The ends of the blocks:
+//   BEGIN  [actions] {jmain | exit0; halt}   (jmain when main code follows)
+//   MAIN   omain [rules] {ol_gl | ol_gl_nr; halt}   (ol_gl_nr when NR or FNR is used)
+//   END    [actions] {exit0; halt}
+// The main block is dropped when it holds only omain and there is no END code: no input is read.
 void finish_blocks() {
     if (end_block.start) {
         Instruction* p = end_block.position;

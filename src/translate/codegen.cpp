@@ -38,6 +38,7 @@ void emit_array(Symbol* s, Opcode global, Opcode local) {
     emit_name(s, global, local);
 }
 
+// The key of an element: [e1] for one expression, [e1] .. [en] {a_cat n} for several.
 void emit_subscript(int count) {
     if (count > 1) emit_op_int(OP_a_cat, count);
 }
@@ -120,52 +121,62 @@ void close_else(Instruction* else_start) {
 
 // Operands and targets.
 
+// operand: NUMBER  =>  pushd d
 Instruction* gen_number(double* number) {
     Instruction* start = emit_point;
     emit_op_ptr(OP_pushd, number);
     return start;
 }
 
+// operand: STRING  =>  pushs s
 Instruction* gen_string(SharedString* string) {
     Instruction* start = emit_point;
     emit_op_ptr(OP_pushs, string);
     return start;
 }
 
+// operand: REGEX  =>  match0 re   (a regular expression alone matches $0; gen_match and the
+// pattern arguments rewrite it where it stands for the expression itself)
 Instruction* gen_regex(ReMachine* regex) {
     Instruction* start = emit_point;
     emit_op_ptr(OP_match0, regex);
     return start;
 }
 
+// operand: NAME  =>  pushi v | l_pushi slot
 Instruction* gen_name_value(Symbol* name) {
     Instruction* start = emit_point;
     emit_variable(name, OP_pushi, OP_l_pushi);
     return start;
 }
 
+// scalar_target: NAME  =>  pusha v | l_pusha slot
 Instruction* gen_name_target(Symbol* name) {
     Instruction* start = emit_point;
     emit_variable(name, OP_pusha, OP_l_pusha);
     return start;
 }
 
+// operand: NAME [ e1, .., en ]  =>  [key] {ae_pushi A | lae_pushi slot}
 void gen_element_value(Symbol* array, int count) {
     emit_subscript(count);
     emit_array(array, OP_ae_pushi, OP_lae_pushi);
 }
 
+// scalar_target: NAME [ e1, .., en ]  =>  [key] {ae_pusha A | lae_pusha slot}
 void gen_element_target(Symbol* array, int count) {
     emit_subscript(count);
     emit_array(array, OP_ae_pusha, OP_lae_pusha);
 }
 
+// field_target: FIELD ($ and a constant, or NF, RS, FS, CONVFMT, OFMT)  =>  f_pusha cell
 Instruction* gen_field(Cell* cell) {
     Instruction* start = emit_point;
     emit_op_ptr(OP_f_pusha, cell);
     return start;
 }
 
+// field_target: $ NAME  =>  pushi v | l_pushi slot; fe_pusha
 Instruction* gen_dollar_name(Symbol* name) {
     Instruction* start = emit_point;
     emit_variable(name, OP_pushi, OP_l_pushi);
@@ -173,17 +184,21 @@ Instruction* gen_dollar_name(Symbol* name) {
     return start;
 }
 
+// field_target: $ NAME [ e1, .., en ]  =>  [key] {ae_pushi A | lae_pushi slot; fe_pusha}
 void gen_dollar_element(Symbol* array, int count) {
     gen_element_value(array, count);
     emit_op(OP_fe_pusha);
 }
 
+// field_target: $ operand  =>  [operand] {fe_pusha}
 void gen_dollar() {
     emit_op(OP_fe_pusha);
 }
 
-// A field target used as a value: its address push becomes a value push. A field cell is
-// never at address 0, so a last word equal to fe_pusha is that opcode.
+// operand: field_target, as a value  =>  the target's last push becomes a value push:
+//   [n] fe_pusha -> [n] fe_pushi        f_pusha NF -> nf_pushi
+//   f_pusha $k -> f_pushi $k k          f_pusha $0, RS, FS, CONVFMT, OFMT -> pushi
+// A field cell is never at address 0, so a last word equal to fe_pusha is that opcode.
 void gen_field_value() {
     Instruction* last = emit_point - 1;
     if (last->op == OP_fe_pusha) {
@@ -207,10 +222,13 @@ void gen_field_value() {
 
 // Operators.
 
+// An operator, a comparison, a concatenation, an assignment  =>  [a] [b] {op}  or  [a] {op}
 void gen_op(Opcode op) {
     emit_op(op);
 }
 
+// expr ~ expr, expr !~ expr  =>  [s] {match1 re} when the right side is a regular expression or
+// a string constant (compiled now), [s] [r] {match2} otherwise; then {not} for !~
 void gen_match(Instruction* right, int positive) {
     if (is_single(right, OP_match0)) {
         right->op = OP_match1;
@@ -230,6 +248,7 @@ void gen_match(Instruction* right, int positive) {
     if (!positive) emit_op(OP_not);
 }
 
+// operand: NAME ++ | NAME --  =>  pusha v | l_pusha slot; post_inc | post_dec
 Instruction* gen_name_incdec(Symbol* name, int which) {
     Instruction* start = emit_point;
     emit_variable(name, OP_pusha, OP_l_pusha);
@@ -237,29 +256,36 @@ Instruction* gen_name_incdec(Symbol* name, int which) {
     return start;
 }
 
+// ++ or -- (`which` is '+' or '-') on a target already pushed:  [&x] {increment | decrement}
 void gen_incdec(Opcode increment, Opcode decrement, int which) {
     emit_op(which == '+' ? increment : decrement);
 }
 
+// operand: NAME [ e1, .., en ] ++ | --  =>
+//   [key] {ae_pusha A | lae_pusha slot; post_inc | post_dec}
 void gen_element_incdec(Symbol* array, int count, int which) {
     gen_element_target(array, count);
     gen_incdec(OP_post_inc, OP_post_dec, which);
 }
 
+// expr in NAME  =>  [key] {a_pusha A | la_pusha slot; a_test}
 void gen_in(Symbol* array) {
     emit_array(array, OP_a_pusha, OP_la_pusha);
     emit_op(OP_a_test);
 }
 
+// ( e1, .., en ) in NAME  =>  [e1] .. [en] {a_cat n; a_pusha A | la_pusha slot; a_test}
 void gen_paren_in(ParenList list, Symbol* array) {
     emit_op_int(OP_a_cat, list.count);
     gen_in(array);
 }
 
+// paren_list: expr , expr  =>  [e1] [e2]: no code of its own; the list counts its expressions.
 ParenList paren_list_start(Instruction* first) {
     return {first, 2};
 }
 
+// paren_list: paren_list , expr  =>  .. [en]
 ParenList paren_list_add(ParenList list) {
     ++list.count;
     return list;
@@ -267,37 +293,45 @@ ParenList paren_list_add(ParenList list) {
 
 // Control flow of expressions.
 
+// expr && expr  =>  [a] {dup jz L; pop} [b] L: test
 void gen_and_test() {
     emit_op(OP_dup);
     emit_jump(OP_jz);
     emit_op(OP_pop);
 }
 
+// expr || expr  =>  [a] {dup jnz L; pop} [b] L: test
 void gen_or_test() {
     emit_op(OP_dup);
     emit_jump(OP_jnz);
     emit_op(OP_pop);
 }
 
+// && and ||  =>  [a] dup jz|jnz L; pop [b] {L: test}
 void gen_logical_end() {
     resolve_jump(emit_point);
     emit_op(OP_test);
 }
 
+// expr ? expr : expr  =>  [c] {jz L1} [a] jmp L2; L1: [b] L2:
 void gen_conditional_test() {
     emit_jump(OP_jz);
 }
 
+// ?:  =>  [c] jz L1 [a] {jmp L2}; L1: [b] L2:   (returns L1)
 Instruction* gen_conditional_else() {
     return jump_over_else();
 }
 
+// ?:  =>  [c] jz L1 [a] jmp L2; L1: [b] {L2:}
 void gen_conditional_end(Instruction* else_start) {
     close_else(else_start);
 }
 
 // Built-in calls.
 
+// builtin_call: BUILTIN ( e1, .., en )  =>  [e1] .. [en] {pushint n; builtin routine}, the count
+// only for a function whose number of arguments varies; a wrong number is a compile error
 void gen_builtin(const BuiltinEntry* entry, int count) {
     if (count < entry->least || count > entry->greatest)
         report_compile_error("wrong number of arguments in call to %s", entry->name);
@@ -306,26 +340,33 @@ void gen_builtin(const BuiltinEntry* entry, int count) {
     emit_routine(entry->routine);
 }
 
+// split ( expr , NAME ...  =>  [s] {a_pusha A | la_pusha slot} [separator] builtin split
 void gen_split_array(Symbol* array) {
     emit_array(array, OP_a_pusha, OP_la_pusha);
 }
 
+// split ( s , A )  =>  [s] [A] {pushi fs_shadow} builtin split
 void gen_split_default() {
     emit_op_ptr(OP_pushi, &fs_shadow);
 }
 
+// split ( s , A , expr )  =>  [s] [A] [separator] builtin split, a constant separator as
+// {pushc} of its prepared form (a regular expression, a blank or an empty split)
 void gen_split_separator(Instruction* separator) {
     rewrite_constant_pattern(separator, cell_to_separator);
 }
 
+// split  =>  [s] [A] [separator] {builtin split}
 void gen_split() {
     gen_special(bi_split);
 }
 
+// The pattern of match, sub, gsub  =>  [pattern], a constant one as {pushc re}
 void gen_pattern_argument(Instruction* pattern) {
     rewrite_constant_pattern(pattern, cell_to_regex);
 }
 
+// The replacement of sub, gsub  =>  [replacement], a string constant as {pushc repl}
 void gen_replacement(Instruction* replacement) {
     if (!is_single(replacement, OP_pushs)) return;
     Cell* c = new_constant_cell(Cell::String);
@@ -335,24 +376,34 @@ void gen_replacement(Instruction* replacement) {
     replacement[1].cell = c;
 }
 
+// match ( expr , pattern )  =>  [s] [re] {builtin match}
 void gen_match_call() {
     gen_special(bi_match);
 }
 
+// The target $0 of a getline or a sub, gsub that names none  =>  f_pusha $0
 void gen_record_target() {
     emit_op_ptr(OP_f_pusha, record_cell);
 }
 
+// sub, gsub ( pattern , replacement ) or ( .., target )  =>
+//   [re] [repl] [&target] {builtin routine}
+// also the call of the other routines with grammar of their own
 void gen_special(BuiltinRoutine routine) {
     emit_op(OP_builtin);
     emit_routine(routine);
 }
 
+// getline, getline target, getline < file, getline target < file  =>
+//   [&target] [file] {pushint kind; builtin getline}
+// (kind InMain or InFile; the target is $0 when none is named)
 void gen_getline(FileKind kind) {
     emit_op_int(OP_pushint, kind);
     gen_special(bi_getline);
 }
 
+// expr | getline, expr | getline target  =>
+//   [cmd] [&target | {f_pusha $0}] {pushint InPipe; builtin getline}
 void gen_pipe_getline(bool to_record) {
     if (to_record) gen_record_target();
     gen_getline(InPipe);
@@ -360,36 +411,44 @@ void gen_pipe_getline(bool to_record) {
 
 // Statements.
 
+// stmt: expr terminator  =>  [e] {pop}   (the loop fuses the pop with an assignment before it)
 void gen_pop() {
     emit_op(OP_pop);
 }
 
+// print, printf arguments  =>  [e1] .. [en] {pushint n} ([name] pushint kind) print routine
 void gen_output_count(int count) {
     emit_op_int(OP_pushint, count);
 }
 
+// output_redirection: > expr, >> expr or "|" expr  =>  .. pushint n [name] {pushint kind} print
 void gen_output_redirection(FileKind kind) {
     emit_op_int(OP_pushint, kind);
 }
 
+// print | printf arguments output_redirection terminator  =>  .. {print routine}; printf needs
+// an argument, its format
 void gen_output(BuiltinRoutine routine, int count) {
     if (routine == bi_printf && count == 0) report_compile_error("no arguments in call to printf");
     emit_op(OP_print);
     emit_routine(routine);
 }
 
+// delete NAME [ e1, .., en ]  =>  [key] {a_pusha A | la_pusha slot; a_del}
 void gen_delete(Symbol* array, int count) {
     emit_subscript(count);
     emit_array(array, OP_a_pusha, OP_la_pusha);
     emit_op(OP_a_del);
 }
 
+// exit, exit expr  =>  [e] {exit} | {exit0}
 Instruction* gen_exit(bool with_value) {
     Instruction* start = emit_point;
     emit_op(with_value ? OP_exit : OP_exit0);
     return start;
 }
 
+// return, return expr  =>  [e] {ret} | {ret0}; only in a function body
 Instruction* gen_return(bool with_value) {
     Instruction* start = emit_point;
     emit_op(with_value ? OP_ret : OP_ret0);
@@ -397,6 +456,7 @@ Instruction* gen_return(bool with_value) {
     return start;
 }
 
+// next  =>  next; only in the main rules
 Instruction* gen_next() {
     Instruction* start = emit_point;
     if (translation_scope != SCOPE_MAIN) report_compile_error("improper use of next");
@@ -404,6 +464,7 @@ Instruction* gen_next() {
     return start;
 }
 
+// break | continue  =>  jmp L, L set when the enclosing loop closes (loop_close)
 Instruction* gen_break_continue(LoopExitKind kind) {
     Instruction* start = emit_point;
     loop_add_exit(kind);
@@ -413,14 +474,17 @@ Instruction* gen_break_continue(LoopExitKind kind) {
 
 // Rules.
 
+// pattern rule_action  =>  [pattern] {jz L} [action] L:
 void gen_pattern_test() {
     emit_jump(OP_jz);
 }
 
+// pattern rule_action  =>  [pattern] jz L [action] {L:}
 void gen_pattern_end() {
     resolve_jump(emit_point);
 }
 
+// rule_action with no block  =>  pushint 0; print print   (print $0)
 Instruction* gen_print_record() {
     Instruction* start = emit_point;
     emit_op_int(OP_pushint, 0);
@@ -429,7 +493,10 @@ Instruction* gen_print_record() {
     return start;
 }
 
-// pattern1, pattern2: pattern1's code moves behind the four operand words of `range`.
+// pattern1 , pattern2 rule_action  =>
+//   {range P; P: state=1 d1 d2 d3; [pattern1] stop} D1: [pattern2] stop; D2: [action] D3:
+// The distances d1, d2, d3 lead from P to D1, D2, D3. pattern1's code, already written, moves
+// behind the four operand words. Returns P.
 Instruction* gen_range_open(Instruction* first_pattern) {
     if (save_code(first_pattern, static_cast<int>(emit_point - first_pattern)))
         emit_point = first_pattern;
@@ -445,11 +512,13 @@ Instruction* gen_range_open(Instruction* first_pattern) {
     return state;
 }
 
+// range  =>  .. D1: [pattern2] {stop} D2:   (returns D2)
 Instruction* gen_range_close() {
     emit_op(OP_stop);
     return emit_point;
 }
 
+// range  =>  .. D2: [action] D3: — sets d2 and d3 in the words after P
 void gen_range_end(Instruction* state, Instruction* action) {
     state[2].ival = action - state;
     state[3].ival = emit_point - state;
@@ -457,28 +526,37 @@ void gen_range_end(Instruction* state, Instruction* action) {
 
 // Statements with control flow.
 
+// if ( expr ) stmt  =>  [c] {jz L} [s] L:
 Instruction* gen_if_head(Instruction* condition) {
     emit_jump(OP_jz);
     return condition;
 }
 
+// if ( expr ) stmt  =>  [c] jz L [s] {L:}
 void gen_if_end() {
     resolve_jump(emit_point);
 }
 
+// if ( expr ) stmt else stmt  =>  [c] jz L1 [s1] {jmp L2}; L1: [s2] L2:   (returns L1)
 Instruction* gen_else_head() {
     return jump_over_else();
 }
 
+// if ( expr ) stmt else stmt  =>  [c] jz L1 [s1] jmp L2; L1: [s2] {L2:}
 void gen_if_else_end(Instruction* else_start) {
     close_else(else_start);
 }
 
+// while ( expr ) stmt  =>  {jmp L2}; L1: [s] L2: [c] jnz L1; END:
+// The condition's code moves behind the body; a non-zero number constant is dropped instead,
+// for  L1: [s] jmp L1; END:
 LoopHead gen_while_head(Instruction* condition) {
     loop_open();
     return move_condition(condition);
 }
 
+// while ( expr ) stmt  =>  jmp L2; L1: [s] {L2: [c] jnz L1;} END:   or  L1: [s] {jmp L1;} END:
+// break goes to END, continue to L2 (to L1 without a test)
 void gen_while_end(LoopHead head) {
     Instruction* body = body_after(head);
     if (!head.jump) {
@@ -491,25 +569,31 @@ void gen_while_end(LoopHead head) {
     loop_close(emit_point, condition);
 }
 
+// do stmt while ( expr )  =>  L1: [s] LC: [c] jnz L1; END:   (returns L1)
 Instruction* gen_do_head() {
     loop_open();
     return emit_point;
 }
 
+// do stmt while ( expr )  =>  L1: [s] LC: [c] {jnz L1;} END:   break to END, continue to LC
 void gen_do_end(Instruction* body, Instruction* condition) {
     emit_jump(OP_jnz, body);
     loop_close(emit_point, condition);
 }
 
+// for ( expr ; ..  =>  [init] {pop}   (an absent initialisation writes nothing)
 void gen_for_init() {
     emit_op(OP_pop);
 }
 
+// for ( init ; expr ; ..  =>  {jmp L2}: the condition moves as for while
 LoopHead gen_for_condition(Instruction* condition) {
     if (!condition) return {emit_point, nullptr};
     return move_condition(condition);
 }
 
+// for ( init ; cond ; expr )  =>  the step and its {pop} move behind the body (an absent step is
+// an empty piece); returns L1, where the body starts
 Instruction* gen_for_step(Instruction* step) {
     loop_open();
     if (!step) {
@@ -521,6 +605,10 @@ Instruction* gen_for_step(Instruction* step) {
     return emit_point;
 }
 
+// for ( init ; c ; step ) stmt  =>
+//   [init] pop; jmp L2; L1: [s] {LN: [step] pop; L2: [c] jnz L1;} END:
+//   [init] pop; L1: [s] {LN: [step] pop; jmp L1;} END:   (no test)
+// break goes to END, continue to LN
 void gen_for_end(LoopHead condition, Instruction* body) {
     Instruction* step = emit_point;
     emit_point += restore_code(emit_point);
@@ -533,6 +621,8 @@ void gen_for_end(LoopHead condition, Instruction* body) {
     loop_close(emit_point, step);
 }
 
+// for ( NAME in NAME ) stmt  =>  {pusha k | l_pusha slot; a_pusha A | la_pusha slot; s_aloop LA}
+//   L1: [s] LA: aloop L1 state; END:
 LoopHead gen_for_in_head(Symbol* variable, Symbol* array) {
     loop_open();
     Instruction* start = emit_point;
@@ -544,6 +634,8 @@ LoopHead gen_for_in_head(Symbol* variable, Symbol* array) {
     return {start, operand};
 }
 
+// for ( NAME in NAME ) stmt  =>  .. s_aloop LA; L1: [s] {LA: aloop L1 state;} END:
+// break goes to END, continue to LA; the state record is made now, once per loop
 void gen_for_in_end(LoopHead head) {
     set_jump(head.jump, emit_point);
     loop_close(emit_point + 3, emit_point);
@@ -553,6 +645,8 @@ void gen_for_in_end(LoopHead head) {
 
 // A user-function call.
 
+// FUNC_NAME ( e1, .., en )  =>  [e1] .. [en] {call f n}; the arguments are checked against f's
+// parameters now or, when f is not known yet, after the whole program (functions.h)
 void gen_call(FunctionInfo* callee, ArgRecord* arguments) {
     int count = arguments ? arguments->position + 1 : 0;
     emit_op_ptr(OP_call, callee);

@@ -5,6 +5,12 @@
 // start is the address of its first code word; several rewrites test whether a sub-expression's
 // code is exactly one opcode and its operand (the last two words written), and replace it with
 // a form prepared at translation (constant patterns, separators and replacements, field reads).
+//
+// Above each routine (codegen.cpp) stands the grammar it serves and, after "=>", the code it
+// makes, in the listing's names. In the grammar | separates alternatives; in the code, [x] is
+// the code of x, "L:" marks the word that a jump to L reaches, "a | b" is a choice made at
+// translation (a global or a local name, for instance), and braces mark the words that the
+// routine itself writes where several routines write one construct.
 // Covered by tests/unit/code_test.cpp and the e2e cases translate-*.t.
 #pragma once
 

@@ -83,8 +83,9 @@ FunctionInfo* owner_of(uint8_t* byte, FunctionInfo* caller) {
     return caller;
 }
 
-// Rewrites the push of a bare global name once the name is settled. Code translated after a
-// compile error is never run and may have been moved; it is left alone.
+// pushi placeholder  ->  pushi v | a_pusha A: the push of a bare global name, once the name is
+// settled. Code translated after a compile error is never run and may have been moved; it is
+// left alone.
 void patch_global(Instruction* code, const ArgRecord* r) {
     if (compile_error_count || !code) return;
     Instruction* word = code + r->code_offset;
@@ -96,6 +97,7 @@ void patch_global(Instruction* code, const ArgRecord* r) {
     }
 }
 
+// l_pushi slot  ->  la_pusha slot: a bare parameter that turned out to be an array.
 void patch_local_array(Instruction* code, const ArgRecord* r) {
     if (compile_error_count || !code) return;
     code[r->code_offset].op = OP_la_pusha;
@@ -139,6 +141,9 @@ ArgRecord* new_value_argument(ArgRecord* previous) {
     return new_record(previous, ARG_VALUE);
 }
 
+// A bare name as a call argument  =>  pushi v | a_pusha A | l_pushi slot | la_pusha slot by the
+// name's kind; while its kind is open, pushi of a placeholder cell (a global) or l_pushi (a
+// parameter), patched once the kind is known (patch_global, patch_local_array).
 ArgRecord* emit_name_argument(ArgRecord* previous, Symbol* name) {
     ArgRecord* r = new_record(previous, ARG_VALUE);
     r->code_offset = emit_offset();
@@ -332,6 +337,7 @@ int add_parameter(int count, Symbol* name) {
     return count + 1;
 }
 
+// function NAME ( parameters )  =>  the body's code goes to a block of its own (open_function_code)
 void open_function(FunctionInfo* function, int param_count) {
     translation_scope = SCOPE_FUNCTION;
     function_being_defined = function;
@@ -345,6 +351,8 @@ void open_function(FunctionInfo* function, int param_count) {
     open_function_code(function);
 }
 
+// function NAME ( parameters ) block  =>  [body] ret0 (close_function_code); the parameters stop
+// shadowing the globals
 void close_function(FunctionInfo* function) {
     close_function_code(function, emit_point);
     translation_scope = SCOPE_MAIN;
