@@ -105,7 +105,9 @@ void list_code(const Instruction* code, std::FILE* out) {
         auto target = [&](int word) { return at + word + as_int(p[word].ival); };
         switch (info.shape) {
             case SHAPE_NONE:
-            case SHAPE_COUNT: std::fprintf(out, "%s\n", name); break;
+            case SHAPE_COUNT:  // a_cat: its count is not listed
+                std::fprintf(out, "%s\n", name);
+                break;
             case SHAPE_FIELD:
                 if (is_field_variable(p[1].cell))
                     std::fprintf(out, "%s\t%s\n", name, program_name_of(SK_FIELD, p[1].cell));
