@@ -192,21 +192,22 @@ inline int compare(Cell* sp) {
     return cell_compare(sp);
 }
 
-// eq to gte: a b -> a op b. A jz or jnz right after the comparison takes its truth at once;
-// otherwise the truth becomes the Number 1 or 0 in the left operand's cell. Returns where to go
-// on. Inlined with op a constant, so only one test of the order remains.
-__attribute__((always_inline)) inline Instruction* comparison(Instruction* pc, Cell*& sp, int op) {
-    --sp;
-    const int order = compare(sp);
-    bool b;
+// The truth of `order` (negative, zero or positive, from compare) for one of the comparison
+// opcodes eq to gte; every caller is inlined with op a constant, so the switch folds away.
+inline bool holds(int op, int order) {
     switch (op) {
-        case OP_eq: b = order == 0; break;
-        case OP_neq: b = order != 0; break;
-        case OP_lt: b = order < 0; break;
-        case OP_lte: b = order <= 0; break;
-        case OP_gt: b = order > 0; break;
-        default: b = order >= 0; break;
+        case OP_eq: return order == 0;
+        case OP_neq: return order != 0;
+        case OP_lt: return order < 0;
+        case OP_lte: return order <= 0;
+        case OP_gt: return order > 0;
+        default: return order >= 0;
     }
+}
+
+// A truth value just computed at `sp`: a jz or jnz right after it takes it at once, otherwise
+// it becomes the Number 1 or 0. Returns where to go on; `sp` moves when the jump takes it.
+inline Instruction* truth_result(Instruction* pc, Cell*& sp, bool b) {
     if (pc->op == OP_jnz) {
         --sp;
         return b ? pc + 1 + pc[1].ival : pc + 2;
@@ -217,6 +218,13 @@ __attribute__((always_inline)) inline Instruction* comparison(Instruction* pc, C
     }
     set_bool(sp, b);
     return pc;
+}
+
+// eq to gte: a b -> a op b, the truth in the left operand's cell unless a jz or jnz after the
+// comparison takes it at once. Returns where to go on.
+__attribute__((always_inline)) inline Instruction* comparison(Instruction* pc, Cell*& sp, int op) {
+    --sp;
+    return truth_result(pc, sp, holds(op, compare(sp)));
 }
 
 // Number to text for concatenation: small integers (the commonest case by far) are formatted
