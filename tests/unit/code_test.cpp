@@ -11,7 +11,7 @@ namespace {
 
 // A fresh main block: omain at word 0, writing at word 1.
 Instruction* fresh_main() {
-    values_state.diagnostics.compile_error_count = 0;
+    diagnostics_reset();
     translation_scope = SCOPE_MAIN;
     create_main_block();
     return main_block.start;
@@ -79,7 +79,7 @@ TEST(Code, AfterACompileErrorNoJumpIsWrittenOrRecorded) {
     EXPECT_EQ(emit_point, b + 1);
     save_code(b, 1);
     EXPECT_EQ(restore_code(emit_point), 0);
-    values_state.diagnostics.compile_error_count = 0;
+    diagnostics_reset();
     resolve_jump(emit_point);  // the stack stayed empty: nothing to resolve
     EXPECT_EQ(emit_point, b + 1);
 }

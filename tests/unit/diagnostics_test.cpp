@@ -17,25 +17,22 @@ TEST(Diagnostics, MessageWithAndWithoutSystemReason) {
 }
 
 TEST(Diagnostics, CompileErrorNamesTheProgramFile) {
-    unsigned before = values_state.diagnostics.compile_error_count;
+    diagnostics_reset();  // no errors yet, a command-line program
     values_state.diagnostics.token_line = 7;
-    values_state.diagnostics.program_file_name = nullptr;
     EXPECT_EQ(stderr_of([] { report_compile_error("bad %d", 1); }), "vole: line 7: bad 1\n");
     values_state.diagnostics.program_file_name = "prog.awk";
     EXPECT_EQ(stderr_of([] { report_compile_error("bad"); }), "vole: prog.awk: line 7: bad\n");
-    values_state.diagnostics.program_file_name = nullptr;
-    EXPECT_EQ(values_state.diagnostics.compile_error_count, before + 2);
-    values_state.diagnostics.compile_error_count = before;
+    EXPECT_EQ(values_state.diagnostics.compile_error_count, 2u);
+    diagnostics_reset();
 }
 
 TEST(Diagnostics, CompileErrorPlaces) {
-    unsigned before = values_state.diagnostics.compile_error_count;
-    values_state.diagnostics.token_line =
-        9;  // the line shown is the one given, not the current token's
     // Only the usual place names the program file; the other two never do.
     for (const char* file : {static_cast<const char*>(nullptr), "prog.awk"}) {
+        diagnostics_reset();
+        // The line shown is the one given, not the current token's.
+        values_state.diagnostics.token_line = 9;
         values_state.diagnostics.program_file_name = file;
-        values_state.diagnostics.compile_error_count = 0;
         std::string with_file = file ? std::string(file) + ": " : "";
         EXPECT_EQ(stderr_of([] { report_compile_error_at(ErrorPlace::FileAndLine, 4, "a"); }),
                   "vole: " + with_file + "line 4: a\n");
@@ -45,14 +42,13 @@ TEST(Diagnostics, CompileErrorPlaces) {
                   "vole: 4: c\n");
         EXPECT_EQ(values_state.diagnostics.compile_error_count, 3u);  // each form counts
     }
-    values_state.diagnostics.program_file_name = nullptr;
-    values_state.diagnostics.compile_error_count = before;
+    diagnostics_reset();
 }
 
 TEST(DiagnosticsDeath, FifthCompileErrorEndsTheRun) {
     EXPECT_EXIT(
         {
-            values_state.diagnostics.compile_error_count = 0;
+            diagnostics_reset();
             for (int i = 0; i < 5; ++i) report_compile_error("e%d", i);
         },
         testing::ExitedWithCode(1), "e3\n.*e4\n");
@@ -62,7 +58,7 @@ TEST(DiagnosticsDeath, RuntimeErrorPrintsTheTrailer) {
     EXPECT_EXIT(
         {
             init_builtin_cells();
-            values_state.diagnostics.record_counters_used = false;
+            diagnostics_reset();  // the program mentions neither NR nor FNR
             report_runtime_error("division by zero");
         },
         testing::ExitedWithCode(1), "vole: run time error: division by zero\n\tFILENAME=\"\"\n");

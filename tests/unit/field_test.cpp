@@ -309,7 +309,7 @@ TEST_F(Fields, RecordSeparatorShadow) {
 }
 
 TEST_F(Fields, StrictBlanksFollowParagraphMode) {
-    bool old_strict = strict_blanks, old_started = values_state.run.execution_started;
+    bool old_strict = strict_blanks;
     strict_blanks = values_state.run.execution_started = true;
     assign(rs_cell, text("\n"));
     EXPECT_FALSE(is_blank('\n'));
@@ -322,7 +322,7 @@ TEST_F(Fields, StrictBlanksFollowParagraphMode) {
     assign(rs_cell, text(";"));
     EXPECT_FALSE(is_blank('\n'));
     strict_blanks = old_strict;
-    values_state.run.execution_started = old_started;
+    exit_reset();
 }
 
 TEST_F(Fields, MaybeFieldTargets) {

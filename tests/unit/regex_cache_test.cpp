@@ -65,8 +65,8 @@ TEST(RegexCache, EachTextCompilesOnce) {
 }
 
 TEST(RegexCache, CompileErrorDuringTranslation) {
-    values_state.run.execution_started = false;
-    unsigned errors = values_state.diagnostics.compile_error_count;
+    exit_reset();  // translation: the program has not started
+    diagnostics_reset();
     SharedString* bad = text("a(");
     for (int i = 0; i < 2; ++i) {  // not entered: every use is reported
         testing::internal::CaptureStderr();
@@ -77,8 +77,8 @@ TEST(RegexCache, CompileErrorDuringTranslation) {
             << err;
         EXPECT_EQ(err.rfind("vole: ", 0), 0u) << err;
     }
-    EXPECT_EQ(values_state.diagnostics.compile_error_count, errors + 2);
-    values_state.diagnostics.compile_error_count = errors;
+    EXPECT_EQ(values_state.diagnostics.compile_error_count, 2u);
+    diagnostics_reset();
 }
 
 TEST(RegexCacheDeathTest, CompileErrorAtRunTime) {

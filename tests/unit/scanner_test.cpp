@@ -111,7 +111,7 @@ void reset_context() {
     blanks_for_translation();
     brace_depth = paren_depth = 0;
     print_context = getline_context = false;
-    values_state.diagnostics.compile_error_count = 0;
+    diagnostics_reset();
 }
 
 // Reads every token, standing in for the parser where it steers the scanner: print and printf
@@ -392,7 +392,7 @@ TEST(Scanner, NamesByKind) {
 }
 
 TEST(Scanner, FirstMentionOfRecordCountersAndEnviron) {
-    values_state.diagnostics.record_counters_used = false;
+    diagnostics_reset();  // no mention of NR or FNR yet
     ASSERT_EQ(scan("BEGIN"), "BEGIN NL");
     EXPECT_FALSE(values_state.diagnostics.record_counters_used);
     EXPECT_EQ(find_symbol("ENVIRON")->kind, SK_ENVIRONMENT);
@@ -447,7 +447,7 @@ TEST(Scanner, LongTokensAreKeptWhole) {
     EXPECT_EQ(next_token(), T_NUMBER);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("decimal overflow"), std::string::npos);
     finish();
-    values_state.diagnostics.compile_error_count = 0;
+    diagnostics_reset();
 }
 
 TEST(Scanner, ProgramFilesInOrder) {

@@ -132,9 +132,9 @@ TEST(Symbols, SettlingByUse) {
     uint8_t kinds[3] = {SK_LOCAL_NONE, SK_LOCAL_NONE, SK_LOCAL_NONE};
     FunctionInfo f{"f", nullptr, 3, kinds};
     function_being_defined = &f;
-    values_state.diagnostics.token_line = 4;
     for (const Case& c : cases) {
-        values_state.diagnostics.compile_error_count = 0;
+        diagnostics_reset();
+        values_state.diagnostics.token_line = 4;
         kinds[2] = SK_LOCAL_NONE;
         Symbol s{"v", c.kind, 2, false, {}};
         static Symbol* target;
@@ -156,7 +156,7 @@ TEST(Symbols, SettlingByUse) {
         EXPECT_EQ(kinds[2], c.kind == SK_LOCAL_NONE ? c.after : uint8_t{SK_LOCAL_NONE});
     }
     function_being_defined = nullptr;
-    values_state.diagnostics.compile_error_count = 0;
+    diagnostics_reset();
 }
 
 TEST(Symbols, NamesForTheListing) {
