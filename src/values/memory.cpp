@@ -14,23 +14,24 @@ namespace {
 constexpr std::size_t kSmall = limits::alloc_small_sizes;
 constexpr std::size_t kChunkUnits = limits::alloc_chunk / limits::alloc_unit;
 
-// The reserve areas in the order they serve as chunks, with their sizes in units. The entry of
-// length 0 at each end stops the cursor: before the advance, and when the reserve is used up.
+// The reserve areas in the order they serve as chunks, with their sizes in units (each area is
+// a whole number of units). The entry of length 0 at each end stops the cursor: before the
+// advance, and when the reserve is used up.
 struct ReserveArea {
     void* addr;
     std::size_t units;
 };
 constexpr ReserveArea reserve[] = {
     {nullptr, 0},
-    {values_state.memory.area0, 718},
-    {values_state.memory.area1, 718},
-    {values_state.memory.area2, 81},
-    {values_state.memory.area3, 13},
-    {values_state.memory.area4, 13},
-    {values_state.memory.area5, 42},
-    {values_state.memory.area6, 42},
-    {values_state.memory.area7, 81},
-    {values_state.memory.area8, 81},
+    {values_state.memory.area0, sizeof values_state.memory.area0 / 8},
+    {values_state.memory.area1, sizeof values_state.memory.area1 / 8},
+    {values_state.memory.area2, sizeof values_state.memory.area2 / 8},
+    {values_state.memory.area3, sizeof values_state.memory.area3 / 8},
+    {values_state.memory.area4, sizeof values_state.memory.area4 / 8},
+    {values_state.memory.area5, sizeof values_state.memory.area5 / 8},
+    {values_state.memory.area6, sizeof values_state.memory.area6 / 8},
+    {values_state.memory.area7, sizeof values_state.memory.area7 / 8},
+    {values_state.memory.area8, sizeof values_state.memory.area8 / 8},
     {nullptr, 0},
 };
 
