@@ -14,6 +14,7 @@
 #include "records/input.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 namespace {
@@ -66,8 +67,8 @@ Cell* bi_getline(Cell* sp) {
             std::size_t len;
             char* text = input_next_record(main_input, &len);
             if (text) {
-                Cell* nr = &builtin_cells[BV_NR];
-                Cell* fnr = &builtin_cells[BV_FNR];
+                Cell* nr = &values_state.builtin_cells[BV_NR];
+                Cell* fnr = &values_state.builtin_cells[BV_FNR];
                 if (nr->kind != Cell::Number || fnr->kind != Cell::Number) cell_pair_to_number(nr);
                 nr->number += 1;
                 fnr->number += 1;

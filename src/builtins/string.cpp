@@ -16,6 +16,7 @@
 #include "values/cell.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 namespace {
@@ -230,8 +231,8 @@ Cell* bi_match(Cell* sp) {
     Cell* s = sp - 1;
     if (sp->kind != Cell::Regex) cell_to_regex(sp);
     if (s->kind < Cell::String) cell_to_string(s);
-    Cell* rstart = &builtin_cells[BV_RSTART];
-    Cell* rlength = &builtin_cells[BV_RLENGTH];
+    Cell* rstart = &values_state.builtin_cells[BV_RSTART];
+    Cell* rlength = &values_state.builtin_cells[BV_RLENGTH];
     cell_release(rstart);
     cell_release(rlength);
     std::size_t len;

@@ -18,6 +18,7 @@
 #include "values/diagnostics.h"
 #include "values/exit.h"
 #include "values/limits.h"
+#include "values/state.h"
 #include "values/symbol_table.h"
 #include "values/variables.h"
 
@@ -391,7 +392,7 @@ bool match_value(Cell* subject, const ReMachine* re) {
 }
 
 void count_record() {
-    Cell* nr = &builtin_cells[BV_NR];
+    Cell* nr = &values_state.builtin_cells[BV_NR];
     if (nr[0].kind != Cell::Number || nr[1].kind != Cell::Number) cell_pair_to_number(nr);
     nr[0].number += 1;
     nr[1].number += 1;

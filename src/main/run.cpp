@@ -16,6 +16,7 @@
 #include "values/array.h"
 #include "values/diagnostics.h"
 #include "values/exit.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 void startup_before_options() {
@@ -34,14 +35,14 @@ void build_argv(int count, char** operands) {
     key.number = 0;
     Cell* element = array_find(argv->value.array, &key, 1);
     element->kind = Cell::String;
-    element->str = new_string(program_name);
+    element->str = new_string(values_state.diagnostics.program_name);
     for (int i = 0; i < count; ++i) {
         key.number = i + 1;
         element = array_find(argv->value.array, &key, 1);
         element->kind = Cell::MaybeStrNum;
         element->str = new_string(operands[i]);
     }
-    Cell* argc = &builtin_cells[BV_ARGC];
+    Cell* argc = &values_state.builtin_cells[BV_ARGC];
     cell_release(argc);
     argc->kind = Cell::Number;
     argc->number = count + 1;
@@ -51,10 +52,10 @@ void translate_and_run() {
     create_main_block();
     install_fpe_handler();
     file_table_init();
-    if (parse_program() != 0 || compile_error_count != 0) exit_program(1);
+    if (parse_program() != 0 || values_state.diagnostics.compile_error_count != 0) exit_program(1);
     scanner_close();
     finish_blocks();
-    execution_started = true;
+    values_state.run.execution_started = true;
     execute(begin_block.start ? begin_block.start : main_block.start, eval_stack_empty(), nullptr);
     exit_program(0);
 }
@@ -66,11 +67,11 @@ void set_binmode(int flags) {
     rs.str = new_string(flags & 1 ? "\r\n" : "\n");
     assign_field(rs_cell, &rs);
     string_release(rs.str);
-    Cell* ors = &builtin_cells[BV_ORS];
+    Cell* ors = &values_state.builtin_cells[BV_ORS];
     cell_release(ors);
     ors->kind = Cell::String;
     ors->str = new_string(flags & 2 ? "\r\n" : "\n");
-    Cell* bm = &builtin_cells[BV_BINMODE];
+    Cell* bm = &values_state.builtin_cells[BV_BINMODE];
     cell_release(bm);
     bm->kind = Cell::Number;
     bm->number = flags;

@@ -16,6 +16,7 @@
 #include "values/diagnostics.h"
 #include "values/exit.h"
 #include "values/limits.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 // The version is project(VERSION ...) in CMakeLists.txt, which the package name also uses.
@@ -84,7 +85,7 @@ void print_version() {
 
 int vole_main(int argc, char** argv) {
     set_close_down(close_down);
-    program_name = "vole";
+    values_state.diagnostics.program_name = "vole";
     startup_before_options();
     if (const char* bm = std::getenv("VOLEBINMODE"))
         set_binmode(clamp_to_int(std::strtol(bm, nullptr, 10)));

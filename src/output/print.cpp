@@ -14,6 +14,7 @@
 #include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 namespace {
@@ -113,7 +114,7 @@ Cell* bi_print(Cell* sp) {
     if (n == 0) {
         put_cell(record_cell, stream);
     } else {
-        const Cell* ofs = &builtin_cells[BV_OFS];
+        const Cell* ofs = &values_state.builtin_cells[BV_OFS];
         put_cell(args, stream);
         cell_release(args);
         for (int i = 1; i < n; ++i) {
@@ -122,7 +123,7 @@ Cell* bi_print(Cell* sp) {
             cell_release(args + i);
         }
     }
-    put_cell(&builtin_cells[BV_ORS], stream);
+    put_cell(&values_state.builtin_cells[BV_ORS], stream);
     return args - 1;
 }
 

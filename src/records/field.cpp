@@ -14,6 +14,7 @@
 #include "values/escapes.h"
 #include "values/exit.h"
 #include "values/limits.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 Cell field_table[fixed_field_cells + FV_COUNT];
@@ -170,7 +171,8 @@ inline SharedString* text_of_field(const Cell* c) {
         case Cell::String:
         case Cell::StrNum:
         case Cell::MaybeStrNum: return c->str;
-        case Cell::Number: return number_to_string(c->number, convfmt_cell->str->chars());
+        case Cell::Number:
+            return number_to_string(c->number, values_state.convfmt_cell->str->chars());
         default: return empty_string();
     }
 }
@@ -185,7 +187,7 @@ void init_fields() {
     set_string(fs_cell, Cell::String, new_string(" "));
     set_string(ofmt_cell, Cell::String, new_string("%.6g"));
     set_string(convfmt_field_cell, Cell::String, string_ref(ofmt_cell->str));
-    convfmt_cell = convfmt_field_cell;
+    values_state.convfmt_cell = convfmt_field_cell;
     field_count = 0;
     fs_shadow.kind = Cell::SpaceSplit;
     rs_shadow.type = RsChar;
@@ -456,7 +458,7 @@ void rebuild_record() {
         return;
     }
     Cell ofs;
-    cell_copy(&ofs, &builtin_cells[BV_OFS]);
+    cell_copy(&ofs, &values_state.builtin_cells[BV_OFS]);
     cell_to_string(&ofs);
     const std::size_t sep_len = ofs.str->len;
     if (join_parts.size() < static_cast<std::size_t>(n) + 1)
@@ -491,7 +493,7 @@ void rebuild_record() {
 }
 
 void set_rs_shadow() {
-    if (strict_blanks && execution_started) set_newline_blank(false);
+    if (strict_blanks && values_state.run.execution_started) set_newline_blank(false);
     if (rs_shadow.type == RsString) string_release(rs_shadow.str);
     Cell t;
     cell_copy(&t, rs_cell);
@@ -525,7 +527,7 @@ void set_rs_shadow() {
             rs_shadow.character = ' ';
             break;
         case Cell::NullSplit: {
-            if (execution_started) set_newline_blank(true);
+            if (values_state.run.execution_started) set_newline_blank(true);
             SharedString* text = new_string("\n\n+");
             rs_shadow.type = RsParagraph;
             rs_shadow.re = compile_regex(text);
@@ -543,7 +545,7 @@ void set_run_blanks() {
 
 int binmode_value() {
     Cell t;
-    cell_copy(&t, &builtin_cells[BV_BINMODE]);
+    cell_copy(&t, &values_state.builtin_cells[BV_BINMODE]);
     cell_to_number(&t);
     return d_to_i16(t.number);
 }

@@ -47,8 +47,8 @@ struct RsShadow {
 };
 extern RsShadow rs_shadow;
 
-// Start-up: initial values of the field table. Sets convfmt_cell. (The translator enters NF, RS,
-// FS, OFMT and CONVFMT as field symbols.)
+// Start-up: initial values of the field table. Sets values_state.convfmt_cell. (The translator
+// enters NF, RS, FS, OFMT and CONVFMT as field symbols.)
 void init_fields();
 
 // Back to the start-up state, before init_fields: every field and the five variables hold

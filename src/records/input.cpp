@@ -15,6 +15,7 @@
 #include "values/diagnostics.h"
 #include "values/escapes.h"
 #include "values/exit.h"
+#include "values/state.h"
 #include "values/symbol_table.h"
 #include "values/variables.h"
 
@@ -86,7 +87,7 @@ char* more_text(InputFile* f, char* start) {
 }
 
 void set_filename(const char* text) {
-    Cell* fn = &builtin_cells[BV_FILENAME];
+    Cell* fn = &values_state.builtin_cells[BV_FILENAME];
     cell_release(fn);
     fn->kind = Cell::String;
     fn->str = new_string(text);
@@ -286,7 +287,7 @@ void input_reset() {
 
 InputFile* open_main_input() {
     Cell argc;
-    cell_copy(&argc, &builtin_cells[BV_ARGC]);
+    cell_copy(&argc, &values_state.builtin_cells[BV_ARGC]);
     cell_to_number(&argc);
     if (argc.number != 1) return next_main_input(true);
     return open_standard_input();
@@ -297,16 +298,16 @@ InputFile* next_main_input(bool first) {
         input_close(main_input);
         main_input = nullptr;
     }
-    Cell* fn = &builtin_cells[BV_FILENAME];
+    Cell* fn = &values_state.builtin_cells[BV_FILENAME];
     cell_release(fn);
     fn->kind = Cell::Uninit;
-    Cell* fnr = &builtin_cells[BV_FNR];
+    Cell* fnr = &values_state.builtin_cells[BV_FNR];
     cell_release(fnr);
     fnr->kind = Cell::Number;
     fnr->number = 0;
 
     Cell argc;
-    cell_copy(&argc, &builtin_cells[BV_ARGC]);
+    cell_copy(&argc, &values_state.builtin_cells[BV_ARGC]);
     cell_to_number(&argc);
     Cell name;
     for (;;) {

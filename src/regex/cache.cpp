@@ -17,6 +17,7 @@
 #include "values/diagnostics.h"
 #include "values/exit.h"
 #include "values/limits.h"
+#include "values/state.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ ReMachine* compile_regex(SharedString* text) {
     ReMachine* machine = REcompile(s);
     if (!machine) {
         const char* why = regex_error_text(regex_error_code);
-        if (execution_started)
+        if (values_state.run.execution_started)
             report_runtime_error("regular expression compile failed (%s)\n%s", why, s);
         // During translation the error is counted and translation goes on; the text is not
         // entered, so every use of it is reported.

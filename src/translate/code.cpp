@@ -18,6 +18,7 @@
 #include "values/exit.h"
 #include "values/limits.h"
 #include "values/memory.h"
+#include "values/state.h"
 
 Instruction* emit_point;
 Instruction* emit_end;
@@ -77,7 +78,7 @@ std::vector<std::vector<Instruction>>& moved_code_stack =
     *new std::vector<std::vector<Instruction>>;
 
 bool translation_failed() {
-    return compile_error_count != 0;
+    return values_state.diagnostics.compile_error_count != 0;
 }
 
 // The listing names the globals the code refers to as the program names them.
@@ -276,7 +277,7 @@ void finish_blocks() {
     } else {
         if (main_used + 2 > block_words) report_limit_exceeded("MAIN code", block_words);
         Instruction* p = emit_point;
-        p[0].op = record_counters_used ? OP_ol_gl_nr : OP_ol_gl;
+        p[0].op = values_state.diagnostics.record_counters_used ? OP_ol_gl_nr : OP_ol_gl;
         p[1].op = OP_halt;
         std::size_t words = main_used + 2;
         main_block.start = resize_words(main_block.start, main_block.capacity, words);

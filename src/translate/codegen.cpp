@@ -12,6 +12,7 @@
 #include "values/cell.h"
 #include "values/diagnostics.h"
 #include "values/memory.h"
+#include "values/state.h"
 
 namespace {
 
@@ -653,5 +654,5 @@ void gen_call(FunctionInfo* callee, ArgRecord* arguments) {
     emit_int(count);
     verify_call(callee, translation_scope,
                 translation_scope == SCOPE_FUNCTION ? function_being_defined : nullptr, arguments,
-                token_line);
+                values_state.diagnostics.token_line);
 }

@@ -10,6 +10,7 @@
 #include "values/diagnostics.h"
 #include "values/limits.h"
 #include "values/memory.h"
+#include "values/state.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ FunctionInfo* owner_of(uint8_t* byte, FunctionInfo* caller) {
 // settled. Code translated after a compile error is never run and may have been moved; it is
 // left alone.
 void patch_global(Instruction* code, const ArgRecord* r) {
-    if (compile_error_count || !code) return;
+    if (values_state.diagnostics.compile_error_count || !code) return;
     Instruction* word = code + r->code_offset;
     if (r->symbol->kind == SK_ARRAY) {
         word[0].op = OP_a_pusha;
@@ -99,7 +100,7 @@ void patch_global(Instruction* code, const ArgRecord* r) {
 
 // l_pushi slot  ->  la_pusha slot: a bare parameter that turned out to be an array.
 void patch_local_array(Instruction* code, const ArgRecord* r) {
-    if (compile_error_count || !code) return;
+    if (values_state.diagnostics.compile_error_count || !code) return;
     code[r->code_offset].op = OP_la_pusha;
 }
 

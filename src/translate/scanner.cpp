@@ -24,6 +24,7 @@
 #include "values/exit.h"
 #include "values/limits.h"
 #include "values/memory.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 int last_token = -1;
@@ -111,9 +112,9 @@ void open_program_file(const char* name) {
             exit_program(1);
         }
     }
-    program_file_name = name;
+    values_state.diagnostics.program_file_name = name;
     line_number = 1;
-    token_line = 1;
+    values_state.diagnostics.token_line = 1;
     file_at_end = false;
     file_had_bytes = false;
     file_last_byte = 0;
@@ -356,7 +357,7 @@ int scan_name(int c) {
         case SK_FIELD: yylval.cell = s->value.cell; return T_FIELD;
         case SK_FUNCTION: yylval.function = s->value.function; return T_FUNC_NAME;
         case SK_RECORD_COUNTER:
-            record_counters_used = true;
+            values_state.diagnostics.record_counters_used = true;
             s->kind = SK_VARIABLE;
             break;
         case SK_ENVIRONMENT:
@@ -402,7 +403,7 @@ bool implicit_semicolon;
 
 int scan() {
     for (;;) {
-        token_line = line_number;
+        values_state.diagnostics.token_line = line_number;
         int c = read_char();
         switch (class_of(c)) {
             case CC_END: return T_EOF;
@@ -581,14 +582,14 @@ void scanner_start(const char* text) {
         p[len] = '\n';
         read_pos = reinterpret_cast<unsigned char*>(p);
         read_end = read_pos + len + 1;
-        program_file_name = nullptr;
+        values_state.diagnostics.program_file_name = nullptr;
     } else {
         file_buffer = static_cast<char*>(block_alloc(bytes_to_units(block_size + 2)));
         read_pos = read_end = reinterpret_cast<unsigned char*>(file_buffer);
         next_file = 0;
         if (program_file_count > 0) open_program_file(program_files[next_file++]);
     }
-    token_line = line_number;
+    values_state.diagnostics.token_line = line_number;
     scanner_skip_layout();
     int c = read_char();
     if (c == 0) {

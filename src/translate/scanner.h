@@ -11,12 +11,13 @@
 
 #include <cstddef>
 
-#include "values/diagnostics.h"  // token_line, program_file_name
+#include "values/diagnostics.h"
 
 // The token returned last (-1 at start). After an implicit ";" before a "}" it holds
 // T_IMPLICIT_SEMI although T_SEMICOLON was returned.
 extern int last_token;
-// The line being read; token_line (diagnostics.h) is its value when the current token began.
+// The line being read; values_state.diagnostics.token_line (values/state.h) is
+// its value when the current token began.
 extern unsigned line_number;
 // The text of the last name, number, string or regular expression, or of the operators "++",
 // "--", "~", "!~" and the redirections ">", ">>", "|". NUL-terminated; grows as needed.
@@ -40,7 +41,7 @@ extern std::size_t program_file_count;
 void scanner_start(const char* text);
 
 // The next token code; its value goes into yylval (for T_NUMBER a number constant of the
-// program, execute/program.h). Sets last_token and token_line.
+// program, execute/program.h). Sets last_token and values_state.diagnostics.token_line.
 int next_token();
 
 // Skips blanks, line feeds (counting them) and comments: a line break may follow the ")" of if,

@@ -10,6 +10,7 @@
 #include "values/cell.h"
 #include "values/diagnostics.h"
 #include "values/memory.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 namespace {
@@ -67,7 +68,7 @@ void create_builtin_variables() {
     for (int i = 0; i < BV_COUNT; ++i) {
         Symbol* s = insert_symbol(names[i]);
         s->kind = i == BV_NR || i == BV_FNR ? SK_RECORD_COUNTER : SK_VARIABLE;
-        s->value.cell = &builtin_cells[i];
+        s->value.cell = &values_state.builtin_cells[i];
     }
     Symbol* env = insert_symbol("ENVIRON");
     env->kind = SK_ENVIRONMENT;

@@ -4,6 +4,7 @@
 #include "translate/scanner.h"
 #include "translate/symbols.h"
 #include "values/diagnostics.h"
+#include "values/state.h"
 
 namespace {
 
@@ -86,10 +87,10 @@ void report_syntax_error(const char*) {
     switch (token) {
         case T_UNEXPECTED:
             if (unexpected_char > 32)
-                report_compile_error_at(ErrorPlace::BareLine, token_line,
+                report_compile_error_at(ErrorPlace::BareLine, values_state.diagnostics.token_line,
                                         "unexpected character '%c'", unexpected_char);
             else
-                report_compile_error_at(ErrorPlace::BareLine, token_line,
+                report_compile_error_at(ErrorPlace::BareLine, values_state.diagnostics.token_line,
                                         "unexpected character 0x%02x", unexpected_char);
             break;
         case T_BAD_NUMBER:

@@ -7,6 +7,7 @@
 #include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 namespace {
@@ -306,7 +307,7 @@ ArrayNode* find_int(AssocArray* a, int i, int mode) {
 }
 
 bool default_convfmt() {
-    return !convfmt_cell || is_default_format(convfmt_cell->str->chars());
+    return !values_state.convfmt_cell || is_default_format(values_state.convfmt_cell->str->chars());
 }
 
 ArrayNode* find_number(AssocArray* a, double d, int mode) {
@@ -321,7 +322,7 @@ ArrayNode* find_number(AssocArray* a, double d, int mode) {
         int len = std::snprintf(buf, sizeof buf, "%.6g", d);
         return find_text(a, buf, static_cast<std::size_t>(len), mode, nullptr);
     }
-    SharedString* s = number_to_string(d, convfmt_cell->str->chars());
+    SharedString* s = number_to_string(d, values_state.convfmt_cell->str->chars());
     ArrayNode* n = find_text(a, s->chars(), s->len, mode, s);
     string_release(s);
     return n;
@@ -379,7 +380,7 @@ void array_delete(AssocArray* array, const Cell* key) {
 Cell* array_join(Cell* sp, int n) {
     Cell* first = sp - (n - 1);
     Cell sep;
-    cell_copy(&sep, &builtin_cells[BV_SUBSEP]);
+    cell_copy(&sep, &values_state.builtin_cells[BV_SUBSEP]);
     if (sep.kind < Cell::String) cell_to_string(&sep);
     std::size_t total = static_cast<std::size_t>(n - 1) * sep.str->len;
     for (Cell* c = first; c <= sp; ++c) {

@@ -10,6 +10,7 @@
 #include "values/char_class.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 namespace {
@@ -247,8 +248,9 @@ void cell_to_string_slow(Cell* c) {
     switch (c->kind) {
         case Cell::Uninit: c->str = empty_string(); break;
         case Cell::Number:
-            c->str =
-                number_to_string(c->number, convfmt_cell ? convfmt_cell->str->chars() : "%.6g");
+            c->str = number_to_string(c->number, values_state.convfmt_cell
+                                                     ? values_state.convfmt_cell->str->chars()
+                                                     : "%.6g");
             break;
         case Cell::String: return;
         case Cell::StrNum:

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "values/state.h"
+
 enum CharClass : uint8_t {
     CC_OTHER = 0,
     CC_END,        // NUL
@@ -72,14 +74,20 @@ constexpr CharClassTable make_char_class_table() {
 inline constexpr CharClassTable char_class = make_char_class_table();
 static_assert(char_class['\\'] == CC_BACKSLASH, "one class per punctuation character, in order");
 
-// The blanks of the texts a program handles, one flag per byte.
-struct BlankTable {
-    bool is[256];
-};
-extern BlankTable text_blanks;
+// The blanks of the texts a program handles (values_state.text_blanks): the blanks of program
+// text until the run.
+static_assert(
+    [] {
+        constexpr BlankTable start = blanks_of_program_text();
+        for (int c = 0; c < 256; ++c)
+            if (start.is[c] != (char_class[static_cast<unsigned char>(c)] == CC_BLANK))
+                return false;
+        return true;
+    }(),
+    "the blanks of program text are the class CC_BLANK");
 
 inline bool is_blank(unsigned char c) {
-    return text_blanks.is[c];
+    return values_state.text_blanks.is[c];
 }
 
 // The blanks for the run: space, tab and, when `newline_is_blank`, newline.

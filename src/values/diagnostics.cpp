@@ -10,26 +10,17 @@
 #include "values/cell.h"
 #include "values/exit.h"
 #include "values/limits.h"
+#include "values/state.h"
 #include "values/variables.h"
 
-const char* program_name = "vole";
-unsigned compile_error_count = 0;
-bool record_counters_used = false;
-unsigned token_line = 0;
-const char* program_file_name = nullptr;
-
 void diagnostics_reset() {
-    program_name = "vole";
-    compile_error_count = 0;
-    record_counters_used = false;
-    token_line = 0;
-    program_file_name = nullptr;
+    values_state.diagnostics = DiagnosticsState{};
 }
 
 namespace {
 
 void vreport(int errnum, const char* fmt, va_list ap) {
-    std::fprintf(stderr, "%s: ", program_name);
+    std::fprintf(stderr, "%s: ", values_state.diagnostics.program_name);
     std::vfprintf(stderr, fmt, ap);
     // strerror knows every error number the host can produce; negative and zero mean none.
     if (errnum > 0 && errnum < 4096) std::fprintf(stderr, " (%s)", std::strerror(errnum));
@@ -48,16 +39,17 @@ void report_message(int errnum, const char* fmt, ...) {
 namespace {
 
 void vreport_compile_error(ErrorPlace place, unsigned line, const char* fmt, va_list ap) {
-    std::fprintf(stderr, "%s: ", program_name);
-    if (place == ErrorPlace::FileAndLine && program_file_name)
-        std::fprintf(stderr, "%s: ", program_file_name);
+    std::fprintf(stderr, "%s: ", values_state.diagnostics.program_name);
+    if (place == ErrorPlace::FileAndLine && values_state.diagnostics.program_file_name)
+        std::fprintf(stderr, "%s: ", values_state.diagnostics.program_file_name);
     if (place == ErrorPlace::BareLine)
         std::fprintf(stderr, "%u: ", line);
     else
         std::fprintf(stderr, "line %u: ", line);
     std::vfprintf(stderr, fmt, ap);
     std::fputc('\n', stderr);
-    if (++compile_error_count >= static_cast<unsigned>(limits::compile_error_limit))
+    if (++values_state.diagnostics.compile_error_count >=
+        static_cast<unsigned>(limits::compile_error_limit))
         exit_program(1);
 }
 
@@ -73,17 +65,17 @@ void report_compile_error_at(ErrorPlace place, unsigned line, const char* fmt, .
 void report_compile_error(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    vreport_compile_error(ErrorPlace::FileAndLine, token_line, fmt, ap);
+    vreport_compile_error(ErrorPlace::FileAndLine, values_state.diagnostics.token_line, fmt, ap);
     va_end(ap);
 }
 
 void print_input_position() {
-    Cell* filename = &builtin_cells[BV_FILENAME];
+    Cell* filename = &values_state.builtin_cells[BV_FILENAME];
     if (filename->kind != Cell::String) cell_to_string(filename);
     std::fprintf(stderr, "\tFILENAME=\"%s\"", filename->str->chars());
-    if (record_counters_used) {
-        Cell* nr = &builtin_cells[BV_NR];
-        Cell* fnr = &builtin_cells[BV_FNR];
+    if (values_state.diagnostics.record_counters_used) {
+        Cell* nr = &values_state.builtin_cells[BV_NR];
+        Cell* fnr = &values_state.builtin_cells[BV_FNR];
         if (nr->kind != Cell::Number || fnr->kind != Cell::Number) cell_pair_to_number(nr);
         std::fprintf(stderr, " FNR=%g NR=%g", fnr->number, nr->number);
     }
@@ -91,7 +83,7 @@ void print_input_position() {
 }
 
 void report_runtime_error(const char* fmt, ...) {
-    std::fprintf(stderr, "%s: run time error: ", program_name);
+    std::fprintf(stderr, "%s: run time error: ", values_state.diagnostics.program_name);
     va_list ap;
     va_start(ap, fmt);
     std::vfprintf(stderr, fmt, ap);

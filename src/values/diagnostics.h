@@ -9,15 +9,9 @@
 
 #include <cstdint>
 
-extern const char* program_name;
-extern unsigned compile_error_count;
-extern bool record_counters_used;
-
-// The translator's position, written by the scanner and read for messages.
-extern unsigned token_line;
-extern const char* program_file_name;  // null for a command-line program
-
-// The values above as at start-up.
+// The messages' state is values_state.diagnostics (state.h): the program name of the reports,
+// the count of compile errors, whether run-time errors show NR and FNR, and the translator's
+// position. This sets it back to its start-up values.
 void diagnostics_reset();
 
 void report_message(int errnum, const char* fmt, ...) __attribute__((format(printf, 2, 3)));

@@ -9,9 +9,9 @@
 // Covered by the e2e cases exec-flow.t, command-output.t and redirect-files.t.
 #pragma once
 
-// Set just before the compiled code starts to run: the reports below tell by it a failure
-// during translation (a compile error) from one while the program runs.
-extern bool execution_started;
+// Whether the program has started to run is values_state.run.execution_started (state.h), set
+// just before the compiled code starts: the reports tell by it a failure during translation (a
+// compile error) from one while the program runs.
 
 // The routine exit_program runs before the process ends; none until one is registered.
 void set_close_down(void (*close_down)());

@@ -42,6 +42,12 @@ void block_reserve_advance();
 // reset; blocks larger than a chunk's pieces are the owners' to give back before.
 void memory_reset();
 
+// Empties the free lists and leaves the chunk being carved, so that the blocks asked for next
+// are carved one after another from a fresh chunk; the blocks left behind stay allocated until
+// memory_reset gives their chunks back. The allocator's tests start with it, whatever blocks
+// the tests before them gave back.
+void forget_free_blocks();
+
 // A reference just made for the caller by one of the routines below. It is the caller's
 // already, to store and later release: string_ref would take a second one that nothing gives
 // back. For the shared empty string, which every empty text holds, such a count only grows; it

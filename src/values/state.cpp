@@ -1,12 +1,13 @@
-// The reset of the bottom layer; see state.h.
+// The bottom layer's state and its reset; see state.h.
 #include "values/state.h"
 
 #include "values/char_class.h"
 #include "values/diagnostics.h"
 #include "values/exit.h"
-#include "values/memory.h"
 #include "values/symbol_table.h"
-#include "values/variables.h"
+
+// Constant-initialized from the member initializers, before any code runs.
+ValuesState values_state;
 
 void values_reset() {
     symbol_table_reset();

@@ -8,8 +8,7 @@
 #include "values/diagnostics.h"
 #include "values/limits.h"
 #include "values/memory.h"
-
-namespace {
+#include "values/state.h"
 
 // A chain entry. Entries taken out by hide_symbol are linked through the same field on the
 // save list.
@@ -17,13 +16,13 @@ struct SymbolEntry {
     SymbolEntry* link;
     Symbol symbol;
 };
+
+namespace {
+
 constexpr std::size_t entry_units = bytes_to_units(sizeof(SymbolEntry));
 
-SymbolEntry* chains[limits::symbol_chains];
-SymbolEntry* save_list;
-
 SymbolEntry** chain_of(const char* name) {
-    return &chains[symbol_hash(name) % limits::symbol_chains];
+    return &values_state.symbols.chains[symbol_hash(name) % limits::symbol_chains];
 }
 
 SymbolEntry* new_entry(const char* name, SymbolEntry** chain) {
@@ -82,14 +81,14 @@ Symbol* hide_symbol(const char* name) {
     SymbolEntry** chain = chain_of(name);
     SymbolEntry* old = unlink_entry(chain, name);
     if (!old) report_internal_error("hide_symbol");
-    old->link = save_list;
-    save_list = old;
+    old->link = values_state.symbols.save_list;
+    values_state.symbols.save_list = old;
     return &new_entry(old->symbol.name, chain)->symbol;
 }
 
 void restore_symbols() {
-    while (SymbolEntry* saved = save_list) {
-        save_list = saved->link;
+    while (SymbolEntry* saved = values_state.symbols.save_list) {
+        values_state.symbols.save_list = saved->link;
         SymbolEntry** chain = chain_of(saved->symbol.name);
         // The name text belongs to the saved entry; only the shadowing entry goes.
         if (SymbolEntry* shadow = unlink_entry(chain, saved->symbol.name))
@@ -101,20 +100,20 @@ void restore_symbols() {
 
 const char* symbol_name_for(int kind, const void* value) {
     if (kind != SK_VARIABLE && kind != SK_FIELD && kind != SK_ARRAY) return "unknown";
-    for (SymbolEntry* head : chains)
+    for (SymbolEntry* head : values_state.symbols.chains)
         for (SymbolEntry* e = head; e; e = e->link)
             if (e->symbol.kind == kind && e->symbol.value.ptr == value) return e->symbol.name;
     return "unknown";
 }
 
 void visit_symbols(void (*visit)(const Symbol* symbol)) {
-    for (SymbolEntry* head : chains)
+    for (SymbolEntry* head : values_state.symbols.chains)
         for (SymbolEntry* e = head; e; e = e->link) visit(&e->symbol);
 }
 
 void symbol_table_reset() {
     restore_symbols();
-    for (SymbolEntry* head : chains)
+    for (SymbolEntry* head : values_state.symbols.chains)
         for (SymbolEntry* e = head; e; e = e->link) {
             Symbol& s = e->symbol;
             if (s.kind == SK_VARIABLE && s.value.cell) {
@@ -124,6 +123,5 @@ void symbol_table_reset() {
                 array_free(s.value.array);
             }
         }
-    for (SymbolEntry*& head : chains) head = nullptr;
-    save_list = nullptr;
+    values_state.symbols = SymbolTableState{};
 }

@@ -6,9 +6,7 @@
 #include <cstring>
 
 #include "values/array.h"
-
-Cell builtin_cells[BV_COUNT];
-Cell* convfmt_cell = nullptr;
+#include "values/state.h"
 
 namespace {
 
@@ -26,24 +24,24 @@ void set_text(Cell* c, const char* text) {
 
 // Initial values; the translator enters the names (create_builtin_variables).
 void init_builtin_cells() {
-    set_number(&builtin_cells[BV_NR], 0);
-    set_number(&builtin_cells[BV_FNR], 0);
-    set_number(&builtin_cells[BV_ARGC], 0);
-    set_text(&builtin_cells[BV_FILENAME], "");
-    set_text(&builtin_cells[BV_OFS], " ");
-    set_text(&builtin_cells[BV_ORS], "\n");
-    builtin_cells[BV_RLENGTH].kind = Cell::Uninit;
-    builtin_cells[BV_RSTART].kind = Cell::Uninit;
-    set_text(&builtin_cells[BV_SUBSEP], "\034");
-    set_number(&builtin_cells[BV_BINMODE], 0);
+    set_number(&values_state.builtin_cells[BV_NR], 0);
+    set_number(&values_state.builtin_cells[BV_FNR], 0);
+    set_number(&values_state.builtin_cells[BV_ARGC], 0);
+    set_text(&values_state.builtin_cells[BV_FILENAME], "");
+    set_text(&values_state.builtin_cells[BV_OFS], " ");
+    set_text(&values_state.builtin_cells[BV_ORS], "\n");
+    values_state.builtin_cells[BV_RLENGTH].kind = Cell::Uninit;
+    values_state.builtin_cells[BV_RSTART].kind = Cell::Uninit;
+    set_text(&values_state.builtin_cells[BV_SUBSEP], "\034");
+    set_number(&values_state.builtin_cells[BV_BINMODE], 0);
 }
 
 void builtin_cells_reset() {
-    for (Cell& c : builtin_cells) {
+    for (Cell& c : values_state.builtin_cells) {
         cell_release(&c);
         c = Cell{};
     }
-    convfmt_cell = nullptr;
+    values_state.convfmt_cell = nullptr;
 }
 
 void fill_environ_array(AssocArray* array) {

@@ -1,10 +1,11 @@
 // AWK's special variables: one home, low enough for every layer that reads them.
 //
-// The ten that are not tied to records are the cells of builtin_cells, in a fixed order. NF, RS,
-// FS, CONVFMT and OFMT are cells of the field table (records/field.h), since assigning them
-// follows the field rules; number-to-text conversion, which every layer does, reads CONVFMT
-// through convfmt_cell. The translator enters all their names in the symbol table
-// (translate/symbols.h: create_builtin_variables); the code reads and writes the cells directly.
+// The ten that are not tied to records are the cells of values_state.builtin_cells (state.h), in
+// a fixed order. NF, RS, FS, CONVFMT and OFMT are cells of the field table (records/field.h),
+// since assigning them follows the field rules; number-to-text conversion, which every layer
+// does, reads CONVFMT through values_state.convfmt_cell, which the field table keeps a String.
+// The translator enters all their names in the symbol table (translate/symbols.h:
+// create_builtin_variables); the code reads and writes the cells directly.
 // NR and FNR are adjacent (NR first) so that one pair conversion serves both.
 // Covered by the e2e cases variables-*.t.
 #pragma once
@@ -25,16 +26,10 @@ enum BuiltinVar {
     BV_COUNT
 };
 
-extern Cell builtin_cells[BV_COUNT];
-
 // Gives the ten cells their initial values.
 void init_builtin_cells();
 // Gives back what the ten cells hold and forgets the CONVFMT cell, as at start-up.
 void builtin_cells_reset();
-
-// The CONVFMT cell (kept a String by the field table, which sets this at start-up);
-// number-to-text conversion reads it.
-extern Cell* convfmt_cell;
 
 struct AssocArray;
 // Fills `array` from the process environment; values are MaybeStrNum.

@@ -12,6 +12,7 @@
 #include "test_support.h"
 #include "values/array.h"
 #include "values/limits.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 namespace {
@@ -372,14 +373,14 @@ TEST_F(Arrays, JoinWithSubsep) {
     EXPECT_EQ(find(a, "1\034a\034"), e);
 
     // A numeric SUBSEP is used as its text.
-    Cell saved = builtin_cells[BV_SUBSEP];
-    builtin_cells[BV_SUBSEP] = num(0);
+    Cell saved = values_state.builtin_cells[BV_SUBSEP];
+    values_state.builtin_cells[BV_SUBSEP] = num(0);
     stack[1] = num(1);
     stack[2] = num(2);
     top = array_join(&stack[2], 2);
     EXPECT_STREQ(top->str->chars(), "102");
     cell_release(top);
-    builtin_cells[BV_SUBSEP] = saved;
+    values_state.builtin_cells[BV_SUBSEP] = saved;
 }
 
 TEST_F(Arrays, LargeArraysStayConsistent) {

@@ -9,6 +9,7 @@
 #include "regex/cache.h"
 #include "test_support.h"
 #include "values/char_class.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 namespace {
@@ -133,15 +134,15 @@ TEST_F(StringBuiltins, Match) {
     };
     for (auto& c : cases) {
         EXPECT_EQ(run_number(bi_match, {text(c.s), text(c.re)}), c.rstart) << c.s << " " << c.re;
-        EXPECT_EQ(builtin_cells[BV_RSTART].kind, Cell::Number);
-        EXPECT_EQ(builtin_cells[BV_RSTART].number, c.rstart);
-        EXPECT_EQ(builtin_cells[BV_RLENGTH].kind, Cell::Number);
-        EXPECT_EQ(builtin_cells[BV_RLENGTH].number, c.rlength);
+        EXPECT_EQ(values_state.builtin_cells[BV_RSTART].kind, Cell::Number);
+        EXPECT_EQ(values_state.builtin_cells[BV_RSTART].number, c.rstart);
+        EXPECT_EQ(values_state.builtin_cells[BV_RLENGTH].kind, Cell::Number);
+        EXPECT_EQ(values_state.builtin_cells[BV_RLENGTH].number, c.rlength);
     }
     // RSTART holding a string beforehand is released and becomes a number.
-    set_var(&builtin_cells[BV_RSTART], text("old"));
+    set_var(&values_state.builtin_cells[BV_RSTART], text("old"));
     EXPECT_EQ(run_number(bi_match, {num(123), text("2")}), 2);
-    EXPECT_EQ(builtin_cells[BV_RSTART].kind, Cell::Number);
+    EXPECT_EQ(values_state.builtin_cells[BV_RSTART].kind, Cell::Number);
 }
 
 TEST_F(StringBuiltins, SubReplacementTexts) {

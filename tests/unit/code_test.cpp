@@ -5,12 +5,13 @@
 #include "translate/code.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
+#include "values/state.h"
 
 namespace {
 
 // A fresh main block: omain at word 0, writing at word 1.
 Instruction* fresh_main() {
-    compile_error_count = 0;
+    diagnostics_reset();
     translation_scope = SCOPE_MAIN;
     create_main_block();
     return main_block.start;
@@ -70,7 +71,7 @@ TEST(Code, MovedPiecesComeBackMostRecentFirst) {
 
 TEST(Code, AfterACompileErrorNoJumpIsWrittenOrRecorded) {
     Instruction* b = fresh_main();
-    compile_error_count = 1;
+    values_state.diagnostics.compile_error_count = 1;
     testing::internal::CaptureStderr();
     loop_add_exit(EXIT_BREAK);  // no loop, but nothing is reported now
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -78,7 +79,7 @@ TEST(Code, AfterACompileErrorNoJumpIsWrittenOrRecorded) {
     EXPECT_EQ(emit_point, b + 1);
     save_code(b, 1);
     EXPECT_EQ(restore_code(emit_point), 0);
-    compile_error_count = 0;
+    diagnostics_reset();
     resolve_jump(emit_point);  // the stack stayed empty: nothing to resolve
     EXPECT_EQ(emit_point, b + 1);
 }

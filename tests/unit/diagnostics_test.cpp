@@ -6,6 +6,7 @@
 
 #include "test_support.h"
 #include "values/diagnostics.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 TEST(Diagnostics, MessageWithAndWithoutSystemReason) {
@@ -16,24 +17,22 @@ TEST(Diagnostics, MessageWithAndWithoutSystemReason) {
 }
 
 TEST(Diagnostics, CompileErrorNamesTheProgramFile) {
-    unsigned before = compile_error_count;
-    token_line = 7;
-    program_file_name = nullptr;
+    diagnostics_reset();  // no errors yet, a command-line program
+    values_state.diagnostics.token_line = 7;
     EXPECT_EQ(stderr_of([] { report_compile_error("bad %d", 1); }), "vole: line 7: bad 1\n");
-    program_file_name = "prog.awk";
+    values_state.diagnostics.program_file_name = "prog.awk";
     EXPECT_EQ(stderr_of([] { report_compile_error("bad"); }), "vole: prog.awk: line 7: bad\n");
-    program_file_name = nullptr;
-    EXPECT_EQ(compile_error_count, before + 2);
-    compile_error_count = before;
+    EXPECT_EQ(values_state.diagnostics.compile_error_count, 2u);
+    diagnostics_reset();
 }
 
 TEST(Diagnostics, CompileErrorPlaces) {
-    unsigned before = compile_error_count;
-    token_line = 9;  // the line shown is the one given, not the current token's
     // Only the usual place names the program file; the other two never do.
     for (const char* file : {static_cast<const char*>(nullptr), "prog.awk"}) {
-        program_file_name = file;
-        compile_error_count = 0;
+        diagnostics_reset();
+        // The line shown is the one given, not the current token's.
+        values_state.diagnostics.token_line = 9;
+        values_state.diagnostics.program_file_name = file;
         std::string with_file = file ? std::string(file) + ": " : "";
         EXPECT_EQ(stderr_of([] { report_compile_error_at(ErrorPlace::FileAndLine, 4, "a"); }),
                   "vole: " + with_file + "line 4: a\n");
@@ -41,16 +40,15 @@ TEST(Diagnostics, CompileErrorPlaces) {
                   "vole: line 4: b f\n");
         EXPECT_EQ(stderr_of([] { report_compile_error_at(ErrorPlace::BareLine, 4, "c"); }),
                   "vole: 4: c\n");
-        EXPECT_EQ(compile_error_count, 3u);  // each form counts
+        EXPECT_EQ(values_state.diagnostics.compile_error_count, 3u);  // each form counts
     }
-    program_file_name = nullptr;
-    compile_error_count = before;
+    diagnostics_reset();
 }
 
 TEST(DiagnosticsDeath, FifthCompileErrorEndsTheRun) {
     EXPECT_EXIT(
         {
-            compile_error_count = 0;
+            diagnostics_reset();
             for (int i = 0; i < 5; ++i) report_compile_error("e%d", i);
         },
         testing::ExitedWithCode(1), "e3\n.*e4\n");
@@ -60,16 +58,16 @@ TEST(DiagnosticsDeath, RuntimeErrorPrintsTheTrailer) {
     EXPECT_EXIT(
         {
             init_builtin_cells();
-            record_counters_used = false;
+            diagnostics_reset();  // the program mentions neither NR nor FNR
             report_runtime_error("division by zero");
         },
         testing::ExitedWithCode(1), "vole: run time error: division by zero\n\tFILENAME=\"\"\n");
     EXPECT_EXIT(
         {
             init_builtin_cells();
-            record_counters_used = true;
-            builtin_cells[BV_NR].number = 12;
-            builtin_cells[BV_FNR].number = 3;
+            values_state.diagnostics.record_counters_used = true;
+            values_state.builtin_cells[BV_NR].number = 12;
+            values_state.builtin_cells[BV_FNR].number = 3;
             report_runtime_error("x");
         },
         testing::ExitedWithCode(1), "\tFILENAME=\"\" FNR=3 NR=12\n");

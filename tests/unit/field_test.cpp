@@ -9,6 +9,7 @@
 #include "values/char_class.h"
 #include "values/exit.h"
 #include "values/limits.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 namespace {
@@ -37,16 +38,16 @@ class Fields : public ::testing::Test {
         init_fields();
     }
     void SetUp() override {
-        saved = text_blanks;
+        saved = values_state.text_blanks;
         blanks_for_run(true);
         assign(fs_cell, text(" "));
         assign(rs_cell, text("\n"));
         assign(convfmt_field_cell, text("%.6g"));
-        Cell* ofs = &builtin_cells[BV_OFS];
+        Cell* ofs = &values_state.builtin_cells[BV_OFS];
         cell_release(ofs);
         *ofs = text(" ");
     }
-    void TearDown() override { text_blanks = saved; }
+    void TearDown() override { values_state.text_blanks = saved; }
 };
 
 TEST_F(Fields, SplitOnlyWhenRead) {
@@ -159,7 +160,7 @@ TEST_F(Fields, AssigningFieldsRebuildsTheRecord) {
 
     // The pending split happens before the assignment, with OFS at the time of the rebuild.
     set_record("a b c", 5);
-    Cell* ofs = &builtin_cells[BV_OFS];
+    Cell* ofs = &values_state.builtin_cells[BV_OFS];
     cell_release(ofs);
     *ofs = text("--");
     assign(field_cell(2), num(7));
@@ -277,7 +278,7 @@ TEST_F(Fields, FormatVariables) {
     // A value without a string leaves "%.6g" in effect; reading gives the value.
     assign(convfmt_field_cell, num(5));
     EXPECT_EQ(convfmt_field_cell->kind, Cell::Number);
-    EXPECT_STREQ(convfmt_cell->str->chars(), "%.6g");
+    EXPECT_STREQ(values_state.convfmt_cell->str->chars(), "%.6g");
     set_record("a", 1);
     assign(field_cell(2), num(0.5));
     EXPECT_EQ(record(), "a 0.5");
@@ -308,8 +309,8 @@ TEST_F(Fields, RecordSeparatorShadow) {
 }
 
 TEST_F(Fields, StrictBlanksFollowParagraphMode) {
-    bool old_strict = strict_blanks, old_started = execution_started;
-    strict_blanks = execution_started = true;
+    bool old_strict = strict_blanks;
+    strict_blanks = values_state.run.execution_started = true;
     assign(rs_cell, text("\n"));
     EXPECT_FALSE(is_blank('\n'));
     set_record("a\nb", 3);
@@ -321,7 +322,7 @@ TEST_F(Fields, StrictBlanksFollowParagraphMode) {
     assign(rs_cell, text(";"));
     EXPECT_FALSE(is_blank('\n'));
     strict_blanks = old_strict;
-    execution_started = old_started;
+    exit_reset();
 }
 
 TEST_F(Fields, MaybeFieldTargets) {
@@ -354,7 +355,7 @@ TEST_F(FieldsDeath, Errors) {
     EXPECT_EXIT(assign(convfmt_field_cell, text("%257.1f")), ::testing::ExitedWithCode(1),
                 "CONVFMT assigned unusable value");
     assign(convfmt_field_cell, text("%256.1f"));
-    EXPECT_STREQ(convfmt_cell->str->chars(), "%256.1f");
+    EXPECT_STREQ(values_state.convfmt_cell->str->chars(), "%256.1f");
     EXPECT_EXIT(field_cell(limits::largest_field + 1), ::testing::ExitedWithCode(1),
                 "maximum number of fields");
     EXPECT_EXIT(assign(nf_cell, num(limits::largest_field + 1.0)), ::testing::ExitedWithCode(1),

@@ -15,6 +15,7 @@
 #include "records/field.h"
 #include "records/input.h"
 #include "test_support.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 namespace {
@@ -75,8 +76,8 @@ class Getline : public testing::Test {
 
 TEST_F(Getline, FileIntoVariableToItsEndThenAgainAfterClose) {
     std::ofstream("data") << "10\n\nlast";
-    builtin_cells[BV_NR].kind = Cell::Number;
-    builtin_cells[BV_NR].number = 7;
+    values_state.builtin_cells[BV_NR].kind = Cell::Number;
+    values_state.builtin_cells[BV_NR].number = 7;
     EXPECT_EQ(from_file("data", &var_), 1);
     EXPECT_EQ(var_.kind, Cell::MaybeStrNum);  // so that it compares as the number 10
     EXPECT_EQ(string_of(&var_), "10");
@@ -87,7 +88,8 @@ TEST_F(Getline, FileIntoVariableToItsEndThenAgainAfterClose) {
     EXPECT_EQ(string_of(&var_), "last");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(from_file("data", &var_), 0);
     EXPECT_EQ(string_of(&var_), "last");
-    EXPECT_EQ(builtin_cells[BV_NR].number, 7);  // redirected reads do not count records
+    EXPECT_EQ(values_state.builtin_cells[BV_NR].number,
+              7);  // redirected reads do not count records
     EXPECT_EQ(call_close("data"), 0);
     EXPECT_EQ(call_close("data"), -1);
     EXPECT_EQ(from_file("data", &var_), 1);

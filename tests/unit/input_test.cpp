@@ -17,6 +17,7 @@
 #include "translate/symbols.h"
 #include "values/array.h"
 #include "values/char_class.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 namespace {
@@ -220,8 +221,8 @@ TEST_F(Input, CommandLineAssignments) {
     assign_field(fs_cell, &blank);
     string_release(blank.str);
     ASSERT_TRUE(command_line_assign(e));
-    EXPECT_EQ(builtin_cells[BV_NR].kind, Cell::StrNum);
-    EXPECT_EQ(builtin_cells[BV_NR].number, 7);
+    EXPECT_EQ(values_state.builtin_cells[BV_NR].kind, Cell::StrNum);
+    EXPECT_EQ(values_state.builtin_cells[BV_NR].number, 7);
 
     char arr[] = "ARGV=1";
     EXPECT_EXIT(command_line_assign(arr), ::testing::ExitedWithCode(1),
@@ -239,7 +240,7 @@ void set_argv(double i, const std::string& value) {
 }
 
 void set_argc(double n) {
-    Cell* c = &builtin_cells[BV_ARGC];
+    Cell* c = &values_state.builtin_cells[BV_ARGC];
     cell_release(c);
     c->kind = Cell::Number;
     c->number = n;
@@ -258,8 +259,8 @@ TEST_F(Input, MainInputWalksArgv) {
     set_argv(6, f2);
     set_argv(7, "never-read");
     set_argc(7);
-    Cell* fnr = &builtin_cells[BV_FNR];
-    Cell* filename = &builtin_cells[BV_FILENAME];
+    Cell* fnr = &values_state.builtin_cells[BV_FNR];
+    Cell* filename = &values_state.builtin_cells[BV_FILENAME];
     fnr->kind = Cell::Number;
     fnr->number = 5;
 

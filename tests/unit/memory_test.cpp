@@ -7,31 +7,13 @@
 
 #include "values/memory.h"
 
-namespace {
-
-// The tests below watch blocks being carved from a chunk, which needs the free list of their
-// size to be empty; the tests that ran before in this process may have left blocks on it. This
-// takes blocks of that size until a run of them comes out adjacent, as carved blocks do.
-void drain_free_list(std::size_t units) {
-    char* last = static_cast<char*>(block_alloc(units));
-    for (int adjacent = 0; adjacent < 16;) {
-        char* p = static_cast<char*>(block_alloc(units));
-        adjacent = p == last + units * 8 ? adjacent + 1 : 0;
-        last = p;
-    }
-}
-
-}  // namespace
+// The tests that watch blocks being carved from a chunk start with forget_free_blocks: the tests
+// that ran before in this process may have left blocks on the free lists.
 
 TEST(BlockAlloc, SuccessiveRequestsAreAdjacent) {
-    drain_free_list(3);
+    forget_free_blocks();  // both come from the start of a fresh chunk
     char* a = static_cast<char*>(block_alloc(3));
     char* b = static_cast<char*>(block_alloc(3));
-    // Both may straddle a chunk boundary only if the first request ended one; ask again if so.
-    if (b != a + 24) {
-        a = static_cast<char*>(block_alloc(3));
-        b = static_cast<char*>(block_alloc(3));
-    }
     EXPECT_EQ(b, a + 24);
 }
 
@@ -47,10 +29,7 @@ TEST(BlockAlloc, FreedBlockIsReusedLastInFirstOut) {
 TEST(BlockAlloc, RemainderOfChunkGoesToItsFreeList) {
     // Use up chunks with 1-unit requests until exactly 3 units remain in the current one.
     // A chunk has 256 units; consume until the next 3-unit request would cross into a new chunk.
-    // (Largest first: a chunk's remainder goes to the free list of its smaller size.)
-    drain_free_list(4);
-    drain_free_list(3);
-    drain_free_list(1);
+    forget_free_blocks();
     char* first = static_cast<char*>(block_alloc(1));
     char* last = first;
     for (;;) {

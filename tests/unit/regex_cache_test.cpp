@@ -7,6 +7,7 @@
 #include "values/diagnostics.h"
 #include "values/exit.h"
 #include "values/limits.h"
+#include "values/state.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ TEST(RegexCache, EachTextCompilesOnce) {
 }
 
 TEST(RegexCache, CompileErrorDuringTranslation) {
-    execution_started = false;
-    unsigned errors = compile_error_count;
+    exit_reset();  // translation: the program has not started
+    diagnostics_reset();
     SharedString* bad = text("a(");
     for (int i = 0; i < 2; ++i) {  // not entered: every use is reported
         testing::internal::CaptureStderr();
@@ -76,14 +77,14 @@ TEST(RegexCache, CompileErrorDuringTranslation) {
             << err;
         EXPECT_EQ(err.rfind("vole: ", 0), 0u) << err;
     }
-    EXPECT_EQ(compile_error_count, errors + 2);
-    compile_error_count = errors;
+    EXPECT_EQ(values_state.diagnostics.compile_error_count, 2u);
+    diagnostics_reset();
 }
 
 TEST(RegexCacheDeathTest, CompileErrorAtRunTime) {
     EXPECT_EXIT(
         {
-            execution_started = true;
+            values_state.run.execution_started = true;
             compile_regex(text("[x"));
         },
         ::testing::ExitedWithCode(1),

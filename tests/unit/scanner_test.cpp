@@ -18,6 +18,7 @@
 #include "values/diagnostics.h"
 #include "values/escapes.h"
 #include "values/limits.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 namespace {
@@ -110,7 +111,7 @@ void reset_context() {
     blanks_for_translation();
     brace_depth = paren_depth = 0;
     print_context = getline_context = false;
-    compile_error_count = 0;
+    diagnostics_reset();
 }
 
 // Reads every token, standing in for the parser where it steers the scanner: print and printf
@@ -391,15 +392,15 @@ TEST(Scanner, NamesByKind) {
 }
 
 TEST(Scanner, FirstMentionOfRecordCountersAndEnviron) {
-    record_counters_used = false;
+    diagnostics_reset();  // no mention of NR or FNR yet
     ASSERT_EQ(scan("BEGIN"), "BEGIN NL");
-    EXPECT_FALSE(record_counters_used);
+    EXPECT_FALSE(values_state.diagnostics.record_counters_used);
     EXPECT_EQ(find_symbol("ENVIRON")->kind, SK_ENVIRONMENT);
     EXPECT_EQ(scan("FNR ENVIRON"), "NAME(FNR) NAME(ENVIRON) NL");
-    EXPECT_TRUE(record_counters_used);
+    EXPECT_TRUE(values_state.diagnostics.record_counters_used);
     Symbol* fnr = find_symbol("FNR");
     EXPECT_EQ(fnr->kind, SK_VARIABLE);
-    EXPECT_EQ(fnr->value.cell, &builtin_cells[BV_FNR]);
+    EXPECT_EQ(fnr->value.cell, &values_state.builtin_cells[BV_FNR]);
     Symbol* env = find_symbol("ENVIRON");
     EXPECT_EQ(env->kind, SK_ARRAY);
     EXPECT_NE(env->value.array, nullptr);
@@ -413,7 +414,7 @@ TEST(Scanner, LineNumbers) {
     std::vector<int> tokens;
     for (int t; (t = next_token()) != T_EOF;) {
         tokens.push_back(t);
-        lines.push_back(token_line);
+        lines.push_back(values_state.diagnostics.token_line);
     }
     finish();
     // a NL "st" b c NL /re/ d NL
@@ -446,7 +447,7 @@ TEST(Scanner, LongTokensAreKeptWhole) {
     EXPECT_EQ(next_token(), T_NUMBER);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("decimal overflow"), std::string::npos);
     finish();
-    compile_error_count = 0;
+    diagnostics_reset();
 }
 
 TEST(Scanner, ProgramFilesInOrder) {
@@ -458,9 +459,9 @@ TEST(Scanner, ProgramFilesInOrder) {
     scanner_start(nullptr);
     std::vector<std::string> seen;
     for (int t; (t = next_token()) != T_EOF;) {
-        std::string where = program_file_name;
+        std::string where = values_state.diagnostics.program_file_name;
         seen.push_back(render(t) + "@" + where.substr(where.rfind('/') + 1) + ":" +
-                       std::to_string(token_line));
+                       std::to_string(values_state.diagnostics.token_line));
     }
     finish();
     const std::vector<std::string> want = {"NAME(a)@one.awk:1", "NL@two.awk:1", "NAME(b)@two.awk:3",

@@ -12,6 +12,7 @@
 #include "values/array.h"
 #include "values/char_class.h"
 #include "values/limits.h"
+#include "values/state.h"
 
 namespace {
 
@@ -71,10 +72,10 @@ class Split : public ::testing::Test {
    protected:
     BlankTable saved;
     void SetUp() override {
-        saved = text_blanks;
+        saved = values_state.text_blanks;
         blanks_for_run(true);
     }
-    void TearDown() override { text_blanks = saved; }
+    void TearDown() override { values_state.text_blanks = saved; }
 };
 
 TEST_F(Split, OnBlanks) {

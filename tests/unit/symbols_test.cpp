@@ -10,6 +10,7 @@
 #include "translate/symbols.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
+#include "values/state.h"
 #include "test_support.h"
 
 namespace {
@@ -131,9 +132,9 @@ TEST(Symbols, SettlingByUse) {
     uint8_t kinds[3] = {SK_LOCAL_NONE, SK_LOCAL_NONE, SK_LOCAL_NONE};
     FunctionInfo f{"f", nullptr, 3, kinds};
     function_being_defined = &f;
-    token_line = 4;
     for (const Case& c : cases) {
-        compile_error_count = 0;
+        diagnostics_reset();
+        values_state.diagnostics.token_line = 4;
         kinds[2] = SK_LOCAL_NONE;
         Symbol s{"v", c.kind, 2, false, {}};
         static Symbol* target;
@@ -143,7 +144,7 @@ TEST(Symbols, SettlingByUse) {
         std::string want = *c.message ? std::string("vole: line 4: ") + c.message : "";
         SCOPED_TRACE(std::to_string(c.kind) + (c.as_array ? " as array" : " as scalar"));
         EXPECT_EQ(err, want);
-        EXPECT_EQ(compile_error_count, *c.message ? 1u : 0u);
+        EXPECT_EQ(values_state.diagnostics.compile_error_count, *c.message ? 1u : 0u);
         EXPECT_EQ(s.kind, c.after);
         if (c.kind == SK_NONE) {
             ASSERT_NE(s.value.ptr, nullptr);
@@ -155,7 +156,7 @@ TEST(Symbols, SettlingByUse) {
         EXPECT_EQ(kinds[2], c.kind == SK_LOCAL_NONE ? c.after : uint8_t{SK_LOCAL_NONE});
     }
     function_being_defined = nullptr;
-    compile_error_count = 0;
+    diagnostics_reset();
 }
 
 TEST(Symbols, NamesForTheListing) {

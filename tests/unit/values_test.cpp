@@ -11,6 +11,7 @@
 #include "values/cell.h"
 #include "values/char_class.h"
 #include "values/checked.h"
+#include "values/state.h"
 #include "values/variables.h"
 
 namespace {
@@ -70,10 +71,10 @@ TEST(NumberToText, SixteenBitRuleAndConvfmt) {
 
 TEST(NumberToText, UserFormat) {
     Cell fmt = text("%.2f");
-    convfmt_cell = &fmt;
+    values_state.convfmt_cell = &fmt;
     EXPECT_EQ(as_text(num(2.5)), "2.50");
     EXPECT_EQ(as_text(num(2)), "2");
-    convfmt_cell = nullptr;
+    values_state.convfmt_cell = nullptr;
 }
 
 TEST(NumberToText, FormatsThatDoNotTakeADoubleAreSafe) {
