@@ -14,6 +14,7 @@
 
 #include "regex/machine.h"
 #include "regex/regex.h"
+#include "regex/state.h"
 
 void* re_alloc(std::size_t bytes) {
     void* p = std::malloc(bytes ? bytes : 1);
@@ -131,13 +132,16 @@ struct SetHash {
         return static_cast<std::size_t>(h);
     }
 };
-using ClassSetMap = std::unordered_map<SetKey, ReClassSet*, SetHash>;
-// Made on first use and never destroyed at exit, so that no destructor runs in the end of the
-// process; a reset gives it back.
-ClassSetMap* class_set_map = nullptr;
-ClassSetMap& class_sets() {
-    if (!class_set_map) class_set_map = new ClassSetMap();
-    return *class_set_map;
+
+}  // namespace
+
+struct RegexState::ClassSetMap : std::unordered_map<SetKey, ReClassSet*, SetHash> {};
+
+namespace {
+
+RegexState::ClassSetMap& class_sets() {
+    if (!regex_state.class_sets) regex_state.class_sets = new RegexState::ClassSetMap();
+    return *regex_state.class_sets;
 }
 
 }  // namespace
@@ -462,8 +466,8 @@ void re_free_machine(ReMachine* machine) {
 }
 
 void re_class_sets_reset() {
-    if (!class_set_map) return;
-    for (auto& entry : *class_set_map) std::free(entry.second);
-    delete class_set_map;
-    class_set_map = nullptr;
+    if (!regex_state.class_sets) return;
+    for (auto& entry : *regex_state.class_sets) std::free(entry.second);
+    delete regex_state.class_sets;
+    regex_state.class_sets = nullptr;
 }

@@ -48,69 +48,51 @@ void grow_table(Node**& slots, std::size_t& capacity, std::size_t& mask, HashOf 
     mask = grown - 1;
 }
 
-// An open-addressing index of nodes by text. Node needs `text`, `hash` and `len`.
+}  // namespace
+
+RegexState regex_state;
+
 template <class Node>
-class TextIndex {
-   public:
-    Node* find(const char* s, std::size_t len, uint64_t hash) const {
-        if (!slots_) return nullptr;
-        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-            Node* n = slots_[i];
-            if (!n) return nullptr;
-            if (n->hash == hash && n->len == len && std::memcmp(n->text->chars(), s, len) == 0)
-                return n;
-        }
+Node* RegexState::TextIndex<Node>::find(const char* s, std::size_t len, uint64_t hash) const {
+    if (!slots_) return nullptr;
+    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+        Node* n = slots_[i];
+        if (!n) return nullptr;
+        if (n->hash == hash && n->len == len && std::memcmp(n->text->chars(), s, len) == 0)
+            return n;
     }
-    void insert(Node* node) {
-        if ((count_ + 1) * 2 > capacity_) grow();
-        std::size_t i = node->hash & mask_;
-        while (slots_[i]) i = (i + 1) & mask_;
-        slots_[i] = node;
-        ++count_;
-    }
+}
 
-    // Hands every node to `give_back` and leaves the index empty, its table given back too.
-    template <class GiveBack>
-    void clear(GiveBack give_back) {
-        for (std::size_t i = 0; i < capacity_; ++i)
-            if (slots_[i]) give_back(slots_[i]);
-        std::free(slots_);
-        slots_ = nullptr;
-        capacity_ = mask_ = count_ = 0;
-    }
+template <class Node>
+void RegexState::TextIndex<Node>::insert(Node* node) {
+    if ((count_ + 1) * 2 > capacity_) grow();
+    std::size_t i = node->hash & mask_;
+    while (slots_[i]) i = (i + 1) & mask_;
+    slots_[i] = node;
+    ++count_;
+}
 
-   private:
-    void grow() {
-        grow_table(slots_, capacity_, mask_, [](const Node* n) { return n->hash; });
-    }
+template <class Node>
+template <class GiveBack>
+void RegexState::TextIndex<Node>::clear(GiveBack give_back) {
+    for (std::size_t i = 0; i < capacity_; ++i)
+        if (slots_[i]) give_back(slots_[i]);
+    std::free(slots_);
+    slots_ = nullptr;
+    capacity_ = mask_ = count_ = 0;
+}
 
-    Node** slots_ = nullptr;
-    std::size_t capacity_ = 0;
-    std::size_t mask_ = 0;
-    std::size_t count_ = 0;
-};
+template <class Node>
+void RegexState::TextIndex<Node>::grow() {
+    grow_table(slots_, capacity_, mask_, [](const Node* n) { return n->hash; });
+}
 
-struct RegexNode {
-    SharedString* text;
-    ReMachine* machine;
-    uint64_t hash;
-    std::size_t len;
-};
+namespace {
 
-struct ReplNode {
-    SharedString* text;
-    Cell* cell;
-    uint64_t hash;
-    std::size_t len;
-};
+using RegexNode = RegexState::RegexNode;
+using ReplNode = RegexState::ReplNode;
 
-TextIndex<RegexNode> regex_index;
-RegexNode* regex_last = nullptr;
-TextIndex<ReplNode> repl_index;
-ReplNode* repl_last = nullptr;
-
-// For the code listing: the prototypes by what they hold (a Repl by its string, a ReplVector
-// by its piece pointers, which every copy shares), in an open-addressing table.
+// A prototype's hash by what it holds.
 uint64_t content_hash(const Cell* c) {
     uint64_t h = c->kind;
     auto mix = [&h](const void* p) {
@@ -133,46 +115,39 @@ bool same_content(const Cell* a, const Cell* b) {
            std::memcmp(a->ptr, b->ptr, sizeof(SharedString*) * a->piece_count) == 0;
 }
 
-class PrototypeIndex {
-   public:
-    ReplNode* find(const Cell* c) const {
-        if (!slots_) return nullptr;
-        for (std::size_t i = content_hash(c) & mask_;; i = (i + 1) & mask_) {
-            ReplNode* n = slots_[i];
-            if (!n || same_content(n->cell, c)) return n;
-        }
-    }
-    void insert(ReplNode* node) {
-        if ((count_ + 1) * 2 > capacity_) grow();
-        place(slots_, mask_, node);
-        ++count_;
-    }
+}  // namespace
 
-    // Forgets every node (the replacement index owns them) and gives back the table.
-    void clear() {
-        std::free(slots_);
-        slots_ = nullptr;
-        capacity_ = mask_ = count_ = 0;
+RegexState::ReplNode* RegexState::PrototypeIndex::find(const Cell* c) const {
+    if (!slots_) return nullptr;
+    for (std::size_t i = content_hash(c) & mask_;; i = (i + 1) & mask_) {
+        ReplNode* n = slots_[i];
+        if (!n || same_content(n->cell, c)) return n;
     }
+}
 
-   private:
-    static void place(ReplNode** slots, std::size_t mask, ReplNode* node) {
-        std::size_t i = content_hash(node->cell) & mask;
-        while (slots[i]) i = (i + 1) & mask;
-        slots[i] = node;
-    }
-    void grow() {
-        grow_table(slots_, capacity_, mask_,
-                   [](const ReplNode* n) { return content_hash(n->cell); });
-    }
+void RegexState::PrototypeIndex::insert(ReplNode* node) {
+    if ((count_ + 1) * 2 > capacity_) grow();
+    place(slots_, mask_, node);
+    ++count_;
+}
 
-    ReplNode** slots_ = nullptr;
-    std::size_t capacity_ = 0;
-    std::size_t mask_ = 0;
-    std::size_t count_ = 0;
-};
+void RegexState::PrototypeIndex::clear() {
+    std::free(slots_);
+    slots_ = nullptr;
+    capacity_ = mask_ = count_ = 0;
+}
 
-PrototypeIndex prototypes;
+void RegexState::PrototypeIndex::place(ReplNode** slots, std::size_t mask, ReplNode* node) {
+    std::size_t i = content_hash(node->cell) & mask;
+    while (slots[i]) i = (i + 1) & mask;
+    slots[i] = node;
+}
+
+void RegexState::PrototypeIndex::grow() {
+    grow_table(slots_, capacity_, mask_, [](const ReplNode* n) { return content_hash(n->cell); });
+}
+
+namespace {
 
 template <class Node>
 Node* new_node(SharedString* text, std::size_t len, uint64_t hash) {
@@ -190,39 +165,37 @@ inline std::size_t vector_units(unsigned pieces) {
 }  // namespace
 
 void regex_reset() {
-    regex_index.clear([](RegexNode* n) {
+    regex_state.regex_index.clear([](RegexNode* n) {
         re_free_machine(n->machine);
         string_release(n->text);
         block_free(n, bytes_to_units(sizeof(RegexNode)));
     });
-    regex_last = nullptr;
-    prototypes.clear();
-    repl_index.clear([](ReplNode* n) {
+    regex_state.prototypes.clear();
+    regex_state.repl_index.clear([](ReplNode* n) {
         release_replacement(n->cell);
         block_free(n->cell, bytes_to_units(sizeof(Cell)));
         string_release(n->text);
         block_free(n, bytes_to_units(sizeof(ReplNode)));
     });
-    repl_last = nullptr;
     re_class_sets_reset();
     re_stack_reset();
-    regex_error_code = 0;
-    re_always_memo = false;
+    regex_state = RegexState{};
 }
 
 ReMachine* compile_regex(SharedString* text) {
     const char* s = text->chars();
-    if (regex_last && (regex_last->text == text || std::strcmp(regex_last->text->chars(), s) == 0))
-        return regex_last->machine;
+    if (regex_state.regex_last && (regex_state.regex_last->text == text ||
+                                   std::strcmp(regex_state.regex_last->text->chars(), s) == 0))
+        return regex_state.regex_last->machine;
     std::size_t len = std::strlen(s);
     uint64_t hash = text_hash(s, len);
-    if (RegexNode* n = regex_index.find(s, len, hash)) {
-        regex_last = n;
+    if (RegexNode* n = regex_state.regex_index.find(s, len, hash)) {
+        regex_state.regex_last = n;
         return n->machine;
     }
     ReMachine* machine = REcompile(s);
     if (!machine) {
-        const char* why = regex_error_text(regex_error_code);
+        const char* why = regex_error_text(regex_state.compiler.error_code);
         if (values_state.run.execution_started)
             report_runtime_error("regular expression compile failed (%s)\n%s", why, s);
         // During translation the error is counted and translation goes on; the text is not
@@ -232,9 +205,9 @@ ReMachine* compile_regex(SharedString* text) {
     }
     RegexNode* n = new_node<RegexNode>(text, len, hash);
     n->machine = machine;
-    regex_index.insert(n);
+    regex_state.regex_index.insert(n);
     machine->source = n->text;
-    regex_last = n;
+    regex_state.regex_last = n;
     return machine;
 }
 
@@ -244,19 +217,20 @@ SharedString* regex_source(const ReMachine* machine) {
 
 const Cell* compile_replacement(SharedString* text) {
     const char* s = text->chars();
-    if (repl_last && (repl_last->text == text || std::strcmp(repl_last->text->chars(), s) == 0))
-        return repl_last->cell;
+    if (regex_state.repl_last && (regex_state.repl_last->text == text ||
+                                  std::strcmp(regex_state.repl_last->text->chars(), s) == 0))
+        return regex_state.repl_last->cell;
     std::size_t len = std::strlen(s);
     uint64_t hash = text_hash(s, len);
-    if (ReplNode* n = repl_index.find(s, len, hash)) {
-        repl_last = n;
+    if (ReplNode* n = regex_state.repl_index.find(s, len, hash)) {
+        regex_state.repl_last = n;
         return n->cell;
     }
     ReplNode* n = new_node<ReplNode>(text, len, hash);
     n->cell = build_replacement(text);
-    repl_index.insert(n);
-    prototypes.insert(n);
-    repl_last = n;
+    regex_state.repl_index.insert(n);
+    regex_state.prototypes.insert(n);
+    regex_state.repl_last = n;
     return n->cell;
 }
 
@@ -307,7 +281,7 @@ Cell* build_replacement(SharedString* text) {
 
 SharedString* replacement_source(const Cell* replacement) {
     if (replacement->kind != Cell::Repl && replacement->kind != Cell::ReplVector) return nullptr;
-    ReplNode* n = prototypes.find(replacement);
+    ReplNode* n = regex_state.prototypes.find(replacement);
     return n ? n->text : nullptr;
 }
 

@@ -13,12 +13,11 @@
 
 #include "regex/machine.h"
 #include "regex/regex.h"
+#include "regex/state.h"
 #include "values/exit.h"
 #include "values/limits.h"
 
 void re_stack_reserve();  // match.cpp: the matchers' run-time stack exists from the first compile
-
-int regex_error_code = 0;
 
 namespace {
 
@@ -78,14 +77,6 @@ bool ends_operand(int t) {
     return is_operand(t) || t == TokStar || t == TokPlus || t == TokQuestion || t == TokRParen;
 }
 
-struct Lexer {
-    const unsigned char* text;
-    std::size_t pos;
-    std::size_t buffer_size;  // length of the text + 1: room for any literal run
-    int prev;
-    bool split_plus;  // between the "." and the ".*" that ".+" is read as
-} lx;
-
 int hex_value(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -139,6 +130,7 @@ void set_add(uint8_t* bits, unsigned c) {
 
 // "[...]" with the read position on the "[".
 ReFragment lex_class() {
+    RegexState::Compiler::Lexer& lx = regex_state.compiler.lexer;
     const unsigned char* t = lx.text;
     std::size_t start = lx.pos + 1;
     if (t[start] == ']' || (t[start] == '^' && t[start + 1] == ']')) regex_error(3);
@@ -188,6 +180,7 @@ ReFragment lex_class() {
 
 // A literal run starting at the read position (an ordinary byte or an escape).
 ReFragment lex_string() {
+    RegexState::Compiler::Lexer& lx = regex_state.compiler.lexer;
     const unsigned char* t = lx.text;
     char* buf = static_cast<char*>(re_alloc(lx.buffer_size));
     std::size_t n = 0;
@@ -224,6 +217,7 @@ ReFragment lex_string() {
 
 // The next token; operand tokens build their fragment into `slot`.
 int RE_lex(ReFragment* slot) {
+    RegexState::Compiler::Lexer& lx = regex_state.compiler.lexer;
     int cls = char_class(lx.text[lx.pos]);
     int token;
     switch (cls) {
@@ -331,10 +325,9 @@ void free_fragment(ReFragment* f) {
     std::free(f->code);
 }
 
-ReFragment operands[kStackSize];
-int operand_count;
-
 void apply(int token) {
+    ReFragment* operands = regex_state.compiler.operands;
+    int& operand_count = regex_state.compiler.operand_count;
     switch (token) {
         case TokOr:
         case TokCat:
@@ -363,6 +356,8 @@ void apply(int token) {
 }
 
 ReMachine* parse() {
+    ReFragment* operands = regex_state.compiler.operands;
+    int& operand_count = regex_state.compiler.operand_count;
     Operator ops[kStackSize];
     int top = 0;
     ops[0] = {TokNone, S, 0};
@@ -397,13 +392,17 @@ ReMachine* parse() {
 
 }  // namespace
 
+void regex_compiler_reset() {
+    regex_state.compiler = RegexState::Compiler{};
+}
+
 const char* regex_error_text(int code) {
     if (code < 0 || code > 5) return "";
     return error_texts[code];
 }
 
 void regex_error(int code) {
-    regex_error_code = code;
+    regex_state.compiler.error_code = code;
     throw RegexFailure{};
 }
 
@@ -413,6 +412,9 @@ void regex_panic(const char* message) {
 }
 
 ReMachine* REcompile(const char* text) {
+    RegexState::Compiler::Lexer& lx = regex_state.compiler.lexer;
+    ReFragment* operands = regex_state.compiler.operands;
+    int& operand_count = regex_state.compiler.operand_count;
     lx.text = reinterpret_cast<const unsigned char*>(text);
     lx.pos = 0;
     lx.buffer_size = std::strlen(text) + 1;
@@ -430,7 +432,7 @@ ReMachine* REcompile(const char* text) {
         return parse();
     } catch (const RegexFailure&) {
     } catch (const std::bad_alloc&) {
-        regex_error_code = 5;
+        regex_state.compiler.error_code = 5;
     }
     for (int i = 0; i < operand_count; ++i) free_fragment(&operands[i]);
     operand_count = 0;

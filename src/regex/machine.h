@@ -143,9 +143,5 @@ void re_stack_reset();
 void* re_alloc(std::size_t bytes);
 void* re_realloc(void* p, std::size_t bytes);
 
-// Tests set this to run every match with the memo of explored states that long runs fall
-// back on, so that both ways are checked against the reference.
-extern bool re_always_memo;
-
 // Leaves the current compile with `code` (REcompile then returns null).
 [[noreturn]] void regex_error(int code);

@@ -27,20 +27,20 @@
 
 #include "regex/machine.h"
 #include "regex/regex.h"
+#include "regex/state.h"
 #include "values/exit.h"
 #include "values/limits.h"
 
-namespace {
-
-struct Alternative {
+struct RegexState::Alternative {
     const ReInstr* ip;
     const char* pos;
     const char* start;  // REmatch: the alternative's match start, null for none
     int mod;
 };
 
-Alternative* stack_base = nullptr;
-Alternative* stack_end = nullptr;
+namespace {
+
+using Alternative = RegexState::Alternative;
 
 [[noreturn]] void stack_exhausted() {
     std::fputs("out of memory for RE run time stack\n", stderr);
@@ -51,8 +51,8 @@ Alternative* stack_end = nullptr;
 // re_stack_cap entries. Growth doubles (in steps of re_stack_growth), so a long subject
 // costs no quadratic copying.
 __attribute__((noinline)) Alternative* stack_grow(Alternative* top) {
-    std::size_t used = static_cast<std::size_t>(top - stack_base);
-    std::size_t size = static_cast<std::size_t>(stack_end - stack_base);
+    std::size_t used = static_cast<std::size_t>(top - regex_state.stack_base);
+    std::size_t size = static_cast<std::size_t>(regex_state.stack_end - regex_state.stack_base);
     std::size_t grown = size * 2;
     if (grown < size + limits::re_stack_growth) grown = size + limits::re_stack_growth;
     if (limits::re_stack_cap) {
@@ -61,10 +61,10 @@ __attribute__((noinline)) Alternative* stack_grow(Alternative* top) {
     }
     auto* fresh = static_cast<Alternative*>(std::malloc(grown * sizeof(Alternative)));
     if (!fresh) stack_exhausted();
-    std::memcpy(fresh, stack_base, used * sizeof(Alternative));
-    std::free(stack_base);
-    stack_base = fresh;
-    stack_end = fresh + grown;
+    std::memcpy(fresh, regex_state.stack_base, used * sizeof(Alternative));
+    std::free(regex_state.stack_base);
+    regex_state.stack_base = fresh;
+    regex_state.stack_end = fresh + grown;
     return fresh + used;
 }
 
@@ -111,7 +111,7 @@ inline bool member(const ReClassSet* set, char c) {
 // order of position, so only the top ones, at this very position, can be it.
 bool loop_exit_pending(const Alternative* top, const ReInstr* exit, const char* pos, int mod,
                        const char* start) {
-    for (const Alternative* a = top; a-- > stack_base && a->pos == pos;)
+    for (const Alternative* a = top; a-- > regex_state.stack_base && a->pos == pos;)
         if (a->ip == exit && a->mod == mod && a->start == start) return true;
     return false;
 }
@@ -200,12 +200,12 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
     const char* start = nullptr;  // REmatch: the current attempt's match start
     const char* best_start = nullptr;
     const char* best_end = nullptr;
-    Alternative* top = stack_base;
+    Alternative* top = regex_state.stack_base;
     std::size_t backtracks = 0, backtrack_budget = kFirstBacktrackCheck;
     const char* latest = nullptr;  // computed on first need, by last_start
 
     auto push = [&](const ReInstr* at, const char* p, int m) {
-        if (top == stack_end) top = stack_grow(top);
+        if (top == regex_state.stack_end) top = stack_grow(top);
         *top++ = Alternative{at, p, start, m};
     };
     auto need_end = [&]() {
@@ -411,7 +411,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
         }
     fail:
         for (;;) {
-            if (top == stack_base) {
+            if (top == regex_state.stack_base) {
                 if (!Longest) return nullptr;
                 *length = best_start ? static_cast<std::size_t>(best_end - best_start) : 0;
                 return best_start;
@@ -439,7 +439,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
             start = top->start;
             // The last alternative, a new attempt further on: none can start past the last
             // occurrence of a byte that every match contains.
-            if (Bounded && top == stack_base && ip == machine->code &&
+            if (Bounded && top == regex_state.stack_base && ip == machine->code &&
                 pos > last_start(subject, machine, &latest))
                 continue;
             // An alternative that cannot start at or before the best match is dropped.
@@ -452,11 +452,11 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
 }  // namespace
 
 void re_stack_reserve() {
-    if (stack_base) return;
-    stack_base =
+    if (regex_state.stack_base) return;
+    regex_state.stack_base =
         static_cast<Alternative*>(std::malloc(limits::re_stack_growth * sizeof(Alternative)));
-    if (!stack_base) regex_error(5);
-    stack_end = stack_base + limits::re_stack_growth;
+    if (!regex_state.stack_base) regex_error(5);
+    regex_state.stack_end = regex_state.stack_base + limits::re_stack_growth;
 }
 
 const char* find_key(const char* subject, const char* key, std::size_t length) {
@@ -471,11 +471,9 @@ const char* find_key(const char* subject, const char* key, std::size_t length) {
     return nullptr;
 }
 
-bool re_always_memo = false;
-
 void re_stack_reset() {
-    std::free(stack_base);
-    stack_base = stack_end = nullptr;
+    std::free(regex_state.stack_base);
+    regex_state.stack_base = regex_state.stack_end = nullptr;
 }
 
 namespace {
@@ -496,7 +494,7 @@ const char* run_remembering(const char* subject, const char* anchor, int first_m
 template <bool Longest>
 inline const char* run_any(const char* subject, const char* anchor, int first_mod,
                            const ReMachine* machine, std::size_t* length) {
-    if (re_always_memo) {
+    if (regex_state.always_memo) {
         if (machine->starts_at_first)
             return run_remembering<Longest, true>(subject, anchor, first_mod, machine, length);
         return run_remembering<Longest, false>(subject, anchor, first_mod, machine, length);

@@ -3,7 +3,7 @@
 // Self-contained: it works on zero-terminated byte strings and hands out plain machines; it
 // knows nothing of cells (the caches in cache.h do). A subject or an expression text ends at
 // its first zero byte. Compiling goes through compile_regex (cache.h), which reports failures;
-// REcompile itself only returns null and sets regex_error_code.
+// REcompile itself only returns null and sets regex_state.compiler.error_code.
 //
 // Syntax: literals and escapes, ".", "[...]" classes, "^" and "$" anchors (operands wherever
 // they stand), "*", "+", "?", "|" and parentheses. No intervals, no back-references.
@@ -18,11 +18,12 @@
 
 struct ReMachine;  // a compiled expression; layout in regex/machine.h
 
-// Compiles `text`; null on a syntax error or exhausted resources, with regex_error_code set.
+// Compiles `text`; null on a syntax error or exhausted resources, with
+// regex_state.compiler.error_code set.
 ReMachine* REcompile(const char* text);
 
-// Last compile error code (1..5) and the texts of the codes (index 0 is empty).
-extern int regex_error_code;
+// The texts of the compile error codes (index 0 is empty); the code of the last error is in
+// regex_state (regex/state.h).
 const char* regex_error_text(int code);
 
 // True when `machine` matches somewhere in `subject`.

@@ -5,6 +5,7 @@
 
 #include "regex/machine.h"
 #include "regex/regex.h"
+#include "regex/state.h"
 #include "values/limits.h"
 
 namespace {
@@ -42,7 +43,7 @@ std::string shape(const ReMachine* m) {
 
 std::string shape_of(const char* text) {
     ReMachine* m = REcompile(text);
-    if (!m) return "error " + std::to_string(regex_error_code);
+    if (!m) return "error " + std::to_string(regex_state.compiler.error_code);
     return shape(m);
 }
 
@@ -133,9 +134,9 @@ TEST(RegexCompile, ErrorCodesAndTexts) {
         {"[a\\]", 3}, {"((a)", 2}, {"(a))", 1}, {"a(", 2},   {"[", 3},
     };
     for (auto& c : cases) {
-        regex_error_code = 0;
+        regex_compiler_reset();
         EXPECT_EQ(REcompile(c.text), nullptr) << c.text;
-        EXPECT_EQ(regex_error_code, c.code) << c.text;
+        EXPECT_EQ(regex_state.compiler.error_code, c.code) << c.text;
     }
     EXPECT_STREQ(regex_error_text(0), "");
     EXPECT_STREQ(regex_error_text(1), "missing '('");

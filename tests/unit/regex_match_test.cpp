@@ -12,6 +12,7 @@
 
 #include "regex/machine.h"
 #include "regex/regex.h"
+#include "regex/state.h"
 #include "values/limits.h"
 
 namespace {
@@ -452,7 +453,7 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
                 const char* from = later ? text.c_str() + prefix.size() : s.c_str();
                 const char* whole = later ? text.c_str() : s.c_str();
                 for (bool memo : {false, true}) {
-                    re_always_memo = memo;
+                    regex_state.always_memo = memo;
                     std::string where = "/" + pattern->text + "/ ~ \"" + s + "\"" +
                                         (later ? " behind \"" + prefix + "\"" : "") +
                                         (memo ? " (memo)" : "");
@@ -466,7 +467,7 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
                     ASSERT_EQ(at ? std::make_pair(at - from, len) : std::make_pair(-1L, len),
                               std::make_pair(want_start, want_len))
                         << where << " (from)";
-                    re_always_memo = false;
+                    regex_state.always_memo = false;
                     ++checked;
                 }
             }
@@ -483,11 +484,11 @@ TEST(RegexMatch, ArbitraryTextsAreSafe) {
     for (int i = 0; i < 20000; ++i) {
         std::string text;
         for (auto n = rng() % 10; n > 0; --n) text += alphabet[rng() % (sizeof alphabet - 1)];
-        regex_error_code = 0;
+        regex_compiler_reset();
         ReMachine* m = REcompile(text.c_str());
         if (!m) {
-            EXPECT_GE(regex_error_code, 1) << text;
-            EXPECT_LE(regex_error_code, 4) << text;
+            EXPECT_GE(regex_state.compiler.error_code, 1) << text;
+            EXPECT_LE(regex_state.compiler.error_code, 4) << text;
             continue;
         }
         for (const char* s : {"", "a", "ab.x", "b-a]a0", "x\\a$^"}) {
