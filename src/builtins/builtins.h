@@ -58,9 +58,6 @@ Cell* bi_sqrt(Cell* sp);
 Cell* bi_rand(Cell* sp);
 Cell* bi_srand(Cell* sp);
 
-// Gives back the text gsub builds in, as at start-up.
-void gsub_scratch_reset();
-
 // Input, commands.
 Cell* bi_getline(Cell* sp);
 Cell* bi_close(Cell* sp);

@@ -16,17 +16,13 @@
 #include <ctime>
 
 #include "builtins/builtins.h"
+#include "builtins/state.h"
 #include "values/cell.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/symbol_table.h"
 
-int32_t random_state = 1;
-
 namespace {
-
-// The value that last seeded the generator, kept exactly as given; srand returns it.
-Cell seed_cell{};
 
 bool needs_second_look(double r) {
     double a = std::fabs(r);
@@ -81,24 +77,14 @@ int32_t state_from_seed(const Cell* seed) {
 }
 
 void reseed() {
-    random_state = random_step(state_from_seed(&seed_cell));
+    builtins_state.random_state = random_step(state_from_seed(&builtins_state.seed));
 }
 
 void set_seed_from_clock() {
-    seed_cell.kind = Cell::Number;
-    seed_cell.number = clock_ticks_since_midnight();
+    builtins_state.seed.kind = Cell::Number;
+    builtins_state.seed.number = clock_ticks_since_midnight();
     reseed();
 }
-
-}  // namespace
-
-void random_reset() {
-    random_state = 1;
-    cell_release(&seed_cell);
-    seed_cell = Cell{};
-}
-
-namespace {
 
 void fpe_signal(int, siginfo_t* info, void*) {
     switch (info->si_code) {
@@ -180,7 +166,7 @@ double clock_ticks_since_midnight() {
 }
 
 void seed_random_from_clock() {
-    cell_release(&seed_cell);
+    cell_release(&builtins_state.seed);
     set_seed_from_clock();
 }
 
@@ -220,24 +206,24 @@ Cell* bi_int(Cell* sp) {
 }
 
 Cell* bi_rand(Cell* sp) {
-    random_state = random_step(random_state);
+    builtins_state.random_state = random_step(builtins_state.random_state);
     ++sp;
     sp->kind = Cell::Number;
-    sp->number = random_state / 2147483647.0;
+    sp->number = builtins_state.random_state / 2147483647.0;
     return sp;
 }
 
 Cell* bi_srand(Cell* sp) {
     if (entry_int(sp) == 0) {
         // No argument: the previous seed is pushed in the count's place.
-        cell_copy(sp, &seed_cell);
-        cell_release(&seed_cell);
+        cell_copy(sp, &builtins_state.seed);
+        cell_release(&builtins_state.seed);
         set_seed_from_clock();
         return sp;
     }
     Cell* arg = sp - 1;
-    Cell previous = seed_cell;
-    seed_cell = *arg;
+    Cell previous = builtins_state.seed;
+    builtins_state.seed = *arg;
     *arg = previous;
     reseed();
     return arg;

@@ -75,11 +75,7 @@ void install_fpe_handler();
 // local midnight. Called once at start-up, after the built-in names are entered.
 void seed_random_from_clock();
 
-// The generator state, 1 .. 2147483646 once seeded; exposed for tests.
-extern int32_t random_state;
-
-// The generator as at start-up, before any seed: state 1, no seed kept.
-void random_reset();
+// The generator's state and its last seed are in builtins_state (builtins/state.h).
 
 // One step of the generator on `s` (Schrage's decomposition, no overflow).
 inline int32_t random_step(int32_t s) {

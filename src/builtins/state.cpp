@@ -1,10 +1,12 @@
-// The reset of the built-in routines; see state.h.
+// The state of the built-in routines and its reset; see state.h.
 #include "builtins/state.h"
 
-#include "builtins/builtins.h"
-#include "builtins/math.h"
+#include <cstdlib>
+
+BuiltinsState builtins_state;
 
 void builtins_reset() {
-    random_reset();
-    gsub_scratch_reset();
+    cell_release(&builtins_state.seed);
+    std::free(builtins_state.gsub_text.data);
+    builtins_state = BuiltinsState{};
 }

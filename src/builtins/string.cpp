@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "builtins/builtins.h"
+#include "builtins/state.h"
 #include "records/field.h"
 #include "regex/cache.h"
 #include "regex/regex.h"
@@ -32,35 +33,21 @@ inline void set_number(Cell* c, double d) {
     c->number = d;
 }
 
-// The text gsub builds, reused by every call.
-struct Scratch {
-    char* data = nullptr;
-    std::size_t len = 0;
-    std::size_t cap = 0;
-
-    void grow(std::size_t need) {
-        std::size_t n = cap ? cap : 256;
-        while (n < need) n *= 2;
-        char* p = static_cast<char*>(system_alloc(n));
-        if (len) std::memcpy(p, data, len);
-        std::free(data);
-        data = p;
-        cap = n;
-    }
-    void reserve(std::size_t n) {
-        if (cap - len < n) grow(len + n);
-    }
-};
-Scratch gsub_text;
-
 }  // namespace
 
-void gsub_scratch_reset() {
-    std::free(gsub_text.data);
-    gsub_text = Scratch{};
+void BuiltinsState::Scratch::grow(std::size_t need) {
+    std::size_t n = cap ? cap : 256;
+    while (n < need) n *= 2;
+    char* p = static_cast<char*>(system_alloc(n));
+    if (len) std::memcpy(p, data, len);
+    std::free(data);
+    data = p;
+    cap = n;
 }
 
 namespace {
+
+using Scratch = BuiltinsState::Scratch;
 
 // A Repl or ReplVector with `matched` in place of the "&" pieces.
 std::size_t replacement_length(const Cell* repl, std::size_t matched_len) {
@@ -290,7 +277,7 @@ Cell* bi_gsub(Cell* sp) {
     const auto* machine = static_cast<const ReMachine*>(call.re->ptr);
 
     // The result is written through `dst`; `limit` is the end of the work area.
-    Scratch* out = &gsub_text;
+    Scratch* out = &builtins_state.gsub_text;
     char* dst = out->data;
     char* limit = out->data + out->cap;
     auto room = [&](std::size_t need) {

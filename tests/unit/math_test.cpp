@@ -8,6 +8,7 @@
 
 #include "builtins/builtins.h"
 #include "builtins/math.h"
+#include "builtins/state.h"
 #include "values/cell.h"
 #include "test_support.h"
 
@@ -144,7 +145,7 @@ TEST(CheckedArithmeticDeath, SignalHandler) {
 TEST(Random, MinimalStandardSequence) {
     drop(srand_with(num(1)));
     // srand(1): state 2, one step at seeding, then each rand is one more step.
-    EXPECT_EQ(random_state, 33614);
+    EXPECT_EQ(builtins_state.random_state, 33614);
     EXPECT_DOUBLE_EQ(rand_value(), 564950498 / 2147483647.0);
     EXPECT_DOUBLE_EQ(rand_value(), 1097816499 / 2147483647.0);
     EXPECT_DOUBLE_EQ(rand_value(), 1969887316 / 2147483647.0);
