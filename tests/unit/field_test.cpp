@@ -34,16 +34,17 @@ std::string record() {
 class Fields : public ::testing::Test {
    protected:
     BlankTable saved;
-    static void SetUpTestSuite() {
-        init_builtin_cells();
+    static void SetUpTestSuite() { init_builtin_cells(); }
+    // Every test starts from the records layer's start-up state, and the last leaves it so.
+    static void TearDownTestSuite() {
+        records_reset();
         init_fields();
     }
     void SetUp() override {
+        records_reset();
+        init_fields();
         saved = values_state.text_blanks;
         blanks_for_run(true);
-        assign(fs_cell, text(" "));
-        assign(rs_cell, text("\n"));
-        assign(convfmt_field_cell, text("%.6g"));
         Cell* ofs = &values_state.builtin_cells[BV_OFS];
         cell_release(ofs);
         *ofs = text(" ");
@@ -310,7 +311,6 @@ TEST_F(Fields, RecordSeparatorShadow) {
 }
 
 TEST_F(Fields, StrictBlanksFollowParagraphMode) {
-    bool old_strict = records_state.strict_blanks;
     records_state.strict_blanks = values_state.run.execution_started = true;
     assign(rs_cell, text("\n"));
     EXPECT_FALSE(is_blank('\n'));
@@ -322,7 +322,6 @@ TEST_F(Fields, StrictBlanksFollowParagraphMode) {
     EXPECT_EQ(field(2), "b");
     assign(rs_cell, text(";"));
     EXPECT_FALSE(is_blank('\n'));
-    records_state.strict_blanks = old_strict;
     exit_reset();
 }
 

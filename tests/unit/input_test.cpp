@@ -47,8 +47,9 @@ class Input : public ::testing::Test {
         dir = tmpl;
     }
     void TearDown() override {
-        records_state.input_initial_capacity = limits::input_page;
-        set_rs("\n");
+        // The reader's buffer size and RS back to their start-up values, the main input closed.
+        records_reset();
+        init_fields();
         std::string cmd = "rm -rf " + dir;
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
