@@ -12,6 +12,7 @@
 #include "output/files.h"
 #include "records/field.h"
 #include "records/input.h"
+#include "records/state.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
 #include "values/state.h"
@@ -63,9 +64,9 @@ Cell* bi_getline(Cell* sp) {
         case InMain: {
             Cell* target = sp[-1].cell;
             Cell* result = sp - 1;
-            if (!main_input) open_main_input();
+            if (!records_state.main_input) open_main_input();
             std::size_t len;
-            char* text = input_next_record(main_input, &len);
+            char* text = input_next_record(records_state.main_input, &len);
             if (text) {
                 Cell* nr = &values_state.builtin_cells[BV_NR];
                 Cell* fnr = &values_state.builtin_cells[BV_FNR];

@@ -11,6 +11,7 @@
 #include "execute/program.h"
 #include "records/field.h"
 #include "records/input.h"
+#include "records/state.h"
 #include "regex/cache.h"
 #include "regex/regex.h"
 #include "values/array.h"
@@ -654,7 +655,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 intptr_t n = pc[1].ival;
                 pc += 2;
                 ++sp;
-                if (n > fields_ready && !field_read_slow(static_cast<int>(n))) {
+                if (n > records_state.fields_ready && !field_read_slow(static_cast<int>(n))) {
                     sp->kind = Cell::String;
                     sp->str = empty_string();
                 } else {
@@ -1069,7 +1070,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             OPCASE(ol_gl)
             OPCASE(ol_gl_nr) {
                 std::size_t len;
-                char* record = input_next_record(main_input, &len);
+                char* record = input_next_record(records_state.main_input, &len);
                 if (!record) {
                     pc = input_exhausted();
                     NEXT;
@@ -1080,7 +1081,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 NEXT;
             }
             OPCASE(omain) {
-                if (!main_input) open_main_input();
+                if (!records_state.main_input) open_main_input();
                 main_loop_top = pc;
                 pc = main_loop_read;
                 NEXT;

@@ -8,6 +8,7 @@
 #include "output/print.h"
 #include "records/field.h"
 #include "records/split.h"
+#include "records/state.h"
 #include "regex/cache.h"
 #include "values/cell.h"
 #include "values/limits.h"
@@ -67,7 +68,7 @@ void list_constant(const Cell* c, std::FILE* out) {
 void list_value_push(const Cell* c, std::FILE* out) {
     if (c == record_cell)
         std::fprintf(out, "pushi\t$0\n");
-    else if (c == &fs_shadow)
+    else if (c == &records_state.fs_shadow)
         std::fprintf(out, "pushi\t@fs_shadow\n");
     else if (c == rs_cell || c == fs_cell || c == convfmt_field_cell || c == ofmt_cell)
         std::fprintf(out, "pushi\t%s\n", program_name_of(SK_FIELD, c));

@@ -12,6 +12,7 @@
 #include "output/print.h"
 #include "records/field.h"
 #include "records/input.h"
+#include "records/state.h"
 #include "translate/scanner.h"
 #include "values/diagnostics.h"
 #include "values/exit.h"
@@ -60,7 +61,7 @@ void act_on_w_option(char* value) {
             break;
         }
         case 'B': set_binmode(clamp_to_int(number_after_equals(value))); break;
-        case 'P': strict_blanks = true; break;
+        case 'P': records_state.strict_blanks = true; break;
         default: report_message(0, "vacuous option: -W %s", value); break;
     }
 }

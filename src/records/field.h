@@ -10,62 +10,33 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "records/state.h"
 #include "values/cell.h"
 #include "values/limits.h"
 
-struct ReMachine;
-
-// The variables kept after the fields of bank 0, in this order.
-enum FieldVariable { FV_NF, FV_RS, FV_FS, FV_CONVFMT, FV_OFMT, FV_COUNT };
-
-inline constexpr int fixed_field_cells = limits::field_bank_size;  // $0 and fields 1 .. size-1
-
-extern Cell field_table[fixed_field_cells + FV_COUNT];
-
-inline constexpr Cell* record_cell = &field_table[0];
-inline constexpr Cell* nf_cell = &field_table[fixed_field_cells + FV_NF];
-inline constexpr Cell* rs_cell = &field_table[fixed_field_cells + FV_RS];
-inline constexpr Cell* fs_cell = &field_table[fixed_field_cells + FV_FS];
-inline constexpr Cell* convfmt_field_cell = &field_table[fixed_field_cells + FV_CONVFMT];
-inline constexpr Cell* ofmt_cell = &field_table[fixed_field_cells + FV_OFMT];
-
-// Number of fields of the current record; -1 while $0 waits to be split.
-extern int field_count;
-
-// The field separator in split form: SpaceSplit, NullSplit or Regex.
-extern Cell fs_shadow;
-
-// The record separator in the form the reader uses.
-enum RsType : uint8_t { RsChar = 1, RsString = 2, RsRegex = 3, RsParagraph = 4 };
-struct RsShadow {
-    uint8_t type;
-    uint8_t character;  // RsChar
-    union {
-        SharedString* str;  // RsString, owned by the shadow
-        ReMachine* re;      // RsRegex, RsParagraph, owned by the regex cache
-    };
-};
-extern RsShadow rs_shadow;
+inline constexpr Cell* record_cell = &records_state.field_table[0];
+inline constexpr Cell* nf_cell = &records_state.field_table[fixed_field_cells + FV_NF];
+inline constexpr Cell* rs_cell = &records_state.field_table[fixed_field_cells + FV_RS];
+inline constexpr Cell* fs_cell = &records_state.field_table[fixed_field_cells + FV_FS];
+inline constexpr Cell* convfmt_field_cell =
+    &records_state.field_table[fixed_field_cells + FV_CONVFMT];
+inline constexpr Cell* ofmt_cell = &records_state.field_table[fixed_field_cells + FV_OFMT];
 
 // Start-up: initial values of the field table. Sets values_state.convfmt_cell. (The translator
 // enters NF, RS, FS, OFMT and CONVFMT as field symbols.)
 void init_fields();
 
-// Back to the start-up state, before init_fields: every field and the five variables hold
-// nothing, the banks and the texts of the last split are given back, the shadows are those of
-// the default separators.
-void fields_reset();
-
 // True for $0, the fixed fields and the five variables.
 inline bool in_field_table(const Cell* c) {
-    return c >= field_table && c < field_table + fixed_field_cells + FV_COUNT;
+    return c >= records_state.field_table &&
+           c < records_state.field_table + fixed_field_cells + FV_COUNT;
 }
 
 // Field i (0 <= i <= largest field), allocating banks as needed; above the largest field
 // "maximum number of fields" ends the run.
 Cell* field_cell_slow(int i);
 inline Cell* field_cell(int i) {
-    return i < fixed_field_cells ? &field_table[i] : field_cell_slow(i);
+    return i < fixed_field_cells ? &records_state.field_table[i] : field_cell_slow(i);
 }
 
 // The field number of a field cell (one of field_table's first cells or a bank cell).
@@ -77,24 +48,23 @@ void set_record(const char* text, std::size_t len);
 // Splits $0 by fs_shadow into the fields; sets field_count and NF.
 void split_record();
 inline void split_if_needed() {
-    if (field_count < 0) split_record();
+    if (records_state.field_count < 0) split_record();
 }
 
 // Splitting finds where the fields are; a field's cell gets its string when the field is first
 // read. Fields 1 .. fields_ready hold their values. Code that reads a field goes through
 // field_to_read, which splits $0 only as far as it needs; code that takes a field's address (to
 // assign or change it) calls split_for_change, which makes every field of the record ready.
-extern int fields_ready;
 void make_all_fields_ready();
 // Field n >= 1 for reading, splitting $0 only as far as n when it is still unsplit; null when
 // the record has fewer fields. For fields above fields_ready; the rest are ready as they are.
 Cell* field_read_slow(int n);
 inline const Cell* field_to_read(int n) {
-    return n <= fields_ready ? field_cell(n) : field_read_slow(n);
+    return n <= records_state.fields_ready ? field_cell(n) : field_read_slow(n);
 }
 inline void split_for_change() {
     split_if_needed();
-    if (fields_ready < field_count) make_all_fields_ready();
+    if (records_state.fields_ready < records_state.field_count) make_all_fields_ready();
 }
 
 // Assignment to $0, a field or one of the five variables, with all its side effects. `value`
@@ -106,10 +76,6 @@ void assign_maybe_field(Cell* target, const Cell* value);
 
 // $0 from fields 1 .. field_count joined by OFS.
 void rebuild_record();
-
-// -W posix_space: a newline is not a blank when fields are split on blanks, except in
-// paragraph mode.
-extern bool strict_blanks;
 
 // The blanks of the run (values/char_class.h): space, tab and newline, where newline is no
 // blank under strict_blanks except in paragraph mode (RS empty). Set when translation ends;

@@ -10,6 +10,7 @@
 
 #include "records/field.h"
 #include "records/split.h"
+#include "records/state.h"
 #include "values/array.h"
 #include "values/char_class.h"
 #include "values/diagnostics.h"
@@ -19,18 +20,7 @@
 #include "values/symbol_table.h"
 #include "values/variables.h"
 
-InputFile* main_input = nullptr;
-std::size_t input_initial_capacity = limits::input_page;
-
 namespace {
-
-// The text of a released or exhausted reader: always empty.
-char empty_text[1] = {0};
-
-// The exhausted main input: every read gives the end of input. Never closed.
-InputFile exhausted_input = {-1, nullptr, empty_text, empty_text, empty_text, 0, InputAtEnd};
-
-double argv_index = 1;
 
 [[noreturn]] void read_failed() {
     report_fatal_at_once(errno, "read error");
@@ -95,20 +85,17 @@ void set_filename(const char* text) {
 
 InputFile* open_standard_input() {
     set_filename("-");
-    main_input = input_open_descriptor(0, true);
-    return main_input;
+    records_state.main_input = input_open_descriptor(0, true);
+    return records_state.main_input;
 }
 
-// ARGV's array, found by its name on first use.
-AssocArray* argv_found = nullptr;
-
 AssocArray* argv_array() {
-    if (!argv_found) {
+    if (!records_state.argv_found) {
         Symbol* s = find_symbol("ARGV");
         if (s->kind != SK_ARRAY) report_internal_error("ARGV is not an array");
-        argv_found = s->value.array;
+        records_state.argv_found = s->value.array;
     }
-    return argv_found;
+    return records_state.argv_found;
 }
 
 }  // namespace
@@ -150,12 +137,13 @@ InputFile* input_open_descriptor(int fd, bool main) {
     auto* f = static_cast<InputFile*>(block_alloc(bytes_to_units(sizeof(InputFile))));
     f->descriptor = fd;
     f->line_stream = nullptr;
-    f->capacity = input_initial_capacity;
+    f->capacity = records_state.input_initial_capacity;
     f->buffer = static_cast<char*>(system_alloc(f->capacity + 1));
     f->buffer[0] = 0;
     f->position = f->end = f->buffer;
     f->flags = InputAtStart | (main ? InputMain : 0u);
-    if (rs_shadow.type == RsChar && rs_shadow.character == '\n' && ::isatty(fd)) {
+    if (records_state.rs_shadow.type == RsChar && records_state.rs_shadow.character == '\n' &&
+        ::isatty(fd)) {
         f->line_stream = fd == 0 ? stdin : ::fdopen(fd, "r");
         if (!f->line_stream) report_fatal_at_once(errno, "fdopen failed");
     }
@@ -196,7 +184,7 @@ char* input_next_record(InputFile* f, std::size_t* len) {
         // Paragraph mode: line feeds before a record never make one, across as many blocks as
         // they fill. Not only at the start of the input: RS may become "" anywhere, for example
         // with only "\n" left of the file, which must give no (empty) record.
-        if (rs_shadow.type == RsParagraph && *f->position == '\n') {
+        if (records_state.rs_shadow.type == RsParagraph && *f->position == '\n') {
             while (f->position < f->end && *f->position == '\n') ++f->position;
             if (f->position == f->end) continue;
         }
@@ -206,18 +194,18 @@ char* input_next_record(InputFile* f, std::size_t* len) {
         for (;;) {
             char* sep = nullptr;
             std::size_t sep_len = 0;
-            switch (rs_shadow.type) {
+            switch (records_state.rs_shadow.type) {
                 case RsChar:
                     sep = static_cast<char*>(
-                        std::memchr(searched, rs_shadow.character,
+                        std::memchr(searched, records_state.rs_shadow.character,
                                     static_cast<std::size_t>(f->end - searched)));
                     sep_len = 1;
                     break;
                 case RsString:
-                    sep_len = rs_shadow.str->len;
-                    sep = static_cast<char*>(::memmem(searched,
-                                                      static_cast<std::size_t>(f->end - searched),
-                                                      rs_shadow.str->chars(), sep_len));
+                    sep_len = records_state.rs_shadow.str->len;
+                    sep = static_cast<char*>(
+                        ::memmem(searched, static_cast<std::size_t>(f->end - searched),
+                                 records_state.rs_shadow.str->chars(), sep_len));
                     break;
                 case RsRegex:
                 case RsParagraph: {
@@ -225,8 +213,8 @@ char* input_next_record(InputFile* f, std::size_t* len) {
                     // search is anchored at the end of the buffer, where no record starts.
                     const char* anchor =
                         f->flags & InputTaken ? f->buffer + f->capacity + 1 : start;
-                    const char* m =
-                        first_nonempty_match(anchor, start, f->end, rs_shadow.re, &sep_len);
+                    const char* m = first_nonempty_match(anchor, start, f->end,
+                                                         records_state.rs_shadow.re, &sep_len);
                     // A match that reaches the end of the text read so far might grow.
                     if (m && (m + sep_len < f->end || (f->flags & InputAtEnd)))
                         sep = const_cast<char*>(m);
@@ -245,12 +233,14 @@ char* input_next_record(InputFile* f, std::size_t* len) {
                 std::size_t n = static_cast<std::size_t>(f->end - start);
                 f->position = f->end;
                 f->flags |= InputTaken;
-                if (rs_shadow.type == RsParagraph && n > 0 && start[n - 1] == '\n') start[--n] = 0;
+                if (records_state.rs_shadow.type == RsParagraph && n > 0 && start[n - 1] == '\n')
+                    start[--n] = 0;
                 *len = n;
                 return start;
             }
             std::size_t done = static_cast<std::size_t>(f->end - start);
-            if (rs_shadow.type == RsString) done = done >= sep_len ? done - sep_len + 1 : 0;
+            if (records_state.rs_shadow.type == RsString)
+                done = done >= sep_len ? done - sep_len + 1 : 0;
             start = more_text(f, start);
             searched = start + done;
         }
@@ -258,9 +248,9 @@ char* input_next_record(InputFile* f, std::size_t* len) {
 }
 
 void input_release(InputFile* f) {
-    if (f == &exhausted_input || f->buffer == empty_text) return;
+    if (f == &records_state.exhausted_input || f->buffer == records_state.empty_text) return;
     std::free(f->buffer);
-    f->buffer = f->position = f->end = empty_text;
+    f->buffer = f->position = f->end = records_state.empty_text;
     f->capacity = 0;
     if (f->line_stream) {
         if (f->line_stream != stdin) std::fclose(f->line_stream);
@@ -272,17 +262,9 @@ void input_release(InputFile* f) {
 }
 
 void input_close(InputFile* f) {
-    if (f == &exhausted_input) return;
+    if (f == &records_state.exhausted_input) return;
     input_release(f);
     block_free(f, bytes_to_units(sizeof(InputFile)));
-}
-
-void input_reset() {
-    if (main_input) input_close(main_input);
-    main_input = nullptr;
-    input_initial_capacity = limits::input_page;
-    argv_index = 1;
-    argv_found = nullptr;
 }
 
 InputFile* open_main_input() {
@@ -294,9 +276,9 @@ InputFile* open_main_input() {
 }
 
 InputFile* next_main_input(bool first) {
-    if (main_input) {
-        input_close(main_input);
-        main_input = nullptr;
+    if (records_state.main_input) {
+        input_close(records_state.main_input);
+        records_state.main_input = nullptr;
     }
     Cell* fn = &values_state.builtin_cells[BV_FILENAME];
     cell_release(fn);
@@ -311,16 +293,16 @@ InputFile* next_main_input(bool first) {
     cell_to_number(&argc);
     Cell name;
     for (;;) {
-        if (!(argv_index < argc.number)) {
+        if (!(records_state.argv_index < argc.number)) {
             if (first) return open_standard_input();
             set_filename("");
-            main_input = &exhausted_input;
-            return main_input;
+            records_state.main_input = &records_state.exhausted_input;
+            return records_state.main_input;
         }
         Cell key;
         key.kind = Cell::Number;
-        key.number = argv_index;
-        argv_index += 1;
+        key.number = records_state.argv_index;
+        records_state.argv_index += 1;
         Cell* element = array_find(argv_array(), &key, ARRAY_LOOK);
         if (!element) continue;
         cell_copy(&name, element);
@@ -331,12 +313,12 @@ InputFile* next_main_input(bool first) {
         }
         break;
     }
-    main_input = input_open(name.str->chars(), true);
-    if (!main_input) exit_program(1);
+    records_state.main_input = input_open(name.str->chars(), true);
+    if (!records_state.main_input) exit_program(1);
     cell_release(fn);
     fn->kind = Cell::String;
     fn->str = name.str;
-    return main_input;
+    return records_state.main_input;
 }
 
 bool command_line_assign(char* text) {

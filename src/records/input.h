@@ -46,11 +46,8 @@ char* input_next_record(InputFile* f, std::size_t* len);
 // Frees the buffer and the record and closes the descriptor (never descriptor 0).
 void input_close(InputFile* f);
 
-// The main input: null until first needed.
-extern InputFile* main_input;
+// The main input (records_state.main_input) is null until first needed.
 InputFile* open_main_input();
-// Back to the start-up state: the main input is closed and ARGV is read from its start again.
-void input_reset();
 InputFile* next_main_input(bool first);
 
 // Performs an ARGV element or -v value of the form name=value; false when it is not one.
@@ -59,6 +56,3 @@ bool command_line_assign(char* text);
 // Frees the buffer and closes the descriptor but keeps the record, which from then on gives the
 // end of input; input_close afterwards frees the record. Used by getline from a file at its end.
 void input_release(InputFile* f);
-
-// The buffer size of a new reader (a page; tests lower it to force every boundary case).
-extern std::size_t input_initial_capacity;

@@ -7,21 +7,13 @@
 #include <emmintrin.h>
 #endif
 
+#include "records/state.h"
 #include "regex/cache.h"
 #include "regex/regex.h"
 #include "values/array.h"
 #include "values/char_class.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
-
-SharedString* split_piece_table[limits::split_pieces];
-SplitNode* split_overflow = nullptr;
-
-namespace {
-FieldSlice initial_slices[64];
-}
-FieldSlice* field_slices = initial_slices;
-int field_slice_capacity = 64;
 
 namespace {
 
@@ -37,7 +29,7 @@ struct TableSink {
     void add(const char* p, std::size_t n) {
         SharedString* piece = new_string_from(p, n);
         if (count < table_size) {
-            split_piece_table[count++] = piece;
+            records_state.split_piece_table[count++] = piece;
             return;
         }
         auto* node = static_cast<SplitNode*>(block_alloc(node_units));
@@ -48,7 +40,7 @@ struct TableSink {
         ++count;
     }
     int close() {
-        split_overflow = head;
+        records_state.split_overflow = head;
         return count;
     }
 };
@@ -59,9 +51,9 @@ struct SliceSink {
     int count = 0;
     explicit SliceSink(const char* text) : base(text) {}
     void add(const char* p, std::size_t n) {
-        if (++count >= field_slice_capacity) grow_field_slices(count);
-        field_slices[count].start = static_cast<uint32_t>(p - base);
-        field_slices[count].len = static_cast<uint32_t>(n);
+        if (++count >= records_state.field_slice_capacity) grow_field_slices(count);
+        records_state.field_slices[count].start = static_cast<uint32_t>(p - base);
+        records_state.field_slices[count].len = static_cast<uint32_t>(n);
     }
     int close() { return count; }
 };
@@ -177,9 +169,9 @@ int split_at_matches(const char* text, std::size_t len, ReMachine* re, Sink& sin
 
 // The slice of the next field, for the scans below.
 inline void add_slice(int& count, std::size_t start, std::size_t n) {
-    if (++count >= field_slice_capacity) grow_field_slices(count);
-    field_slices[count].start = static_cast<uint32_t>(start);
-    field_slices[count].len = static_cast<uint32_t>(n);
+    if (++count >= records_state.field_slice_capacity) grow_field_slices(count);
+    records_state.field_slices[count].start = static_cast<uint32_t>(start);
+    records_state.field_slices[count].len = static_cast<uint32_t>(n);
 }
 
 }  // namespace
@@ -254,33 +246,27 @@ int regex_split_slices(const char* text, std::size_t len, ReMachine* re) {
     return split_at_matches(text, len, re, sink);
 }
 
-void split_reset() {
-    if (field_slices != initial_slices) std::free(field_slices);
-    field_slices = initial_slices;
-    field_slice_capacity = 64;
-    std::memset(static_cast<void*>(initial_slices), 0, sizeof initial_slices);
-    for (SharedString*& piece : split_piece_table) piece = nullptr;
-    split_overflow = nullptr;
-}
-
 void grow_field_slices(int needed) {
     // A record with more fields than the largest field cannot be stored: report it before the
     // table grows without bound.
     if (needed > limits::largest_field)
         report_runtime_limit_exceeded("maximum number of fields", limits::largest_field);
-    int cap = field_slice_capacity * 2;
+    int cap = records_state.field_slice_capacity * 2;
     if (cap <= needed) cap = needed + 1;
     if (cap > limits::largest_field + 1) cap = limits::largest_field + 1;
-    auto* grown = static_cast<FieldSlice*>(
-        std::realloc(field_slices == initial_slices ? nullptr : field_slices,
-                     sizeof(FieldSlice) * static_cast<std::size_t>(cap)));
+    auto* grown = static_cast<FieldSlice*>(std::realloc(
+        records_state.field_slices == records_state.initial_slices ? nullptr
+                                                                   : records_state.field_slices,
+        sizeof(FieldSlice) * static_cast<std::size_t>(cap)));
     if (!grown) report_runtime_error("out of memory");
-    if (field_slices == initial_slices) std::memcpy(grown, initial_slices, sizeof initial_slices);
+    if (records_state.field_slices == records_state.initial_slices)
+        std::memcpy(grown, records_state.initial_slices, sizeof records_state.initial_slices);
     // New slices belong to no split yet.
-    std::memset(static_cast<void*>(grown + field_slice_capacity), 0,
-                sizeof(FieldSlice) * static_cast<std::size_t>(cap - field_slice_capacity));
-    field_slices = grown;
-    field_slice_capacity = cap;
+    std::memset(
+        static_cast<void*>(grown + records_state.field_slice_capacity), 0,
+        sizeof(FieldSlice) * static_cast<std::size_t>(cap - records_state.field_slice_capacity));
+    records_state.field_slices = grown;
+    records_state.field_slice_capacity = cap;
 }
 
 const char* first_nonempty_match(const char* text, const char* pos, const char* end, ReMachine* re,
@@ -308,15 +294,15 @@ const char* first_nonempty_match(const char* text, const char* pos, const char* 
 void split_load_array(AssocArray* array, int n) {
     constexpr int table = limits::split_pieces;
     if (n <= table) {
-        array_load_split(array, n, split_piece_table);
+        array_load_split(array, n, records_state.split_piece_table);
         return;
     }
     // A split longer than the table: its pieces are gathered in one row behind the table's.
     auto** pieces = static_cast<SharedString**>(system_alloc(sizeof(SharedString*) * to_size(n)));
-    std::memcpy(pieces, split_piece_table, sizeof split_piece_table);
+    std::memcpy(pieces, records_state.split_piece_table, sizeof records_state.split_piece_table);
     int i = table;
-    SplitNode* node = split_overflow;
-    split_overflow = nullptr;
+    SplitNode* node = records_state.split_overflow;
+    records_state.split_overflow = nullptr;
     while (node) {
         SplitNode* next = node->next;
         pieces[i++] = node->piece;
@@ -345,7 +331,7 @@ Cell* bi_split(Cell* sp) {
                 break;
             case Cell::SpaceSplit: count = space_split(s->chars(), s->len); break;
             case Cell::NullSplit:
-                split_piece_table[0] = string_ref(s);
+                records_state.split_piece_table[0] = string_ref(s);
                 count = 1;
                 break;
             default: report_internal_error("bad splitting cell in bi_split");

@@ -13,17 +13,14 @@
 struct ReMachine;
 struct AssocArray;
 
-// Pieces 1 .. split_pieces of the last split (entry k holds piece k + 1). Valid until the
-// caller has taken them; each entry holds one reference that passes to the taker.
-extern SharedString* split_piece_table[limits::split_pieces];
-
-// Pieces beyond the table, in order. The consumer takes the list (sets the head to null) and
-// frees each node with split_node_free after taking its piece.
+// The pieces of a split go to records_state.split_piece_table (pieces 1 .. split_pieces, entry k
+// holding piece k + 1), then to the list records_state.split_overflow, in order. Each holds one
+// reference that passes to whoever takes it. The consumer takes the list (sets the head to null)
+// and frees each node with split_node_free after taking its piece.
 struct SplitNode {
     SplitNode* next;
     SharedString* piece;
 };
-extern SplitNode* split_overflow;
 void split_node_free(SplitNode* node);
 
 // Both splitters need a non-empty text; they return the total number of pieces.
@@ -31,19 +28,13 @@ int space_split(const char* text, std::size_t len);
 int regex_split(const char* text, std::size_t len, ReMachine* re);
 
 // The same splits for the fields: only where each piece lies in the text is recorded, in
-// field_slices (slice k describes field k), which grows as needed up to the largest field;
-// more fields than that is "maximum number of fields".
+// records_state.field_slices (slice k describes field k), which grows as needed up to the
+// largest field; more fields than that is "maximum number of fields".
 struct FieldSlice {
     uint32_t start;
     uint32_t len;
     uint64_t made;  // the split whose field this slice's cell holds (the field table's count)
 };
-extern FieldSlice* field_slices;
-extern int field_slice_capacity;
-
-// Back to the start-up state: the grown slice table is given back, the piece table and the
-// overflow list are empty (their pieces belong to whoever took them).
-void split_reset();
 void grow_field_slices(int needed);
 int regex_split_slices(const char* text, std::size_t len, ReMachine* re);
 

@@ -5,6 +5,7 @@
 #include "output/print.h"
 #include "records/field.h"
 #include "records/split.h"
+#include "records/state.h"
 #include "regex/cache.h"
 #include "translate/functions.h"
 #include "translate/scanner.h"
@@ -348,7 +349,7 @@ void gen_split_array(Symbol* array) {
 
 // split ( s , A )  =>  [s] [A] {pushi fs_shadow} builtin split
 void gen_split_default() {
-    emit_op_ptr(OP_pushi, &fs_shadow);
+    emit_op_ptr(OP_pushi, &records_state.fs_shadow);
 }
 
 // split ( s , A , expr )  =>  [s] [A] [separator] builtin split, a constant separator as

@@ -9,6 +9,7 @@
 
 #include "records/field.h"
 #include "records/split.h"
+#include "records/state.h"
 #include "test_support.h"
 #include "values/array.h"
 #include "values/limits.h"
@@ -350,7 +351,7 @@ TEST_F(Arrays, SplitBeyondThePieceTable) {
     for (int i = 1; i <= n; ++i) s += "w" + std::to_string(i) + " ";
     ASSERT_EQ(space_split(s.data(), s.size()), n);
     split_load_array(a, n);
-    EXPECT_EQ(split_overflow, nullptr);
+    EXPECT_EQ(records_state.split_overflow, nullptr);
     EXPECT_EQ(array_size(a), static_cast<std::size_t>(n));
     for (int i = 1; i <= n; ++i) {
         Cell* e = find(a, num(i), ARRAY_LOOK);

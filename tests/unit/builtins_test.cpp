@@ -6,6 +6,7 @@
 #include "builtins/builtins.h"
 #include "execute/interp.h"
 #include "records/field.h"
+#include "records/state.h"
 #include "regex/cache.h"
 #include "test_support.h"
 #include "values/char_class.h"
@@ -276,10 +277,10 @@ TEST_F(StringBuiltins, SubAndGsubOnFields) {
     // Assigning $0 splits it again.
     EXPECT_EQ(run_number(bi_gsub, {text(" "), text("  "), address(record_cell)}), 2);
     split_if_needed();
-    EXPECT_EQ(field_count, 3);
+    EXPECT_EQ(records_state.field_count, 3);
     EXPECT_EQ(run_number(bi_gsub, {text("b"), text("x y"), address(record_cell)}), 1);
     split_if_needed();
-    EXPECT_EQ(field_count, 4);
+    EXPECT_EQ(records_state.field_count, 4);
     EXPECT_EQ(text_of(field_to_read(3)), "y");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "records/field.h"
+#include "records/state.h"
 #include "test_support.h"
 #include "values/char_class.h"
 #include "values/exit.h"
@@ -22,7 +23,7 @@ void assign(Cell* target, Cell value) {
 // What the interpreter reads for $i.
 std::string field(int i) {
     split_if_needed();
-    if (i > field_count) return "";
+    if (i > records_state.field_count) return "";
     return text_of(field_to_read(i));
 }
 
@@ -33,16 +34,17 @@ std::string record() {
 class Fields : public ::testing::Test {
    protected:
     BlankTable saved;
-    static void SetUpTestSuite() {
-        init_builtin_cells();
+    static void SetUpTestSuite() { init_builtin_cells(); }
+    // Every test starts from the records layer's start-up state, and the last leaves it so.
+    static void TearDownTestSuite() {
+        records_reset();
         init_fields();
     }
     void SetUp() override {
+        records_reset();
+        init_fields();
         saved = values_state.text_blanks;
         blanks_for_run(true);
-        assign(fs_cell, text(" "));
-        assign(rs_cell, text("\n"));
-        assign(convfmt_field_cell, text("%.6g"));
         Cell* ofs = &values_state.builtin_cells[BV_OFS];
         cell_release(ofs);
         *ofs = text(" ");
@@ -52,32 +54,32 @@ class Fields : public ::testing::Test {
 
 TEST_F(Fields, SplitOnlyWhenRead) {
     set_record("  a b   c ", 10);
-    EXPECT_EQ(field_count, -1);
+    EXPECT_EQ(records_state.field_count, -1);
     EXPECT_EQ(record_cell->kind, Cell::MaybeStrNum);
     EXPECT_EQ(field(2), "b");
-    EXPECT_EQ(field_count, 3);
+    EXPECT_EQ(records_state.field_count, 3);
     EXPECT_EQ(nf_cell->kind, Cell::Number);
     EXPECT_EQ(nf_cell->number, 3);
-    EXPECT_EQ(field_table[2].kind, Cell::MaybeStrNum);
+    EXPECT_EQ(records_state.field_table[2].kind, Cell::MaybeStrNum);
     EXPECT_EQ(field(4), "");
 
     set_record("", 0);
     EXPECT_EQ(record_cell->kind, Cell::String);
     EXPECT_EQ(field(1), "");
-    EXPECT_EQ(field_count, 0);
+    EXPECT_EQ(records_state.field_count, 0);
     EXPECT_EQ(nf_cell->number, 0);
 }
 
 TEST_F(Fields, FieldsGetTheirValuesWhenFirstRead) {
     set_record("a b c d", 7);
     split_if_needed();
-    EXPECT_EQ(field_count, 4);
-    EXPECT_EQ(fields_ready, 0);
+    EXPECT_EQ(records_state.field_count, 4);
+    EXPECT_EQ(records_state.fields_ready, 0);
     EXPECT_EQ(field(3), "c");
     EXPECT_EQ(field(1), "a");
-    EXPECT_EQ(fields_ready, 1);  // 3 is ready too, 2 is not
+    EXPECT_EQ(records_state.fields_ready, 1);  // 3 is ready too, 2 is not
     EXPECT_EQ(field(2), "b");
-    EXPECT_EQ(fields_ready, 3);
+    EXPECT_EQ(records_state.fields_ready, 3);
     // A new record before the rest was read: the old positions are not used again.
     set_record("w x", 3);
     EXPECT_EQ(field(2), "x");
@@ -94,15 +96,15 @@ TEST_F(Fields, FieldsGetTheirValuesWhenFirstRead) {
     set_record("s t", 3);
     split_if_needed();
     split_for_change();
-    EXPECT_EQ(fields_ready, 2);
-    EXPECT_EQ(field_table[2].kind, Cell::MaybeStrNum);
+    EXPECT_EQ(records_state.fields_ready, 2);
+    EXPECT_EQ(records_state.field_table[2].kind, Cell::MaybeStrNum);
 
     // $0 assigned from one of its own fields while the others wait.
     set_record("u v w", 5);
     EXPECT_EQ(field(2), "v");
-    assign_field(record_cell, &field_table[2]);
+    assign_field(record_cell, &records_state.field_table[2]);
     EXPECT_EQ(field(1), "v");
-    EXPECT_EQ(field_count, 1);
+    EXPECT_EQ(records_state.field_count, 1);
 }
 
 TEST_F(Fields, ReadingAFieldSplitsOnlyAsFarAsIt) {
@@ -110,21 +112,21 @@ TEST_F(Fields, ReadingAFieldSplitsOnlyAsFarAsIt) {
     const Cell* c = field_read_slow(2);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(text_of(c), "b");
-    EXPECT_EQ(field_count, -1);  // the count is not known yet
+    EXPECT_EQ(records_state.field_count, -1);  // the count is not known yet
     EXPECT_EQ(field_read_slow(9), nullptr);
-    EXPECT_EQ(field_count, 4);
+    EXPECT_EQ(records_state.field_count, 4);
     EXPECT_EQ(nf_cell->number, 4);
     EXPECT_EQ(text_of(field_to_read(4)), "d");
     // The rest of a partly split record is split by the separator it was started with.
     set_record("p:q r:s", 7);
     EXPECT_EQ(text_of(field_read_slow(1)), "p:q");
     assign(fs_cell, text(":"));
-    EXPECT_EQ(field_count, 2);
+    EXPECT_EQ(records_state.field_count, 2);
     EXPECT_EQ(text_of(field_to_read(2)), "r:s");
     set_record("p:q r:s", 7);
     EXPECT_EQ(text_of(field_read_slow(2)), "q r");
     split_if_needed();
-    EXPECT_EQ(field_count, 3);
+    EXPECT_EQ(records_state.field_count, 3);
 }
 
 // A field above NF has no value left over from a longer record, also through its address.
@@ -155,7 +157,7 @@ TEST_F(Fields, AssigningFieldsRebuildsTheRecord) {
     assign(field_cell(5), text("x"));
     EXPECT_EQ(record(), "a b c  x");
     EXPECT_EQ(nf_cell->number, 5);
-    EXPECT_EQ(field_table[4].kind, Cell::String);
+    EXPECT_EQ(records_state.field_table[4].kind, Cell::String);
     EXPECT_EQ(field(4), "");
 
     // The pending split happens before the assignment, with OFS at the time of the rebuild.
@@ -165,7 +167,7 @@ TEST_F(Fields, AssigningFieldsRebuildsTheRecord) {
     *ofs = text("--");
     assign(field_cell(2), num(7));
     EXPECT_EQ(record(), "a--7--c");
-    EXPECT_EQ(field_table[2].kind, Cell::Number);
+    EXPECT_EQ(records_state.field_table[2].kind, Cell::Number);
     EXPECT_EQ(record_cell->kind, Cell::String);
 }
 
@@ -179,7 +181,7 @@ TEST_F(Fields, NumbersJoinByTheIntegerRuleAndConvfmt) {
     assign(convfmt_field_cell, text("%.2f"));
     assign(field_cell(1), num(2.5));
     EXPECT_EQ(record(), "2.50 3 100000.00 1000000.00 0.10");
-    EXPECT_EQ(field_table[2].kind, Cell::Number);  // the fields keep their kinds
+    EXPECT_EQ(records_state.field_table[2].kind, Cell::Number);  // the fields keep their kinds
 }
 
 TEST_F(Fields, AssigningNF) {
@@ -190,7 +192,7 @@ TEST_F(Fields, AssigningNF) {
     assign(nf_cell, num(4));
     EXPECT_EQ(record(), "a b  ");
     EXPECT_EQ(field(3), "");
-    EXPECT_EQ(field_count, 4);
+    EXPECT_EQ(records_state.field_count, 4);
 
     // The assigned value stays as it was given.
     assign(nf_cell, text("3"));
@@ -213,7 +215,7 @@ TEST_F(Fields, AssigningTheRecord) {
     set_record("a b", 3);
     EXPECT_EQ(field(2), "b");
     assign(record_cell, num(42));
-    EXPECT_EQ(field_count, -1);
+    EXPECT_EQ(records_state.field_count, -1);
     EXPECT_EQ(record_cell->kind, Cell::Number);
     EXPECT_EQ(field(1), "42");
     EXPECT_EQ(nf_cell->number, 1);
@@ -222,7 +224,7 @@ TEST_F(Fields, AssigningTheRecord) {
     assign(record_cell, text("a:b"));
     assign(fs_cell, text(":"));
     EXPECT_EQ(field(1), "a:b");
-    EXPECT_EQ(field_count, 1);
+    EXPECT_EQ(records_state.field_count, 1);
     set_record("a:b", 3);
     EXPECT_EQ(field(2), "b");
 }
@@ -230,11 +232,11 @@ TEST_F(Fields, AssigningTheRecord) {
 TEST_F(Fields, FieldSeparators) {
     // Empty FS: the record is field 1, sharing its text.
     assign(fs_cell, text(""));
-    EXPECT_EQ(fs_shadow.kind, Cell::NullSplit);
+    EXPECT_EQ(records_state.fs_shadow.kind, Cell::NullSplit);
     set_record("a b c", 5);
     EXPECT_EQ(field(1), "a b c");
-    EXPECT_EQ(field_count, 1);
-    EXPECT_EQ(field_table[1].str, record_cell->str);
+    EXPECT_EQ(records_state.field_count, 1);
+    EXPECT_EQ(records_state.field_table[1].str, record_cell->str);
 
     struct {
         const char* fs;
@@ -249,7 +251,7 @@ TEST_F(Fields, FieldSeparators) {
         assign(fs_cell, text(c.fs));
         set_record(c.rec, std::strlen(c.rec));
         EXPECT_EQ(field(2), c.second) << c.fs;
-        EXPECT_EQ(field_count, c.count) << c.fs;
+        EXPECT_EQ(records_state.field_count, c.count) << c.fs;
     }
     // A number is a separator by its text.
     assign(fs_cell, num(0));
@@ -263,12 +265,12 @@ TEST_F(Fields, ManyFieldsUseBanks) {
     set_record(line.data(), line.size());
     EXPECT_EQ(field(700), "f700");
     EXPECT_EQ(field(limits::split_pieces + 1), "f" + std::to_string(limits::split_pieces + 1));
-    EXPECT_EQ(field_count, 700);
+    EXPECT_EQ(records_state.field_count, 700);
     EXPECT_EQ(field_index_of(field_cell(700)), 700);
     EXPECT_EQ(field_index_of(field_cell(3)), 3);
 
     assign(field_cell(limits::largest_field), text("z"));
-    EXPECT_EQ(field_count, limits::largest_field);
+    EXPECT_EQ(records_state.field_count, limits::largest_field);
     // The leading blank is gone; fields 701 to largest - 1 join as empty texts, then "z".
     EXPECT_EQ(record().size(), line.size() - 1 + (limits::largest_field - 700) + 1);
     EXPECT_EQ(field_index_of(field_cell(limits::largest_field)), limits::largest_field);
@@ -298,19 +300,18 @@ TEST_F(Fields, RecordSeparatorShadow) {
     };
     for (const auto& c : cases) {
         assign(rs_cell, text(c.rs));
-        EXPECT_EQ(rs_shadow.type, c.type) << c.rs;
+        EXPECT_EQ(records_state.rs_shadow.type, c.type) << c.rs;
         if (c.type == RsChar) {
-            EXPECT_EQ(rs_shadow.character, static_cast<uint8_t>(c.character)) << c.rs;
+            EXPECT_EQ(records_state.rs_shadow.character, static_cast<uint8_t>(c.character)) << c.rs;
         }
         if (c.type == RsString) {
-            EXPECT_STREQ(rs_shadow.str->chars(), c.rs);
+            EXPECT_STREQ(records_state.rs_shadow.str->chars(), c.rs);
         }
     }
 }
 
 TEST_F(Fields, StrictBlanksFollowParagraphMode) {
-    bool old_strict = strict_blanks;
-    strict_blanks = values_state.run.execution_started = true;
+    records_state.strict_blanks = values_state.run.execution_started = true;
     assign(rs_cell, text("\n"));
     EXPECT_FALSE(is_blank('\n'));
     set_record("a\nb", 3);
@@ -321,7 +322,6 @@ TEST_F(Fields, StrictBlanksFollowParagraphMode) {
     EXPECT_EQ(field(2), "b");
     assign(rs_cell, text(";"));
     EXPECT_FALSE(is_blank('\n'));
-    strict_blanks = old_strict;
     exit_reset();
 }
 

@@ -14,6 +14,7 @@
 #include "output/state.h"
 #include "records/field.h"
 #include "records/input.h"
+#include "records/state.h"
 #include "test_support.h"
 #include "values/state.h"
 #include "values/variables.h"
@@ -109,7 +110,7 @@ TEST_F(Getline, FileIntoRecordSetsTheFields) {
     std::ofstream("data") << "a b c\n";
     EXPECT_EQ(from_file("data", record_cell), 1);
     split_if_needed();
-    EXPECT_EQ(field_count, 3);
+    EXPECT_EQ(records_state.field_count, 3);
     EXPECT_EQ(string_of(field_to_read(2)), "b");
 }
 

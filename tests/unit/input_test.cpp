@@ -13,6 +13,7 @@
 
 #include "records/field.h"
 #include "records/input.h"
+#include "records/state.h"
 #include "test_support.h"
 #include "translate/symbols.h"
 #include "values/array.h"
@@ -46,8 +47,9 @@ class Input : public ::testing::Test {
         dir = tmpl;
     }
     void TearDown() override {
-        input_initial_capacity = limits::input_page;
-        set_rs("\n");
+        // The reader's buffer size and RS back to their start-up values, the main input closed.
+        records_reset();
+        init_fields();
         std::string cmd = "rm -rf " + dir;
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -59,7 +61,7 @@ class Input : public ::testing::Test {
         return path;
     }
     Records read_all(const std::string& content, std::size_t capacity) {
-        input_initial_capacity = capacity;
+        records_state.input_initial_capacity = capacity;
         InputFile* f = input_open(file("in", content).c_str(), false);
         EXPECT_NE(f, nullptr);
         Records out;
@@ -216,7 +218,7 @@ TEST_F(Input, CommandLineAssignments) {
     EXPECT_EQ(text_of(fs_cell), ":");
     set_record("p:q", 3);
     split_if_needed();
-    EXPECT_EQ(field_count, 2);
+    EXPECT_EQ(records_state.field_count, 2);
     Cell blank = text(" ");
     assign_field(fs_cell, &blank);
     string_release(blank.str);
@@ -264,9 +266,9 @@ TEST_F(Input, MainInputWalksArgv) {
     fnr->kind = Cell::Number;
     fnr->number = 5;
 
-    ASSERT_EQ(main_input, nullptr);
+    ASSERT_EQ(records_state.main_input, nullptr);
     InputFile* f = open_main_input();
-    ASSERT_EQ(f, main_input);
+    ASSERT_EQ(f, records_state.main_input);
     EXPECT_EQ(text_of(filename), f1);
     EXPECT_EQ(fnr->number, 0);
     struct Seen {
@@ -278,7 +280,7 @@ TEST_F(Input, MainInputWalksArgv) {
     };
     std::vector<Seen> seen;
     std::size_t len;
-    while (char* r = input_next_record(main_input, &len)) {
+    while (char* r = input_next_record(records_state.main_input, &len)) {
         seen.push_back({std::string(r, len), text_of(find_symbol("walk_v")->value.cell),
                         text_of(filename), fnr->number});
         fnr->number = 9;  // the reader resets it at each new file
@@ -288,7 +290,7 @@ TEST_F(Input, MainInputWalksArgv) {
     EXPECT_EQ(filename->kind, Cell::String);
     EXPECT_EQ(text_of(filename), "");
     EXPECT_EQ(fnr->number, 0);
-    EXPECT_EQ(input_next_record(main_input, &len), nullptr);
+    EXPECT_EQ(input_next_record(records_state.main_input, &len), nullptr);
 
     set_argc(8);
     set_argv(7, dir + "/missing");

@@ -12,6 +12,7 @@
 
 #include "grammar.tab.h"
 #include "records/field.h"
+#include "records/state.h"
 #include "translate/scanner.h"
 #include "translate/symbols.h"
 #include "values/char_class.h"
@@ -507,7 +508,7 @@ TEST(Scanner, CharacterClassesForRunTime) {
     };
     for (Case c : {Case{false, "\n", true}, Case{true, "\n", false}, Case{true, "", true}}) {
         reset_context();
-        strict_blanks = c.strict;
+        records_state.strict_blanks = c.strict;
         cell_release(rs_cell);
         rs_cell->kind = Cell::String;
         rs_cell->str = new_string(c.rs);
@@ -518,7 +519,7 @@ TEST(Scanner, CharacterClassesForRunTime) {
         EXPECT_FALSE(is_blank('\r') || is_blank('\v') || is_blank('\f'));
         blanks_for_translation();
     }
-    strict_blanks = false;
+    records_state.strict_blanks = false;
     cell_release(rs_cell);
     rs_cell->str = new_string("\n");
 }

@@ -7,6 +7,7 @@
 
 #include "builtins/builtins.h"
 #include "records/split.h"
+#include "records/state.h"
 #include "regex/cache.h"
 #include "test_support.h"
 #include "values/array.h"
@@ -23,11 +24,12 @@ Pieces take_pieces(int count) {
     Pieces out;
     int in_table = count < limits::split_pieces ? count : limits::split_pieces;
     for (int i = 0; i < in_table; ++i) {
-        out.emplace_back(split_piece_table[i]->chars(), split_piece_table[i]->len);
-        string_release(split_piece_table[i]);
+        out.emplace_back(records_state.split_piece_table[i]->chars(),
+                         records_state.split_piece_table[i]->len);
+        string_release(records_state.split_piece_table[i]);
     }
-    SplitNode* n = split_overflow;
-    split_overflow = nullptr;
+    SplitNode* n = records_state.split_overflow;
+    records_state.split_overflow = nullptr;
     while (n) {
         out.emplace_back(n->piece->chars(), n->piece->len);
         string_release(n->piece);
