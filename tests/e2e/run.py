@@ -30,7 +30,9 @@ import subprocess
 import sys
 import tempfile
 
-TIMEOUT = 20
+# Long enough for the million-record cases under the sanitizers on a loaded machine; a hang
+# still fails.
+TIMEOUT = 60
 
 
 def parse(path):
