@@ -428,24 +428,24 @@ void keep_abandoned_arrays() {
 
 // exit0: runs the END code unless it is absent or already running. Returns where to go on.
 Instruction* leave_for_end(Cell** sp) {
-    if (!end_block.start || end_started) exit_program(exit_code);
+    if (!program.end_block.start || end_started) exit_program(exit_code);
     end_started = true;
     if (active_calls) keep_abandoned_arrays();
-    if (begin_block.start) release_code_block(&begin_block);
-    if (main_block.start) release_code_block(&main_block);
+    if (program.begin_block.start) release_code_block(&program.begin_block);
+    if (program.main_block.start) release_code_block(&program.main_block);
     // END runs on the base stack, wherever the exit happened.
     eval_stack = {base_segment, base_segment + eval_limits::danger,
                   base_segment + eval_limits::segment_cells - 1};
     *sp = base_segment;
-    return end_block.start;
+    return program.end_block.start;
 }
 
 // The end of the main input: END code, or the end of the run.
 Instruction* input_exhausted() {
-    if (!end_block.start || end_started) exit_program(0);
+    if (!program.end_block.start || end_started) exit_program(0);
     end_started = true;
-    if (main_block.start) release_code_block(&main_block);
-    return end_block.start;
+    if (program.main_block.start) release_code_block(&program.main_block);
+    return program.end_block.start;
 }
 
 // The segments in use above the base stack, the newest last: a run that ends inside calls
@@ -1029,7 +1029,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 NEXT;
             }
             OPCASE(next) {
-                pc = main_loop_read;
+                pc = program.main_loop_read;
                 NEXT;
             }
             OPCASE(range) {
@@ -1082,12 +1082,12 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             OPCASE(omain) {
                 if (!main_input) open_main_input();
                 main_loop_top = pc;
-                pc = main_loop_read;
+                pc = program.main_loop_read;
                 NEXT;
             }
             OPCASE(jmain) {
-                release_code_block(&begin_block);
-                pc = main_block.start;
+                release_code_block(&program.begin_block);
+                pc = program.main_block.start;
                 NEXT;
             }
             default:

@@ -6,11 +6,15 @@
 // block: one for all BEGIN actions, one for the main rules, one for all END actions, and one per
 // user function (held by its FunctionInfo). The interpreter reads the blocks' start addresses
 // and main_loop_read once translation is finished.
+//
+// The program is one object of its own, apart from the run state of execute/state.h: the
+// translator writes it and the interpreter only reads it.
 // Covered by tests/unit/code_test.cpp and the e2e cases exec-*.t and functions-*.t.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "execute/instruction.h"
 
@@ -24,13 +28,6 @@ struct CodeBlock {
     std::size_t capacity;
 };
 
-extern CodeBlock begin_block;
-extern CodeBlock main_block;
-extern CodeBlock end_block;
-
-// The address of the ol_gl / ol_gl_nr word that ends the main code: the target of `next`.
-extern Instruction* main_loop_read;
-
 // A user-defined function.
 struct FunctionInfo {
     const char* name;
@@ -39,10 +36,33 @@ struct FunctionInfo {
     uint8_t* param_kinds;  // SK_LOCAL_NONE / SK_LOCAL_VARIABLE / SK_LOCAL_ARRAY per parameter
 };
 
-// Number constants: the code holds the address of a double, which the code owns. The values 0
-// and 1 are common enough to be shared: every constant of that value points at one of these.
-extern double shared_zero;
-extern double shared_one;
+// A name the listing gives to a global the code refers to (program_add_name).
+struct ProgramName {
+    int kind;
+    const void* target;
+    const char* name;
+};
+
+struct Program {
+    CodeBlock begin_block = {};
+    CodeBlock main_block = {};
+    CodeBlock end_block = {};
+    // The address of the ol_gl / ol_gl_nr word that ends the main code: the target of `next`.
+    Instruction* main_loop_read = nullptr;
+    // The names recorded for the listing, in the order recorded.
+    std::vector<ProgramName> names;
+    // Number constants: the code holds the address of a double, which the code owns. The values
+    // 0 and 1 are common enough to be shared: every constant of that value points at one of
+    // these, which are never written.
+    double shared_zero = 0.0;
+    double shared_one = 1.0;
+};
+
+// The one program. The member initializers are its start-up state, which program_reset
+// restores.
+extern Program program;
+
+// A number constant of value `d` for the code to hold.
 double* new_number_constant(double d);
 // Gives back the double of a number constant (the shared ones stay).
 void release_number(double* value);
