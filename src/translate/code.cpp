@@ -1,5 +1,6 @@
 // The emission point, the writing of the code blocks and the stacks of one-pass translation;
 // see code.h.
+#include "execute/state.h"
 #include "translate/code.h"
 
 #include <cstdio>
@@ -167,12 +168,12 @@ void open_function_code(FunctionInfo* function) {
 void close_function_code(FunctionInfo* function, Instruction* point) {
     emit_point = point;
     emit_op(OP_ret0);
-    if (dump_requested) emit_op(OP_halt);
+    if (execute_state.dump_requested) emit_op(OP_halt);
     std::size_t used = to_size(emit_point - function->code);
     if (used > block_words - 1) report_limit_exceeded("function code size", block_words);
     verify_stack_depth(function->code, used, "function", function->name);
     function->code = resize_words(function->code, block_words, used);
-    if (dump_requested) push_listed_function(function);
+    if (execute_state.dump_requested) push_listed_function(function);
     emit_point = saved_main_point;
     emit_end = program.main_block.start + program.main_block.capacity;
 }
@@ -296,7 +297,7 @@ void finish_blocks() {
         program.begin_block.position = p + 2;
     }
     if constexpr (limits::has_code_listing) {
-        if (dump_requested) {
+        if (execute_state.dump_requested) {
             visit_symbols(record_global_name);
             list_functions(stderr);
             if (program.begin_block.start) {
