@@ -4,6 +4,7 @@
 #include "regex/cache.h"
 #include "values/cell.h"
 #include "values/memory.h"
+#include "values/symbol_table.h"
 
 Program program;
 
@@ -45,6 +46,25 @@ void release_code_block(CodeBlock* block) {
     release_constants(block->start, block->position);
     block_free(block->start, bytes_to_units(block->capacity * sizeof(Instruction)));
     *block = CodeBlock{};
+}
+
+namespace {
+
+void release_function(const Symbol* symbol) {
+    if (symbol->kind != SK_FUNCTION) return;
+    FunctionInfo* f = symbol->value.function;
+    if (f->code_words > 0) {
+        release_constants(f->code, f->code + f->code_words);
+        block_free(f->code, bytes_to_units(f->code_words * sizeof(Instruction)));
+    }
+    if (f->param_kinds) block_free(f->param_kinds, bytes_to_units(f->param_count));
+    block_free(f, bytes_to_units(sizeof(FunctionInfo)));
+}
+
+}  // namespace
+
+void release_functions() {
+    visit_symbols(release_function);
 }
 
 void program_reset() {

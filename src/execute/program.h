@@ -33,6 +33,7 @@ struct FunctionInfo {
     const char* name;
     Instruction* code;  // null until the function is defined
     uint16_t param_count;
+    uint32_t code_words;   // words of the finished body; 0 until the body is finished
     uint8_t* param_kinds;  // SK_LOCAL_NONE / SK_LOCAL_VARIABLE / SK_LOCAL_ARRAY per parameter
 };
 
@@ -74,6 +75,12 @@ void release_code_block(CodeBlock* block);
 // Back to the start-up state: the three blocks are given back with their constants, and the
 // names recorded for the listing are forgotten.
 void program_reset();
+
+// Gives back every user function the symbol table names: its finished body with the constants
+// the body owns, its parameter kinds and its FunctionInfo. The symbol table's references to
+// them are left dangling until its own reset, so only execute_reset calls this. A body whose
+// translation was abandoned after a compile error is not given back (its length is not known).
+void release_functions();
 
 // The names of the globals the code refers to, for the listing: variables, field variables
 // and arrays, by their symbol kind (values/symbol_table.h) and the address the code holds. The

@@ -11,6 +11,7 @@ ExecuteState execute_state;
 void execute_reset() {
     interpreter_release();
     listing_release();
+    release_functions();
     // Made afresh in place rather than assigned a fresh copy: the base stack's pointers must
     // point into this object.
     execute_state.~ExecuteState();

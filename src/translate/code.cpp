@@ -173,6 +173,7 @@ void close_function_code(FunctionInfo* function, Instruction* point) {
     if (used > block_words - 1) report_limit_exceeded("function code size", block_words);
     verify_stack_depth(function->code, used, "function", function->name);
     function->code = resize_words(function->code, block_words, used);
+    function->code_words = static_cast<uint32_t>(used);
     if (execute_state.dump_requested) push_listed_function(function);
     emit_point = saved_main_point;
     emit_end = program.main_block.start + program.main_block.capacity;

@@ -134,6 +134,7 @@ FunctionInfo* new_function_info(const char* name) {
     f->name = name;
     f->code = nullptr;
     f->param_count = 0;
+    f->code_words = 0;
     f->param_kinds = nullptr;
     return f;
 }
