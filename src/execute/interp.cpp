@@ -9,6 +9,7 @@
 
 #include "builtins/math.h"
 #include "execute/program.h"
+#include "execute/state.h"
 #include "records/field.h"
 #include "records/input.h"
 #include "records/state.h"
@@ -23,36 +24,32 @@
 #include "values/symbol_table.h"
 #include "values/variables.h"
 
-namespace {
+// The calls in progress, innermost first: each call_function links one on its native frame.
+struct ActiveCall {
+    ActiveCall* up;
+    const FunctionInfo* f;
+    Cell* frame;
+    int args;
+};
 
-Cell base_segment[eval_limits::segment_cells];
-
-}  // namespace
-
-EvalStack eval_stack = {base_segment, base_segment + eval_limits::danger,
-                        base_segment + eval_limits::segment_cells - 1};
-
-int16_t exit_code = 0;
+// A stack segment in use above the base stack. They come and go in last-in, first-out order; a
+// run that ends inside calls leaves them for execute_reset.
+struct LiveSegment {
+    Cell* cells;
+    std::size_t count;
+};
 
 Cell* eval_stack_empty() {
-    return base_segment;
+    return execute_state.base_segment;
 }
 
 namespace {
 
-// The first word of the main rules, recorded by omain.
-Instruction* main_loop_top = nullptr;
-// Set when the END code has started: a later exit ends the run.
-bool end_started = false;
-// Compound assignments and increments of field-like targets compute here.
-Cell scratch_cell;
-
 // ---- call nesting ----
 
-// limits::call_depth is deep enough for any real program; the native stack is checked as well,
-// so a build or a platform with bigger frames stops cleanly instead of overflowing.
-unsigned call_depth = 0;
-const char* native_stack_floor = nullptr;
+// limits::call_depth is deep enough for any real program; the native stack is checked as well
+// (against execute_state.native_stack_floor), so a build or a platform with bigger frames stops
+// cleanly instead of overflowing.
 
 // Called once, when the top-level code starts: the native stack may grow to its soft limit,
 // raised to limits::native_stack_bytes (64 MB) when the hard limit allows (Linux keeps at least 128
@@ -75,21 +72,21 @@ void init_native_stack() {
     }
     usable = usable > 4 * kMargin ? usable - 2 * kMargin : usable / 2;
     auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    native_stack_floor = reinterpret_cast<const char*>(here > usable ? here - usable : 0);
+    execute_state.native_stack_floor =
+        reinterpret_cast<const char*>(here > usable ? here - usable : 0);
 }
 
 // The bound reported is the depth reached: limits::call_depth, or less when the native stack is
 // smaller than the bound needs.
 [[noreturn]] void call_nesting_exceeded() {
-    report_runtime_limit_exceeded("function call nesting", call_depth - 1);
+    report_runtime_limit_exceeded("function call nesting", execute_state.call_depth - 1);
 }
 
 // ---- loop states of for (k in A) ----
 
-// Each interpreter activation that runs a function body has its own number; a loop state that
-// an outer activation is using is saved when an inner one takes it, and put back when the
-// inner activation returns.
-uint64_t activation_counter = 1;
+// Each interpreter activation that runs a function body has its own number
+// (execute_state.activation_counter); a loop state that an outer activation is using is saved when
+// an inner one takes it, and put back when the inner activation returns.
 
 struct SavedLoop {
     SavedLoop* next;
@@ -353,27 +350,29 @@ __attribute__((always_inline)) inline void pre_increment(Cell*& sp, Instruction*
 
 // Compound assignment to a field-like target: op is the plain arithmetic opcode.
 void field_compound(Cell* sp, int op) {
+    Cell& scratch = execute_state.scratch_cell;
     Cell* v = sp + 1;
     Cell* t = sp->cell;
     cell_to_number(v);
-    cell_copy(&scratch_cell, t);
-    cell_to_number(&scratch_cell);
-    scratch_cell.number = arith(op, scratch_cell.number, v->number);
+    cell_copy(&scratch, t);
+    cell_to_number(&scratch);
+    scratch.number = arith(op, scratch.number, v->number);
     sp->kind = Cell::Number;
-    sp->number = scratch_cell.number;
-    assign_field(t, &scratch_cell);
+    sp->number = scratch.number;
+    assign_field(t, &scratch);
 }
 
 // As for variables, the value of $i++ is the old value as a number.
 void field_increment(Cell* sp, bool post, double delta) {
+    Cell& scratch = execute_state.scratch_cell;
     Cell* t = sp->cell;
-    cell_copy(&scratch_cell, t);
-    cell_to_number(&scratch_cell);
-    double old = scratch_cell.number;
-    scratch_cell.number = old + delta;
+    cell_copy(&scratch, t);
+    cell_to_number(&scratch);
+    double old = scratch.number;
+    scratch.number = old + delta;
     sp->kind = Cell::Number;
-    sp->number = post ? old : scratch_cell.number;
-    assign_field(t, &scratch_cell);
+    sp->number = post ? old : scratch.number;
+    assign_field(t, &scratch);
 }
 
 bool match_record(const ReMachine* re, Cell* scratch) {
@@ -399,129 +398,112 @@ void count_record() {
     nr[1].number += 1;
 }
 
-// The calls in progress, innermost first: each call_function links one on its native frame.
-struct ActiveCall {
-    ActiveCall* up;
-    const FunctionInfo* f;
-    Cell* frame;
-    int args;
-};
-ActiveCall* active_calls = nullptr;
-
 // Local arrays of calls that an exit left for good. Their frames are never returned to, and END
-// reuses the stack cells that held them, so they are kept here until the run ends (in storage
-// that no destructor releases at exit).
-AssocArray** abandoned_arrays = nullptr;
-std::size_t abandoned_count = 0;
-
+// reuses the stack cells that held them, so they are kept in execute_state.abandoned_arrays until
+// the run ends (in storage that no destructor releases at exit).
 void keep_abandoned_arrays() {
-    for (ActiveCall* c = active_calls; c; c = c->up)
+    for (ActiveCall* c = execute_state.active_calls; c; c = c->up)
         for (int k = c->args; k < c->f->param_count; ++k)
             if (c->f->param_kinds[k] == SK_LOCAL_ARRAY) {
                 auto* grown = static_cast<AssocArray**>(
-                    std::realloc(abandoned_arrays, sizeof(AssocArray*) * (abandoned_count + 1)));
+                    std::realloc(execute_state.abandoned_arrays,
+                                 sizeof(AssocArray*) * (execute_state.abandoned_count + 1)));
                 if (!grown) report_runtime_error("out of memory");
-                abandoned_arrays = grown;
-                abandoned_arrays[abandoned_count++] = entry_array(c->frame + k);
+                execute_state.abandoned_arrays = grown;
+                execute_state.abandoned_arrays[execute_state.abandoned_count++] =
+                    entry_array(c->frame + k);
             }
-    active_calls = nullptr;
+    execute_state.active_calls = nullptr;
 }
 
 // exit0: runs the END code unless it is absent or already running. Returns where to go on.
 Instruction* leave_for_end(Cell** sp) {
-    if (!end_block.start || end_started) exit_program(exit_code);
-    end_started = true;
-    if (active_calls) keep_abandoned_arrays();
-    if (begin_block.start) release_code_block(&begin_block);
-    if (main_block.start) release_code_block(&main_block);
+    if (!program.end_block.start || execute_state.end_started)
+        exit_program(execute_state.exit_code);
+    execute_state.end_started = true;
+    if (execute_state.active_calls) keep_abandoned_arrays();
+    if (program.begin_block.start) release_code_block(&program.begin_block);
+    if (program.main_block.start) release_code_block(&program.main_block);
     // END runs on the base stack, wherever the exit happened.
-    eval_stack = {base_segment, base_segment + eval_limits::danger,
-                  base_segment + eval_limits::segment_cells - 1};
-    *sp = base_segment;
-    return end_block.start;
+    execute_state.eval_stack = execute_state.base_stack();
+    *sp = execute_state.base_segment;
+    return program.end_block.start;
 }
 
 // The end of the main input: END code, or the end of the run.
 Instruction* input_exhausted() {
-    if (!end_block.start || end_started) exit_program(0);
-    end_started = true;
-    if (main_block.start) release_code_block(&main_block);
-    return end_block.start;
+    if (!program.end_block.start || execute_state.end_started) exit_program(0);
+    execute_state.end_started = true;
+    if (program.main_block.start) release_code_block(&program.main_block);
+    return program.end_block.start;
 }
 
-// The segments in use above the base stack, the newest last: a run that ends inside calls
-// leaves them for interpreter_reset. They come and go in last-in, first-out order.
-struct LiveSegment {
-    Cell* cells;
-    std::size_t count;
-};
-LiveSegment* live_segments = nullptr;
-std::size_t live_segment_count = 0;
-std::size_t live_segment_room = 0;
-
 [[gnu::noinline]] Cell* new_segment(std::size_t cells) {
-    if (live_segment_count == live_segment_room) {
-        std::size_t room = live_segment_room ? live_segment_room * 2 : 16;
-        auto* grown =
-            static_cast<LiveSegment*>(std::realloc(live_segments, room * sizeof(LiveSegment)));
+    if (execute_state.live_segment_count == execute_state.live_segment_room) {
+        std::size_t room =
+            execute_state.live_segment_room ? execute_state.live_segment_room * 2 : 16;
+        auto* grown = static_cast<LiveSegment*>(
+            std::realloc(execute_state.live_segments, room * sizeof(LiveSegment)));
         if (!grown) report_runtime_error("out of memory");
-        live_segments = grown;
-        live_segment_room = room;
+        execute_state.live_segments = grown;
+        execute_state.live_segment_room = room;
     }
     auto* s = static_cast<Cell*>(block_alloc(bytes_to_units(cells * sizeof(Cell))));
-    live_segments[live_segment_count++] = {s, cells};
+    execute_state.live_segments[execute_state.live_segment_count++] = {s, cells};
     return s;
 }
 
 [[gnu::noinline]] void free_segment(Cell* segment, std::size_t cells) {
-    --live_segment_count;
+    --execute_state.live_segment_count;
     block_free(segment, bytes_to_units(cells * sizeof(Cell)));
 }
 
 // A call of `f` with `a` arguments on top of the stack at `sp`; returns the new top, which
 // holds the result in place of the arguments.
 Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
-    if (++call_depth > limits::call_depth) call_nesting_exceeded();
-    if (reinterpret_cast<const char*>(__builtin_frame_address(0)) < native_stack_floor)
+    if (++execute_state.call_depth > limits::call_depth) call_nesting_exceeded();
+    if (reinterpret_cast<const char*>(__builtin_frame_address(0)) <
+        execute_state.native_stack_floor)
         call_nesting_exceeded();
     Cell* const result_at = sp - a + 1;
     Cell* frame = result_at;
     const int p = f->param_count;
     const int missing = p - a;
-    const EvalStack caller_stack = eval_stack;
+    const EvalStack caller_stack = execute_state.eval_stack;
     Cell* segment = nullptr;
     std::size_t segment_cells = 0;
 
     // The missing parameters must fit in the segment in use; if they do not, the whole frame
     // moves to a fresh segment that is big enough for it and the body.
-    if (missing > 0 && missing > eval_stack.end - sp) {
+    if (missing > 0 && missing > execute_state.eval_stack.end - sp) {
         segment_cells = static_cast<std::size_t>(p) + eval_limits::segment_cells;
         segment = new_segment(segment_cells);
         if (a > 0) std::memcpy(static_cast<void*>(segment + 1), frame, sizeof(Cell) * to_size(a));
         frame = segment + 1;
         sp = frame + a - 1;
-        eval_stack = {segment, segment + segment_cells - 1 - eval_limits::reserve,
-                      segment + segment_cells - 1};
+        execute_state.eval_stack = {segment, segment + segment_cells - 1 - eval_limits::reserve,
+                                    segment + segment_cells - 1};
     }
     for (int k = a; k < p; ++k) {
         ++sp;
         sp->kind = Cell::Uninit;
         if (f->param_kinds[k] == SK_LOCAL_ARRAY) sp->ptr = array_new();
     }
-    ActiveCall active = {active_calls, f, frame, a};
-    active_calls = &active;
+    ActiveCall active = {execute_state.active_calls, f, frame, a};
+    execute_state.active_calls = &active;
     // A body that starts above the danger mark runs on a fresh segment; its frame stays where
     // it was built and is reached through the frame base.
     Cell* body_top = sp;
-    if (!segment && sp > eval_stack.danger) {
+    if (!segment && sp > execute_state.eval_stack.danger) {
         segment_cells = eval_limits::segment_cells;
         segment = new_segment(segment_cells);
-        eval_stack = {segment, segment + eval_limits::danger, segment + segment_cells - 1};
+        execute_state.eval_stack = {segment, segment + eval_limits::danger,
+                                    segment + segment_cells - 1};
         body_top = segment;
     }
 
     execute(f->code, body_top, frame);
-    active_calls = active.up;
+    execute_state.active_calls = active.up;
 
     Cell result = body_top[1];
     for (int k = p - 1; k >= 0; --k) {
@@ -534,37 +516,24 @@ Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
     }
     if (segment) {
         free_segment(segment, segment_cells);
-        eval_stack = caller_stack;
+        execute_state.eval_stack = caller_stack;
     }
     *result_at = result;
-    --call_depth;
+    --execute_state.call_depth;
     return result_at;
 }
 
 }  // namespace
 
-void interpreter_reset() {
-    while (live_segment_count > 0) {
-        const LiveSegment& s = live_segments[--live_segment_count];
+void interpreter_release() {
+    while (execute_state.live_segment_count > 0) {
+        const LiveSegment& s = execute_state.live_segments[--execute_state.live_segment_count];
         block_free(s.cells, bytes_to_units(s.count * sizeof(Cell)));
     }
-    std::free(live_segments);
-    live_segments = nullptr;
-    live_segment_room = 0;
-    for (std::size_t i = 0; i < abandoned_count; ++i) array_free(abandoned_arrays[i]);
-    std::free(abandoned_arrays);
-    abandoned_arrays = nullptr;
-    abandoned_count = 0;
-    active_calls = nullptr;
-    eval_stack = {base_segment, base_segment + eval_limits::danger,
-                  base_segment + eval_limits::segment_cells - 1};
-    exit_code = 0;
-    main_loop_top = nullptr;
-    end_started = false;
-    scratch_cell = Cell{};  // a number after every use
-    call_depth = 0;
-    native_stack_floor = nullptr;
-    activation_counter = 1;
+    std::free(execute_state.live_segments);
+    for (std::size_t i = 0; i < execute_state.abandoned_count; ++i)
+        array_free(execute_state.abandoned_arrays[i]);
+    std::free(execute_state.abandoned_arrays);
 }
 
 // With GNU C's label addresses, dispatch goes through a table of the cases' labels instead of
@@ -598,9 +567,9 @@ static_assert(OP_f_sub_asg - OP_f_add_asg == OP_sub - OP_add &&
 
 void execute(Instruction* pc, Cell* sp, Cell* fp) {
     Cell* const entry_sp = sp;
-    const uint64_t activation = fp ? ++activation_counter : 1;
+    const uint64_t activation = fp ? ++execute_state.activation_counter : 1;
     SavedLoop* saved_loops = nullptr;
-    if (!native_stack_floor) init_native_stack();
+    if (!execute_state.native_stack_floor) init_native_stack();
 #if VOLE_THREADED
         // Indexed by the opcode's low bits: the entries past the last opcode report a bad opcode.
 #define BAD4 &&op_bad, &&op_bad, &&op_bad, &&op_bad,
@@ -1020,7 +989,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             // ---- program flow ----
             OPCASE(exit) {  // status ->
                 if (sp->kind != Cell::Number) cell_to_number(sp);
-                exit_code = d_to_i16(sp->number);
+                execute_state.exit_code = d_to_i16(sp->number);
                 --sp;
                 pc = leave_for_end(&sp);
                 NEXT;
@@ -1030,7 +999,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 NEXT;
             }
             OPCASE(next) {
-                pc = main_loop_read;
+                pc = program.main_loop_read;
                 NEXT;
             }
             OPCASE(range) {
@@ -1077,18 +1046,18 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 }
                 set_record(record, len);
                 if (pc[-1].op == OP_ol_gl_nr) count_record();
-                pc = main_loop_top;
+                pc = execute_state.main_loop_top;
                 NEXT;
             }
             OPCASE(omain) {
                 if (!records_state.main_input) open_main_input();
-                main_loop_top = pc;
-                pc = main_loop_read;
+                execute_state.main_loop_top = pc;
+                pc = program.main_loop_read;
                 NEXT;
             }
             OPCASE(jmain) {
-                release_code_block(&begin_block);
-                pc = main_block.start;
+                release_code_block(&program.begin_block);
+                pc = program.main_block.start;
                 NEXT;
             }
             default:

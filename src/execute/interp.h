@@ -42,7 +42,6 @@ struct EvalStack {
     Cell* danger;
     Cell* end;
 };
-extern EvalStack eval_stack;
 
 // The top of the empty base stack: where execution starts.
 Cell* eval_stack_empty();
@@ -52,9 +51,7 @@ Cell* eval_stack_empty();
 // invocation leaves (a range pattern's, a function's result) lies in the cell above `sp`.
 void execute(Instruction* pc, Cell* sp, Cell* fp);
 
-// The pending exit status, set by `exit`.
-extern int16_t exit_code;
-
-// Back to the start-up state: the base stack in use, no call in progress, the stack segments
-// and the local arrays that an ended run left given back, no exit status.
-void interpreter_reset();
+// Gives back what a run that ended inside calls or after an exit left: the stack segments in
+// use and the local arrays of abandoned calls. Part of execute_reset (state.h), which then
+// makes the interpreter's state afresh.
+void interpreter_release();

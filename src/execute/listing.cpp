@@ -5,6 +5,7 @@
 
 #include "builtins/builtins.h"
 #include "execute/program.h"
+#include "execute/state.h"
 #include "output/print.h"
 #include "records/field.h"
 #include "records/split.h"
@@ -15,19 +16,17 @@
 #include "values/memory.h"
 #include "values/symbol_table.h"
 
-bool dump_requested = false;
-
 #ifndef VOLE_SMALL
 
-namespace {
-
+// An entry of the functions waiting to be listed.
 struct ListedFunction {
     ListedFunction* link;
     FunctionInfo* function;
 };
-constexpr std::size_t listed_units = bytes_to_units(sizeof(ListedFunction));
 
-ListedFunction* listed_functions;
+namespace {
+
+constexpr std::size_t listed_units = bytes_to_units(sizeof(ListedFunction));
 
 const char* text_or_empty(const SharedString* s) {
     return s ? s->chars() : "";
@@ -85,8 +84,8 @@ int as_int(intptr_t v) {
 void push_listed_function(FunctionInfo* function) {
     auto* entry = static_cast<ListedFunction*>(block_alloc(listed_units));
     entry->function = function;
-    entry->link = listed_functions;
-    listed_functions = entry;
+    entry->link = execute_state.listed_functions;
+    execute_state.listed_functions = entry;
 }
 
 void list_code(const Instruction* code, std::FILE* out) {
@@ -157,27 +156,24 @@ void list_code(const Instruction* code, std::FILE* out) {
 }
 
 void list_functions(std::FILE* out) {
-    while (ListedFunction* entry = listed_functions) {
-        listed_functions = entry->link;
+    while (ListedFunction* entry = execute_state.listed_functions) {
+        execute_state.listed_functions = entry->link;
         std::fprintf(out, "function %s\n", entry->function->name);
         list_code(entry->function->code, out);
         block_free(entry, listed_units);
     }
 }
 
-void listing_reset() {
-    while (ListedFunction* entry = listed_functions) {
-        listed_functions = entry->link;
+void listing_release() {
+    while (ListedFunction* entry = execute_state.listed_functions) {
+        execute_state.listed_functions = entry->link;
         block_free(entry, listed_units);
     }
-    dump_requested = false;
 }
 
-#else  // The reduced build has no listing; dump_requested is never set there.
+#else  // The reduced build has no listing; execute_state.dump_requested is never set there.
 
-void listing_reset() {
-    dump_requested = false;
-}
+void listing_release() {}
 
 void push_listed_function(FunctionInfo*) {}
 void list_code(const Instruction*, std::FILE*) {}

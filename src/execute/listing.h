@@ -11,9 +11,7 @@
 
 #include "execute/instruction.h"
 
-// -W dump: the translator lists the code before the program runs. Never set in the reduced
-// build.
-extern bool dump_requested;
+// Whether -W dump asks for the listing is the run state's dump_requested (state.h).
 
 struct FunctionInfo;
 
@@ -28,5 +26,6 @@ void list_code(const Instruction* code, std::FILE* out);
 // the list is empty afterwards.
 void list_functions(std::FILE* out);
 
-// Back to the start-up state: no listing asked for, no function registered.
-void listing_reset();
+// Gives back the functions still registered. Part of execute_reset (state.h), which then makes
+// the listing's state afresh.
+void listing_release();

@@ -1,41 +1,23 @@
 // The compiled program; see program.h.
 #include "execute/program.h"
 
-#include <vector>
-
 #include "regex/cache.h"
 #include "values/cell.h"
 #include "values/memory.h"
+#include "values/symbol_table.h"
 
-CodeBlock begin_block;
-CodeBlock main_block;
-CodeBlock end_block;
-Instruction* main_loop_read;
-
-namespace {
-
-struct ProgramName {
-    int kind;
-    const void* target;
-    const char* name;
-};
-std::vector<ProgramName> program_names;
-
-}  // namespace
-
-double shared_zero = 0.0;
-double shared_one = 1.0;
+Program program;
 
 double* new_number_constant(double d) {
-    if (d == 0.0) return &shared_zero;
-    if (d == 1.0) return &shared_one;
+    if (d == 0.0) return &program.shared_zero;
+    if (d == 1.0) return &program.shared_one;
     auto* p = static_cast<double*>(block_alloc(1));
     *p = d;
     return p;
 }
 
 void release_number(double* value) {
-    if (value != &shared_zero && value != &shared_one) block_free(value, 1);
+    if (value != &program.shared_zero && value != &program.shared_one) block_free(value, 1);
 }
 
 namespace {
@@ -66,20 +48,38 @@ void release_code_block(CodeBlock* block) {
     *block = CodeBlock{};
 }
 
+namespace {
+
+void release_function(const Symbol* symbol) {
+    if (symbol->kind != SK_FUNCTION) return;
+    FunctionInfo* f = symbol->value.function;
+    if (f->code_words > 0) {
+        release_constants(f->code, f->code + f->code_words);
+        block_free(f->code, bytes_to_units(f->code_words * sizeof(Instruction)));
+    }
+    if (f->param_kinds) block_free(f->param_kinds, bytes_to_units(f->param_count));
+    block_free(f, bytes_to_units(sizeof(FunctionInfo)));
+}
+
+}  // namespace
+
+void release_functions() {
+    visit_symbols(release_function);
+}
+
 void program_reset() {
-    release_code_block(&begin_block);
-    release_code_block(&main_block);
-    release_code_block(&end_block);
-    main_loop_read = nullptr;
-    std::vector<ProgramName>().swap(program_names);
+    release_code_block(&program.begin_block);
+    release_code_block(&program.main_block);
+    release_code_block(&program.end_block);
+    program = Program{};  // the names' storage is released with the old vector
 }
 
 void program_add_name(int kind, const void* target, const char* name) {
-    program_names.push_back({kind, target, name});
+    program.names.push_back({kind, target, name});
 }
 
 const char* program_name_of(int kind, const void* target) {
-    for (const ProgramName& n : program_names)
+    for (const ProgramName& n : program.names)
         if (n.kind == kind && n.target == target) return n.name;
     return "unknown";
 }

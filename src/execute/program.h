@@ -6,11 +6,15 @@
 // block: one for all BEGIN actions, one for the main rules, one for all END actions, and one per
 // user function (held by its FunctionInfo). The interpreter reads the blocks' start addresses
 // and main_loop_read once translation is finished.
+//
+// The program is one object of its own, apart from the run state of execute/state.h: the
+// translator writes it and the interpreter only reads it.
 // Covered by tests/unit/code_test.cpp and the e2e cases exec-*.t and functions-*.t.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "execute/instruction.h"
 
@@ -24,25 +28,42 @@ struct CodeBlock {
     std::size_t capacity;
 };
 
-extern CodeBlock begin_block;
-extern CodeBlock main_block;
-extern CodeBlock end_block;
-
-// The address of the ol_gl / ol_gl_nr word that ends the main code: the target of `next`.
-extern Instruction* main_loop_read;
-
 // A user-defined function.
 struct FunctionInfo {
     const char* name;
     Instruction* code;  // null until the function is defined
     uint16_t param_count;
+    uint32_t code_words;   // words of the finished body; 0 until the body is finished
     uint8_t* param_kinds;  // SK_LOCAL_NONE / SK_LOCAL_VARIABLE / SK_LOCAL_ARRAY per parameter
 };
 
-// Number constants: the code holds the address of a double, which the code owns. The values 0
-// and 1 are common enough to be shared: every constant of that value points at one of these.
-extern double shared_zero;
-extern double shared_one;
+// A name the listing gives to a global the code refers to (program_add_name).
+struct ProgramName {
+    int kind;
+    const void* target;
+    const char* name;
+};
+
+struct Program {
+    CodeBlock begin_block = {};
+    CodeBlock main_block = {};
+    CodeBlock end_block = {};
+    // The address of the ol_gl / ol_gl_nr word that ends the main code: the target of `next`.
+    Instruction* main_loop_read = nullptr;
+    // The names recorded for the listing, in the order recorded.
+    std::vector<ProgramName> names;
+    // Number constants: the code holds the address of a double, which the code owns. The values
+    // 0 and 1 are common enough to be shared: every constant of that value points at one of
+    // these, which are never written.
+    double shared_zero = 0.0;
+    double shared_one = 1.0;
+};
+
+// The one program. The member initializers are its start-up state, which program_reset
+// restores.
+extern Program program;
+
+// A number constant of value `d` for the code to hold.
 double* new_number_constant(double d);
 // Gives back the double of a number constant (the shared ones stay).
 void release_number(double* value);
@@ -54,6 +75,12 @@ void release_code_block(CodeBlock* block);
 // Back to the start-up state: the three blocks are given back with their constants, and the
 // names recorded for the listing are forgotten.
 void program_reset();
+
+// Gives back every user function the symbol table names: its finished body with the constants
+// the body owns, its parameter kinds and its FunctionInfo. The symbol table's references to
+// them are left dangling until its own reset, so only execute_reset calls this. A body whose
+// translation was abandoned after a compile error is not given back (its length is not known).
+void release_functions();
 
 // The names of the globals the code refers to, for the listing: variables, field variables
 // and arrays, by their symbol kind (values/symbol_table.h) and the address the code holds. The

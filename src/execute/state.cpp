@@ -1,12 +1,20 @@
-// The reset of the execute layer; see state.h.
+// The execute layer's run state and its reset; see state.h.
 #include "execute/state.h"
 
-#include "execute/interp.h"
+#include <new>
+
 #include "execute/listing.h"
 #include "execute/program.h"
 
+ExecuteState execute_state;
+
 void execute_reset() {
-    interpreter_reset();
+    interpreter_release();
+    listing_release();
+    release_functions();
+    // Made afresh in place rather than assigned a fresh copy: the base stack's pointers must
+    // point into this object.
+    execute_state.~ExecuteState();
+    new (&execute_state) ExecuteState;
     program_reset();
-    listing_reset();
 }

@@ -56,7 +56,8 @@ void translate_and_run() {
     scanner_close();
     finish_blocks();
     values_state.run.execution_started = true;
-    execute(begin_block.start ? begin_block.start : main_block.start, eval_stack_empty(), nullptr);
+    execute(program.begin_block.start ? program.begin_block.start : program.main_block.start,
+            eval_stack_empty(), nullptr);
     exit_program(0);
 }
 

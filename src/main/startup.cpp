@@ -1,4 +1,5 @@
 // Start-up order, the command line and the version report; see startup.h.
+#include "execute/state.h"
 #include "main/startup.h"
 
 #include <cstdio>
@@ -50,7 +51,7 @@ void act_on_w_option(char* value) {
         case 'V': print_version();
         case 'D':
             if (limits::has_code_listing)
-                dump_requested = true;
+                execute_state.dump_requested = true;
             else
                 report_message(0, "-W dump option unavailable in small model");
             break;

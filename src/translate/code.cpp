@@ -1,5 +1,6 @@
 // The emission point, the writing of the code blocks and the stacks of one-pass translation;
 // see code.h.
+#include "execute/state.h"
 #include "translate/code.h"
 
 #include <cstdio>
@@ -43,15 +44,15 @@ Instruction* resize_words(Instruction* code, std::size_t old_words, std::size_t 
 // The block that receives code outside functions, by scope.
 CodeBlock* section_block() {
     switch (translation_scope) {
-        case SCOPE_BEGIN: return &begin_block;
-        case SCOPE_END: return &end_block;
-        default: return &main_block;
+        case SCOPE_BEGIN: return &program.begin_block;
+        case SCOPE_END: return &program.end_block;
+        default: return &program.main_block;
     }
 }
 
 const char* block_limit_name(const CodeBlock* block) {
-    if (block == &begin_block) return "BEGIN code";
-    if (block == &end_block) return "END code";
+    if (block == &program.begin_block) return "BEGIN code";
+    if (block == &program.end_block) return "END code";
     return "MAIN code";
 }
 
@@ -117,11 +118,11 @@ void code_block_full() {
 
 // The main block  =>  {omain} [rules] ol_gl | ol_gl_nr; halt   (the end from finish_blocks)
 void create_main_block() {
-    main_block.start = allocate_words(block_words);
-    main_block.capacity = block_words;
-    main_block.position = main_block.start;
-    emit_point = main_block.start;
-    emit_end = main_block.start + block_words;
+    program.main_block.start = allocate_words(block_words);
+    program.main_block.capacity = block_words;
+    program.main_block.position = program.main_block.start;
+    emit_point = program.main_block.start;
+    emit_end = program.main_block.start + block_words;
     translation_scope = SCOPE_MAIN;
     emit_op(OP_omain);
 }
@@ -148,7 +149,7 @@ void close_section() {
     translation_scope = SCOPE_MAIN;
     std::size_t used = to_size(emit_point - block->start);
     emit_point = saved_main_point;
-    emit_end = main_block.start + main_block.capacity;
+    emit_end = program.main_block.start + program.main_block.capacity;
     if (used > block_words) report_limit_exceeded(block_limit_name(block), block_words);
     // Exactly room for the two words finish_blocks appends.
     block->start = resize_words(block->start, block->capacity, used + 2);
@@ -167,20 +168,21 @@ void open_function_code(FunctionInfo* function) {
 void close_function_code(FunctionInfo* function, Instruction* point) {
     emit_point = point;
     emit_op(OP_ret0);
-    if (dump_requested) emit_op(OP_halt);
+    if (execute_state.dump_requested) emit_op(OP_halt);
     std::size_t used = to_size(emit_point - function->code);
     if (used > block_words - 1) report_limit_exceeded("function code size", block_words);
     verify_stack_depth(function->code, used, "function", function->name);
     function->code = resize_words(function->code, block_words, used);
-    if (dump_requested) push_listed_function(function);
+    function->code_words = static_cast<uint32_t>(used);
+    if (execute_state.dump_requested) push_listed_function(function);
     emit_point = saved_main_point;
-    emit_end = main_block.start + main_block.capacity;
+    emit_end = program.main_block.start + program.main_block.capacity;
 }
 
 void abandon_function_code() {
     // The body is never run (an error has been counted); its buffer stays as it is.
     emit_point = saved_main_point;
-    emit_end = main_block.start + main_block.capacity;
+    emit_end = program.main_block.start + program.main_block.capacity;
 }
 
 Instruction* active_block_start() {
@@ -264,56 +266,58 @@ int restore_code(Instruction* at) {
 //   END    [actions] {exit0; halt}
 // The main block is dropped when it holds only omain and there is no END code: no input is read.
 void finish_blocks() {
-    if (end_block.start) {
-        Instruction* p = end_block.position;
+    if (program.end_block.start) {
+        Instruction* p = program.end_block.position;
         p[0].op = OP_exit0;
         p[1].op = OP_halt;
-        end_block.position = p + 2;
+        program.end_block.position = p + 2;
     }
-    std::size_t main_used = to_size(emit_point - main_block.start);
-    if (!end_block.start && main_used == 1) {
-        block_free(main_block.start, bytes_to_units(main_block.capacity * sizeof(Instruction)));
-        main_block = CodeBlock{};
+    std::size_t main_used = to_size(emit_point - program.main_block.start);
+    if (!program.end_block.start && main_used == 1) {
+        block_free(program.main_block.start,
+                   bytes_to_units(program.main_block.capacity * sizeof(Instruction)));
+        program.main_block = CodeBlock{};
     } else {
         if (main_used + 2 > block_words) report_limit_exceeded("MAIN code", block_words);
         Instruction* p = emit_point;
         p[0].op = values_state.diagnostics.record_counters_used ? OP_ol_gl_nr : OP_ol_gl;
         p[1].op = OP_halt;
         std::size_t words = main_used + 2;
-        main_block.start = resize_words(main_block.start, main_block.capacity, words);
-        main_block.capacity = words;
-        main_block.position = main_block.start + words;
-        main_loop_read = main_block.start + main_used;
+        program.main_block.start =
+            resize_words(program.main_block.start, program.main_block.capacity, words);
+        program.main_block.capacity = words;
+        program.main_block.position = program.main_block.start + words;
+        program.main_loop_read = program.main_block.start + main_used;
     }
     emit_point = nullptr;
     emit_end = nullptr;
-    if (begin_block.start) {
-        Instruction* p = begin_block.position;
-        p[0].op = main_block.start ? OP_jmain : OP_exit0;
+    if (program.begin_block.start) {
+        Instruction* p = program.begin_block.position;
+        p[0].op = program.main_block.start ? OP_jmain : OP_exit0;
         p[1].op = OP_halt;
-        begin_block.position = p + 2;
+        program.begin_block.position = p + 2;
     }
     if constexpr (limits::has_code_listing) {
-        if (dump_requested) {
+        if (execute_state.dump_requested) {
             visit_symbols(record_global_name);
             list_functions(stderr);
-            if (begin_block.start) {
+            if (program.begin_block.start) {
                 std::fputs("BEGIN\n", stderr);
-                list_code(begin_block.start, stderr);
+                list_code(program.begin_block.start, stderr);
             }
-            if (end_block.start) {
+            if (program.end_block.start) {
                 std::fputs("END\n", stderr);
-                list_code(end_block.start, stderr);
+                list_code(program.end_block.start, stderr);
             }
-            if (main_block.start) {
+            if (program.main_block.start) {
                 std::fputs("MAIN\n", stderr);
-                list_code(main_block.start, stderr);
+                list_code(program.main_block.start, stderr);
             }
         }
     }
-    for (const CodeBlock* block : {&begin_block, &main_block, &end_block})
+    for (const CodeBlock* block : {&program.begin_block, &program.main_block, &program.end_block})
         if (block->start)
             verify_stack_depth(block->start, to_size(block->position - block->start),
                                block_limit_name(block));
-    if (!begin_block.start && !main_block.start) exit_program(0);
+    if (!program.begin_block.start && !program.main_block.start) exit_program(0);
 }

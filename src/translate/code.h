@@ -59,9 +59,9 @@ inline void emit_op_int(Opcode op, intptr_t value) {
 // Start-up: the main block with `omain` as its first word, made active.
 void create_main_block();
 
-// A BEGIN or END section: writing moves to begin_block or end_block (appending to what earlier
-// sections wrote) and translation_scope becomes `scope`; closing shrinks the block to its
-// contents plus the two words finish_blocks appends and goes back to the main block and scope.
+// A BEGIN or END section: writing moves to program.begin_block or program.end_block (appending to
+// what earlier sections wrote) and translation_scope becomes `scope`; closing shrinks the block to
+// its contents plus the two words finish_blocks appends and goes back to the main block and scope.
 void open_section(TranslationScope scope);
 void close_section();
 

@@ -58,10 +58,10 @@ void free_records(ArgRecord* r) {
 // Where the code of a call made in `scope` lives now (blocks move when resized).
 Instruction* block_start_of(TranslationScope scope, FunctionInfo* caller) {
     switch (scope) {
-        case SCOPE_BEGIN: return begin_block.start;
-        case SCOPE_END: return end_block.start;
+        case SCOPE_BEGIN: return program.begin_block.start;
+        case SCOPE_END: return program.end_block.start;
         case SCOPE_FUNCTION: return caller ? caller->code : nullptr;
-        default: return main_block.start;
+        default: return program.main_block.start;
     }
 }
 
@@ -134,6 +134,7 @@ FunctionInfo* new_function_info(const char* name) {
     f->name = name;
     f->code = nullptr;
     f->param_count = 0;
+    f->code_words = 0;
     f->param_kinds = nullptr;
     return f;
 }

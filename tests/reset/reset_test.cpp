@@ -123,4 +123,21 @@ TEST_F(RunAndReset, AnErrorEndsOnlyItsOwnRun) {
     EXPECT_EQ(clean.out, "clean 1\n");
 }
 
+// A run that exits from deep inside calls leaves stack segments, the local arrays of the calls
+// and a started END behind; after the reset the next run's exit runs its own END and ends with
+// status 0, and its call runs on the base stack.
+TEST_F(RunAndReset, AnExitInsideCallsLeavesNothingForTheNextRun) {
+    RunResult deep =
+        run({"function f(n, loc) { loc[n] = n; if (n == 0) exit 4; f(n - 1) } "
+             "BEGIN { f(300) } END { print \"end\", length(loc) }"});
+    EXPECT_EQ(deep.status, 4);
+    EXPECT_EQ(deep.out, "end 0\n");
+    reset_all();
+
+    RunResult next =
+        run({"function g(x) { return x + 1 } BEGIN { n = g(0); exit } END { print \"end\", n }"});
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(next.out, "end 1\n");
+}
+
 }  // namespace

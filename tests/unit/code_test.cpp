@@ -2,6 +2,7 @@
 // compile error, and the capacity of a block.
 #include <gtest/gtest.h>
 
+#include "execute/program.h"
 #include "translate/code.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
@@ -9,12 +10,14 @@
 
 namespace {
 
-// A fresh main block: omain at word 0, writing at word 1.
+// A fresh main block: omain at word 0, writing at word 1. The program's reset gives back the
+// block of the test before.
 Instruction* fresh_main() {
     diagnostics_reset();
     translation_scope = SCOPE_MAIN;
+    program_reset();
     create_main_block();
-    return main_block.start;
+    return program.main_block.start;
 }
 
 void emit_pops(int n) {
@@ -90,7 +93,7 @@ TEST(CodeDeathTest, RestoringPastTheCapacityReportsTheBlockLimit) {
             Instruction* b = fresh_main();
             emit_pops(10);
             save_code(b + 1, 10);
-            emit_point = main_block.start + limits::code_block_words - 5;
+            emit_point = program.main_block.start + limits::code_block_words - 5;
             restore_code(emit_point);
         },
         testing::ExitedWithCode(1), "program limit exceeded: MAIN code size=4096");

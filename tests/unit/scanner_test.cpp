@@ -306,12 +306,12 @@ TEST(Scanner, Numbers) {
     while (next_token() == T_NUMBER) values.push_back(yylval.number);
     finish();
     ASSERT_EQ(values.size(), 5u);
-    EXPECT_EQ(values[0], &shared_zero);
-    EXPECT_EQ(values[1], &shared_one);
-    EXPECT_NE(values[2], &shared_zero);
-    EXPECT_NE(values[2], &shared_one);
-    EXPECT_EQ(values[3], &shared_zero);
-    EXPECT_EQ(values[4], &shared_one);
+    EXPECT_EQ(values[0], &program.shared_zero);
+    EXPECT_EQ(values[1], &program.shared_one);
+    EXPECT_NE(values[2], &program.shared_zero);
+    EXPECT_NE(values[2], &program.shared_one);
+    EXPECT_EQ(values[3], &program.shared_zero);
+    EXPECT_EQ(values[4], &program.shared_one);
 }
 
 TEST(Scanner, NumbersOutOfRangeAreReportedAndUsed) {
@@ -435,9 +435,9 @@ TEST(Scanner, UnbalancedClosers) {
 TEST(Scanner, LongTokensAreKeptWhole) {
     std::string name(5000, 'n');
     std::string body(3000, 's');
-    std::string program = "/" + body + "/ " + name + " \"" + body + "\" " + std::string(2000, '7');
+    std::string source = "/" + body + "/ " + name + " \"" + body + "\" " + std::string(2000, '7');
     reset_context();
-    scanner_start(program.c_str());
+    scanner_start(source.c_str());
     EXPECT_EQ(next_token(), T_REGEX);
     EXPECT_EQ(std::string(token_text), body);
     EXPECT_EQ(next_token(), T_NAME);

@@ -130,7 +130,7 @@ TEST(Symbols, SettlingByUse) {
         {SK_LOCAL_ARRAY, false, SK_LOCAL_ARRAY, "illegal reference to local array v\n"},
     };
     uint8_t kinds[3] = {SK_LOCAL_NONE, SK_LOCAL_NONE, SK_LOCAL_NONE};
-    FunctionInfo f{"f", nullptr, 3, kinds};
+    FunctionInfo f{"f", nullptr, 3, 0, kinds};
     function_being_defined = &f;
     for (const Case& c : cases) {
         diagnostics_reset();
