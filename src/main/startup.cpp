@@ -143,8 +143,8 @@ int vole_main(int argc, char** argv) {
             if (*p == '\'') *p = '"';
         first_operand = i + 1;
     }
-    program_files = startup_state.program_file_list.data();
-    program_file_count = startup_state.program_file_list.size();
+    translation.program_files = startup_state.program_file_list.data();
+    translation.program_file_count = startup_state.program_file_list.size();
     build_argv(argc - first_operand, argv + first_operand);
     scanner_start(program_text);
     translate_and_run();

@@ -37,35 +37,35 @@ static void yyerror(const char* message) { report_syntax_error(message); }
 
 // At the end of each statement the scanner's contexts are cleared.
 static void end_statement() {
-    print_context = false;
-    getline_context = false;
+    translation.print_context = false;
+    translation.getline_context = false;
 }
 
 // After a syntax error: the scanner's contexts start afresh. Returns where the code after the
 // statement in error goes (the statement itself has none that will run).
 static Instruction* recover_statement() {
-    paren_depth = 0;
+    translation.paren_depth = 0;
     end_statement();
     return emit_point;
 }
 
 // print and printf: until the statement ends, ">" and "|" outside parentheses are redirections.
 static BuiltinRoutine open_output(BuiltinRoutine routine) {
-    print_context = true;
+    translation.print_context = true;
     return routine;
 }
 
 // getline: "<" is its redirection until the scanner reads one or the getline ends. Returns where
 // its code starts.
 static Instruction* open_getline() {
-    getline_context = true;
+    translation.getline_context = true;
     return emit_point;
 }
 
 // A getline without "<" ends: "<" is an operator again, and the record (or the target already
 // pushed) is read from the main input.
 static void close_plain_getline(bool into_record) {
-    getline_context = false;
+    translation.getline_context = false;
     if (into_record) gen_record_target();
     gen_getline(InMain);
 }

@@ -27,50 +27,31 @@
 #include "values/state.h"
 #include "values/variables.h"
 
-int last_token = -1;
-const char** program_files = nullptr;
-std::size_t program_file_count = 0;
-unsigned line_number = 1;
-int unexpected_char;
-int brace_depth;
-int paren_depth;
-bool print_context;
-bool getline_context;
-
-namespace {
-
-char no_text[1];
-
-}  // namespace
-
-char* token_text = no_text;
-
 namespace {
 
 // ---- Token text: grows as needed, so a long token is kept whole.
 
-std::size_t text_capacity;  // bytes allocated for token_text (0: the static empty text)
-std::size_t text_length;
-
 void text_reset() {
-    if (text_capacity == 0) {
-        text_capacity = limits::sprintf_buffer;
-        token_text = static_cast<char*>(block_alloc(bytes_to_units(text_capacity)));
+    if (translation.text_capacity == 0) {
+        translation.text_capacity = limits::sprintf_buffer;
+        translation.token_text =
+            static_cast<char*>(block_alloc(bytes_to_units(translation.text_capacity)));
     }
-    text_length = 0;
-    token_text[0] = 0;
+    translation.text_length = 0;
+    translation.token_text[0] = 0;
 }
 
 [[gnu::noinline]] void text_grow() {
-    std::size_t bigger = text_capacity * 2;
-    token_text = static_cast<char*>(block_realloc(token_text, text_capacity, bigger));
-    text_capacity = bigger;
+    std::size_t bigger = translation.text_capacity * 2;
+    translation.token_text = static_cast<char*>(
+        block_realloc(translation.token_text, translation.text_capacity, bigger));
+    translation.text_capacity = bigger;
 }
 
 inline void text_add(int c) {
-    if (text_length + 1 >= text_capacity) text_grow();
-    token_text[text_length++] = static_cast<char>(c);
-    token_text[text_length] = 0;
+    if (translation.text_length + 1 >= translation.text_capacity) text_grow();
+    translation.token_text[translation.text_length++] = static_cast<char>(c);
+    translation.token_text[translation.text_length] = 0;
 }
 
 void text_set(const char* s) {
@@ -85,17 +66,8 @@ void text_set(const char* s) {
 constexpr int embedded_nul = 256;
 constexpr int block_size = limits::program_read_block;
 
-SharedString* program_string;  // a command-line program, with its added line feed
-char* file_buffer;             // block_size bytes, an added line feed and a NUL
-int program_fd = -1;
-bool file_at_end;
-bool file_had_bytes;
-char file_last_byte;
-std::size_t next_file;  // index in program_files of the file to open next
-
-const unsigned char* read_pos;
-const unsigned char* read_end;
-int pushed_back = -1;
+// The program file's buffer: block_size bytes, an added line feed and a NUL.
+constexpr std::size_t file_buffer_units = bytes_to_units(block_size + 2);
 
 inline int class_of(int c) {
     return c >= 0 && c < 256 ? char_class[static_cast<unsigned char>(c)]
@@ -104,74 +76,76 @@ inline int class_of(int c) {
 
 void open_program_file(const char* name) {
     if (std::strcmp(name, "-") == 0) {
-        program_fd = 0;
+        translation.program_fd = 0;
     } else {
-        program_fd = ::open(name, O_RDONLY);
-        if (program_fd < 0) {
+        translation.program_fd = ::open(name, O_RDONLY);
+        if (translation.program_fd < 0) {
             report_message(errno, "cannot open %s", name);
             exit_program(1);
         }
     }
     values_state.diagnostics.program_file_name = name;
-    line_number = 1;
+    translation.line_number = 1;
     values_state.diagnostics.token_line = 1;
-    file_at_end = false;
-    file_had_bytes = false;
-    file_last_byte = 0;
+    translation.file_at_end = false;
+    translation.file_had_bytes = false;
+    translation.file_last_byte = 0;
 }
 
 void close_program_file() {
-    if (program_fd > 0) ::close(program_fd);
-    program_fd = -1;
+    if (translation.program_fd > 0) ::close(translation.program_fd);
+    translation.program_fd = -1;
 }
 
 // Fills the buffer with the next block of the current file. A file whose last line lacks a line
 // feed gets one, also when its size is a multiple of the block size.
 bool fill_block() {
-    std::size_t n = read_fully(program_fd, file_buffer, block_size);
-    if (n < static_cast<std::size_t>(block_size)) file_at_end = true;
+    std::size_t n = read_fully(translation.program_fd, translation.file_buffer, block_size);
+    if (n < static_cast<std::size_t>(block_size)) translation.file_at_end = true;
     if (n > 0) {
-        file_had_bytes = true;
-        file_last_byte = file_buffer[n - 1];
+        translation.file_had_bytes = true;
+        translation.file_last_byte = translation.file_buffer[n - 1];
     }
-    if (file_at_end && file_had_bytes && file_last_byte != '\n') {
-        file_buffer[n++] = '\n';
-        file_last_byte = '\n';
+    if (translation.file_at_end && translation.file_had_bytes &&
+        translation.file_last_byte != '\n') {
+        translation.file_buffer[n++] = '\n';
+        translation.file_last_byte = '\n';
     }
-    file_buffer[n] = 0;
-    read_pos = reinterpret_cast<unsigned char*>(file_buffer);
-    read_end = read_pos + n;
+    translation.file_buffer[n] = 0;
+    translation.read_pos = reinterpret_cast<unsigned char*>(translation.file_buffer);
+    translation.read_end = translation.read_pos + n;
     return n > 0;
 }
 
 [[gnu::noinline]] int read_more() {
-    while (file_buffer) {
-        if (program_fd >= 0 && !file_at_end) {
-            if (fill_block()) return *read_pos++ ? read_pos[-1] : embedded_nul;
+    while (translation.file_buffer) {
+        if (translation.program_fd >= 0 && !translation.file_at_end) {
+            if (fill_block())
+                return *translation.read_pos++ ? translation.read_pos[-1] : embedded_nul;
             continue;
         }
         close_program_file();
-        if (next_file >= program_file_count) break;
-        open_program_file(program_files[next_file++]);
+        if (translation.next_file >= translation.program_file_count) break;
+        open_program_file(translation.program_files[translation.next_file++]);
     }
     return 0;
 }
 
 inline int read_char() {
-    if (pushed_back >= 0) {
-        int c = pushed_back;
-        pushed_back = -1;
+    if (translation.pushed_back >= 0) {
+        int c = translation.pushed_back;
+        translation.pushed_back = -1;
         return c;
     }
-    if (read_pos < read_end) {
-        int c = *read_pos++;
+    if (translation.read_pos < translation.read_end) {
+        int c = *translation.read_pos++;
         return c ? c : embedded_nul;
     }
     return read_more();
 }
 
 inline void unread(int c) {
-    pushed_back = c;
+    translation.pushed_back = c;
 }
 
 void skip_blanks() {
@@ -199,7 +173,7 @@ void skip_semicolon_after_brace() {
 // ---- Tokens.
 
 [[noreturn]] void runaway(const char* what) {
-    report_compile_error("runaway %s%.10s ...", what, token_text);
+    report_compile_error("runaway %s%.10s ...", what, translation.token_text);
     exit_program(1);
 }
 
@@ -213,7 +187,7 @@ int scan_number(int c, double* value) {
             // The character after the "." goes with it, unless it ends the line or the text:
             // the line count and the end stay intact.
             if (d == '\n' || d == 0) unread(d);
-            unexpected_char = '.';
+            translation.unexpected_char = '.';
             yylval.ival = '.';
             return T_UNEXPECTED;
         }
@@ -246,9 +220,10 @@ int scan_number(int c, double* value) {
     unread(c);
     errno = 0;
     char* end;
-    double d = std::strtod(token_text, &end);
+    double d = std::strtod(translation.token_text, &end);
     if (errno == ERANGE)
-        report_compile_error("%s : decimal %sflow", token_text, std::isinf(d) ? "over" : "under");
+        report_compile_error("%s : decimal %sflow", translation.token_text,
+                             std::isinf(d) ? "over" : "under");
     if (*end) return T_BAD_NUMBER;
     *value = d;
     return T_NUMBER;
@@ -281,7 +256,7 @@ int scan_field() {
 bool read_after_backslash(int* d) {
     *d = read_char();
     if (*d == '\n') {
-        ++line_number;
+        ++translation.line_number;
         return false;
     }
     if (*d == 0) {
@@ -307,8 +282,8 @@ int scan_string() {
         }
         text_add(c);
     }
-    if (escaped) process_escapes(token_text);
-    yylval.string = new_string(token_text);
+    if (escaped) process_escapes(translation.token_text);
+    yylval.string = new_string(translation.token_text);
     return T_STRING;
 }
 
@@ -326,7 +301,7 @@ int scan_regex() {
         }
         text_add(c);
     }
-    SharedString* source = new_string(token_text);
+    SharedString* source = new_string(translation.token_text);
     yylval.regex = compile_regex(source);
     string_release(source);
     return T_REGEX;
@@ -339,7 +314,7 @@ int scan_name(int c) {
         c = read_char();
     } while (class_of(c) == CC_LETTER || class_of(c) == CC_DIGIT);
     unread(c);
-    Symbol* s = find_symbol(token_text);
+    Symbol* s = find_symbol(translation.token_text);
     switch (s->kind) {
         case SK_NONE:
             if (c == '(') {
@@ -373,7 +348,7 @@ int scan_name(int c) {
         default: report_internal_error("find returned bad st type");
     }
     yylval.symbol = s;
-    return last_token == T_DOLLAR ? T_DOLLAR_NAME : T_NAME;
+    return translation.last_token == T_DOLLAR ? T_DOLLAR_NAME : T_NAME;
 }
 
 // The character after an operator's first: true (and consumed) when it is `c`.
@@ -399,17 +374,15 @@ bool divides_after(int token) {
     }
 }
 
-bool implicit_semicolon;
-
 int scan() {
     for (;;) {
-        values_state.diagnostics.token_line = line_number;
+        values_state.diagnostics.token_line = translation.line_number;
         int c = read_char();
         switch (class_of(c)) {
             case CC_END: return T_EOF;
             case CC_BLANK: continue;
             case CC_NEWLINE:
-                ++line_number;
+                ++translation.line_number;
                 scanner_skip_layout();
                 return T_NEWLINE;
             case CC_HASH: skip_comment(); continue;
@@ -417,43 +390,44 @@ int scan() {
                 skip_blanks();
                 int d = read_char();
                 if (d == '\n') {
-                    ++line_number;
+                    ++translation.line_number;
                     continue;
                 }
                 if (d == 0) return T_EOF;
                 unread(d);
-                unexpected_char = '\\';
+                translation.unexpected_char = '\\';
                 yylval.ival = '\\';
                 return T_UNEXPECTED;
             }
             case CC_SEMICOLON: scanner_skip_layout(); return T_SEMICOLON;
             case CC_LBRACE:
                 scanner_skip_layout();
-                ++brace_depth;
+                ++translation.brace_depth;
                 return T_LBRACE;
             case CC_RBRACE:
-                if (brace_depth == 0) {
+                if (translation.brace_depth == 0) {
                     report_compile_error("extra '}'");
                     skip_semicolon_after_brace();
                     continue;
                 }
-                if (last_token == T_NEWLINE || last_token == T_SEMICOLON ||
-                    last_token == T_IMPLICIT_SEMI || last_token == T_RBRACE) {
-                    if (--brace_depth == 0) skip_semicolon_after_brace();
+                if (translation.last_token == T_NEWLINE || translation.last_token == T_SEMICOLON ||
+                    translation.last_token == T_IMPLICIT_SEMI ||
+                    translation.last_token == T_RBRACE) {
+                    if (--translation.brace_depth == 0) skip_semicolon_after_brace();
                     scanner_skip_layout();
                     return T_RBRACE;
                 }
                 // A statement ends right before the "}": supply its ";" and read the "}" again.
                 unread(c);
-                implicit_semicolon = true;
+                translation.implicit_semicolon = true;
                 return T_SEMICOLON;
-            case CC_LPAREN: ++paren_depth; return T_LPAREN;
+            case CC_LPAREN: ++translation.paren_depth; return T_LPAREN;
             case CC_RPAREN:
-                if (paren_depth == 0) {
+                if (translation.paren_depth == 0) {
                     report_compile_error("extra ')'");
                     continue;
                 }
-                --paren_depth;
+                --translation.paren_depth;
                 return T_RPAREN;
             case CC_LBRACKET: return T_LBRACKET;
             case CC_RBRACKET: return T_RBRACKET;
@@ -465,8 +439,8 @@ int scan() {
                     scanner_skip_layout();
                     return T_OR;
                 }
-                if (print_context && paren_depth == 0) {
-                    print_context = false;
+                if (translation.print_context && translation.paren_depth == 0) {
+                    translation.print_context = false;
                     text_set("|");
                     yylval.redirection = OutPipe;
                     return T_OUTPUT_REDIR;
@@ -477,7 +451,7 @@ int scan() {
                     scanner_skip_layout();
                     return T_AND;
                 }
-                unexpected_char = '&';
+                translation.unexpected_char = '&';
                 yylval.ival = '&';
                 return T_UNEXPECTED;
             case CC_PLUS:
@@ -498,8 +472,9 @@ int scan() {
             case CC_PERCENT: return next_is('=') ? T_MOD_ASSIGN : T_PERCENT;
             case CC_CARET: return next_is('=') ? T_POW_ASSIGN : T_CARET;
             case CC_SLASH:
-                if (divides_after(last_token)) return next_is('=') ? T_DIV_ASSIGN : T_SLASH;
-                if (last_token == T_INCDEC) {
+                if (divides_after(translation.last_token))
+                    return next_is('=') ? T_DIV_ASSIGN : T_SLASH;
+                if (translation.last_token == T_INCDEC) {
                     // i++ / 2 divides; after ++ or --, "/=" still starts a regular expression.
                     int d = read_char();
                     unread(d);
@@ -520,14 +495,14 @@ int scan() {
                 return T_MATCH_OP;
             case CC_LT:
                 if (next_is('=')) return T_LE;
-                if (getline_context) {
-                    getline_context = false;
+                if (translation.getline_context) {
+                    translation.getline_context = false;
                     return T_INPUT_REDIR;
                 }
                 return T_LT;
             case CC_GT:
-                if (print_context && paren_depth == 0) {
-                    print_context = false;
+                if (translation.print_context && translation.paren_depth == 0) {
+                    translation.print_context = false;
                     if (next_is('>')) {
                         text_set(">>");
                         yylval.redirection = OutAppend;
@@ -549,8 +524,8 @@ int scan() {
             case CC_DOLLAR: return scan_field();
             case CC_LETTER: return scan_name(c);
             default:
-                unexpected_char = c & 0xff;
-                yylval.ival = unexpected_char;
+                translation.unexpected_char = c & 0xff;
+                yylval.ival = translation.unexpected_char;
                 return T_UNEXPECTED;
         }
     }
@@ -563,7 +538,7 @@ void scanner_skip_layout() {
         int c = read_char();
         switch (class_of(c)) {
             case CC_BLANK: continue;
-            case CC_NEWLINE: ++line_number; continue;
+            case CC_NEWLINE: ++translation.line_number; continue;
             case CC_HASH: skip_comment(); continue;
             default: unread(c); return;
         }
@@ -571,25 +546,27 @@ void scanner_skip_layout() {
 }
 
 void scanner_start(const char* text) {
-    last_token = -1;
-    line_number = 1;
-    pushed_back = -1;
+    translation.last_token = -1;
+    translation.line_number = 1;
+    translation.pushed_back = -1;
     if (text) {
         std::size_t len = std::strlen(text);
-        program_string = new_string_of_length(len + 1);
-        char* p = program_string->chars();
+        translation.program_string = new_string_of_length(len + 1);
+        char* p = translation.program_string->chars();
         std::memcpy(p, text, len);
         p[len] = '\n';
-        read_pos = reinterpret_cast<unsigned char*>(p);
-        read_end = read_pos + len + 1;
+        translation.read_pos = reinterpret_cast<unsigned char*>(p);
+        translation.read_end = translation.read_pos + len + 1;
         values_state.diagnostics.program_file_name = nullptr;
     } else {
-        file_buffer = static_cast<char*>(block_alloc(bytes_to_units(block_size + 2)));
-        read_pos = read_end = reinterpret_cast<unsigned char*>(file_buffer);
-        next_file = 0;
-        if (program_file_count > 0) open_program_file(program_files[next_file++]);
+        translation.file_buffer = static_cast<char*>(block_alloc(file_buffer_units));
+        translation.read_pos = translation.read_end =
+            reinterpret_cast<unsigned char*>(translation.file_buffer);
+        translation.next_file = 0;
+        if (translation.program_file_count > 0)
+            open_program_file(translation.program_files[translation.next_file++]);
     }
-    values_state.diagnostics.token_line = line_number;
+    values_state.diagnostics.token_line = translation.line_number;
     scanner_skip_layout();
     int c = read_char();
     if (c == 0) {
@@ -600,23 +577,42 @@ void scanner_start(const char* text) {
 }
 
 int next_token() {
-    implicit_semicolon = false;
+    translation.implicit_semicolon = false;
     int token = scan();
-    last_token = implicit_semicolon ? T_IMPLICIT_SEMI : token;
+    translation.last_token = translation.implicit_semicolon ? T_IMPLICIT_SEMI : token;
     return token;
 }
 
-void scanner_close() {
-    if (program_string) {
-        string_release(program_string);
-        program_string = nullptr;
+namespace {
+
+// The program text of the translation just ended.
+void release_program_text() {
+    if (translation.program_string) {
+        string_release(translation.program_string);
+        translation.program_string = nullptr;
     }
-    if (file_buffer) {
-        block_free(file_buffer, bytes_to_units(block_size + 2));
-        file_buffer = nullptr;
+    if (translation.file_buffer) {
+        block_free(translation.file_buffer, file_buffer_units);
+        translation.file_buffer = nullptr;
     }
     close_program_file();
-    read_pos = read_end = nullptr;
-    pushed_back = -1;
+    translation.read_pos = translation.read_end = nullptr;
+    translation.pushed_back = -1;
+}
+
+}  // namespace
+
+void scanner_close() {
+    release_program_text();
     set_run_blanks();
+}
+
+void scanner_release() {
+    release_program_text();
+    if (translation.text_capacity) {
+        block_free(translation.token_text, bytes_to_units(translation.text_capacity));
+        translation.token_text = nullptr;
+        translation.text_capacity = 0;
+        translation.text_length = 0;
+    }
 }

@@ -11,30 +11,12 @@
 
 #include <cstddef>
 
+#include "translate/translation.h"
 #include "values/diagnostics.h"
 
-// The token returned last (-1 at start). After an implicit ";" before a "}" it holds
-// T_IMPLICIT_SEMI although T_SEMICOLON was returned.
-extern int last_token;
-// The line being read; values_state.diagnostics.token_line (values/state.h) is
-// its value when the current token began.
-extern unsigned line_number;
-// The text of the last name, number, string or regular expression, or of the operators "++",
-// "--", "~", "!~" and the redirections ">", ">>", "|". NUL-terminated; grows as needed.
-extern char* token_text;
-// The character of the last T_UNEXPECTED token (0 to 255).
-extern int unexpected_char;
-// Open "{" and "(" (never negative). Cleared after a missing ")" or "}" has been reported.
-extern int brace_depth;
-extern int paren_depth;
-// Set by the parser after print/printf and getline; cleared by the scanner when it uses them
-// and by the parser at the end of each statement.
-extern bool print_context;
-extern bool getline_context;
-
-// Program files named by -f, in order; empty for a command-line program.
-extern const char** program_files;
-extern std::size_t program_file_count;
+// The scanner's state is its part of the translation (translation.h): the parser reads
+// last_token, token_text, unexpected_char and the depths for its error messages, sets and
+// clears print_context and getline_context, and start-up names the program files.
 
 // Starts on the command-line program `text`, or, when `text` is null, on the program files. An
 // empty program reports "no program" and ends the run.
@@ -50,3 +32,7 @@ void scanner_skip_layout();
 
 // After translation: releases the program text and sets the blanks for the run.
 void scanner_close();
+
+// Gives back the program text, closes the program file and frees the token text, leaving the
+// scanner's part of the translation as at start-up (translation_reset).
+void scanner_release();

@@ -57,7 +57,7 @@ const char* token_display(int token) {
         case T_BUILTIN:
         case T_OUTPUT_REDIR:
         case T_INCDEC:
-        case T_MATCH_OP: return token_text;
+        case T_MATCH_OP: return translation.token_text;
         default: return keyword_text(token);
     }
 }
@@ -70,14 +70,16 @@ void report_missing(char what, const char* near) {
 }  // namespace
 
 void report_syntax_error(const char*) {
-    const int token = last_token;
+    const int token = translation.last_token;
     if (const char* text = token_display(token)) {
-        if (paren_depth != 0 && (token == T_EOF || token == T_NEWLINE || token == T_SEMICOLON ||
-                                 token == T_RBRACE || token == T_IMPLICIT_SEMI)) {
-            paren_depth = 0;
+        if (translation.paren_depth != 0 &&
+            (token == T_EOF || token == T_NEWLINE || token == T_SEMICOLON || token == T_RBRACE ||
+             token == T_IMPLICIT_SEMI)) {
+            translation.paren_depth = 0;
             report_missing(')', text);
-        } else if (brace_depth != 0 && (token == T_EOF || token == T_BEGIN || token == T_END)) {
-            brace_depth = 0;
+        } else if (translation.brace_depth != 0 &&
+                   (token == T_EOF || token == T_BEGIN || token == T_END)) {
+            translation.brace_depth = 0;
             report_missing('}', text);
         } else {
             report_compile_error("syntax error at or near %s", text);
@@ -86,17 +88,19 @@ void report_syntax_error(const char*) {
     }
     switch (token) {
         case T_UNEXPECTED:
-            if (unexpected_char > 32)
+            if (translation.unexpected_char > 32)
                 report_compile_error_at(ErrorPlace::BareLine, values_state.diagnostics.token_line,
-                                        "unexpected character '%c'", unexpected_char);
+                                        "unexpected character '%c'", translation.unexpected_char);
             else
                 report_compile_error_at(ErrorPlace::BareLine, values_state.diagnostics.token_line,
-                                        "unexpected character 0x%02x", unexpected_char);
+                                        "unexpected character 0x%02x", translation.unexpected_char);
             break;
         case T_BAD_NUMBER:
-            report_compile_error("syntax error in decimal constant %s", token_text);
+            report_compile_error("syntax error in decimal constant %s", translation.token_text);
             break;
-        case T_REGEX: report_compile_error("syntax error at or near /%s/", token_text); break;
+        case T_REGEX:
+            report_compile_error("syntax error at or near /%s/", translation.token_text);
+            break;
         default: report_compile_error("syntax error"); break;
     }
 }

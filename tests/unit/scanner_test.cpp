@@ -37,7 +37,7 @@ void predefine_names() {
 const char* fixed_text(int t) {
     switch (t) {
         case T_NEWLINE: return "NL";
-        case T_SEMICOLON: return last_token == T_IMPLICIT_SEMI ? "(;)" : ";";
+        case T_SEMICOLON: return translation.last_token == T_IMPLICIT_SEMI ? "(;)" : ";";
         case T_LBRACE: return "{";
         case T_RBRACE: return "}";
         case T_LBRACKET: return "[";
@@ -94,12 +94,12 @@ std::string render(int t) {
         case T_BUILTIN: return std::string("BUILTIN(") + yylval.builtin->name + ")";
         case T_NUMBER: std::snprintf(buf, sizeof buf, "NUM(%g)", *yylval.number); return buf;
         case T_STRING: return "STR(" + std::string(yylval.string->chars()) + ")";
-        case T_REGEX: return "RE(" + std::string(token_text) + ")";
+        case T_REGEX: return "RE(" + std::string(translation.token_text) + ")";
         case T_FIELD: return "FIELD(" + field_text(yylval.cell) + ")";
         case T_OUTPUT_REDIR: return "REDIR(" + std::to_string(yylval.redirection) + ")";
         case T_INCDEC: return std::string("INCDEC(") + static_cast<char>(yylval.ival) + ")";
         case T_MATCH_OP: return "MATCH(" + std::to_string(yylval.ival) + ")";
-        case T_BAD_NUMBER: return "BAD(" + std::string(token_text) + ")";
+        case T_BAD_NUMBER: return "BAD(" + std::string(translation.token_text) + ")";
         case T_UNEXPECTED:
             std::snprintf(buf, sizeof buf, "UNEXPECTED(%02x)", static_cast<unsigned>(yylval.ival));
             return buf;
@@ -110,8 +110,8 @@ std::string render(int t) {
 void reset_context() {
     predefine_names();
     blanks_for_translation();
-    brace_depth = paren_depth = 0;
-    print_context = getline_context = false;
+    translation.brace_depth = translation.paren_depth = 0;
+    translation.print_context = translation.getline_context = false;
     diagnostics_reset();
 }
 
@@ -122,9 +122,10 @@ std::string scan_tokens() {
     for (int t; (t = next_token()) != T_EOF;) {
         if (!out.empty()) out += ' ';
         out += render(t);
-        if (t == T_PRINT || t == T_PRINTF) print_context = true;
-        if (t == T_GETLINE) getline_context = true;
-        if (t == T_SEMICOLON || t == T_NEWLINE) print_context = getline_context = false;
+        if (t == T_PRINT || t == T_PRINTF) translation.print_context = true;
+        if (t == T_GETLINE) translation.getline_context = true;
+        if (t == T_SEMICOLON || t == T_NEWLINE)
+            translation.print_context = translation.getline_context = false;
     }
     return out;
 }
@@ -181,8 +182,8 @@ struct TempFiles {
     void use() {
         names.clear();
         for (const auto& p : paths) names.push_back(p.c_str());
-        program_files = names.data();
-        program_file_count = names.size();
+        translation.program_files = names.data();
+        translation.program_file_count = names.size();
     }
 };
 
@@ -265,9 +266,9 @@ TEST(Scanner, RedirectionsDependOnContext) {
     reset_context();
     scanner_start("print >> a");
     next_token();
-    print_context = true;
+    translation.print_context = true;
     EXPECT_EQ(next_token(), T_OUTPUT_REDIR);
-    EXPECT_STREQ(token_text, ">>");
+    EXPECT_STREQ(translation.token_text, ">>");
     finish();
 }
 
@@ -421,15 +422,15 @@ TEST(Scanner, LineNumbers) {
     // a NL "st" b c NL /re/ d NL
     const std::vector<unsigned> want = {1, 1, 3, 4, 5, 5, 6, 7, 7};
     EXPECT_EQ(lines, want);
-    EXPECT_EQ(line_number, 8u);
+    EXPECT_EQ(translation.line_number, 8u);
 }
 
 TEST(Scanner, UnbalancedClosers) {
     EXPECT_EQ(scan_with_errors(") a"), "NAME(a) NL | vole: line 1: extra ')'\n");
     EXPECT_EQ(scan_with_errors("} ; a"), "NAME(a) NL | vole: line 1: extra '}'\n");
     EXPECT_EQ(scan_with_errors("(a))"), "( NAME(a) ) NL | vole: line 1: extra ')'\n");
-    EXPECT_EQ(brace_depth, 0);
-    EXPECT_EQ(paren_depth, 0);
+    EXPECT_EQ(translation.brace_depth, 0);
+    EXPECT_EQ(translation.paren_depth, 0);
 }
 
 TEST(Scanner, LongTokensAreKeptWhole) {
@@ -439,7 +440,7 @@ TEST(Scanner, LongTokensAreKeptWhole) {
     reset_context();
     scanner_start(source.c_str());
     EXPECT_EQ(next_token(), T_REGEX);
-    EXPECT_EQ(std::string(token_text), body);
+    EXPECT_EQ(std::string(translation.token_text), body);
     EXPECT_EQ(next_token(), T_NAME);
     EXPECT_EQ(std::string(yylval.symbol->name), name);
     EXPECT_EQ(next_token(), T_STRING);
@@ -468,7 +469,7 @@ TEST(Scanner, ProgramFilesInOrder) {
     const std::vector<std::string> want = {"NAME(a)@one.awk:1", "NL@two.awk:1", "NAME(b)@two.awk:3",
                                            "NAME(c)@two.awk:3", "NL@two.awk:3"};
     EXPECT_EQ(seen, want);
-    program_file_count = 0;
+    translation.program_file_count = 0;
 }
 
 TEST(Scanner, ProgramFileBlocks) {
@@ -486,7 +487,7 @@ TEST(Scanner, ProgramFileBlocks) {
     scanner_start(nullptr);
     EXPECT_EQ(scan_tokens(), "NAME(abcdef) NL NAME(y) NL");
     finish();
-    program_file_count = 0;
+    translation.program_file_count = 0;
 }
 
 TEST(Scanner, NulByteInAProgramFileIsUnexpected) {
@@ -497,7 +498,7 @@ TEST(Scanner, NulByteInAProgramFileIsUnexpected) {
     scanner_start(nullptr);
     EXPECT_EQ(scan_tokens(), "NAME(a) UNEXPECTED(00) NAME(b) NL");
     finish();
-    program_file_count = 0;
+    translation.program_file_count = 0;
 }
 
 TEST(Scanner, CharacterClassesForRunTime) {
@@ -543,9 +544,9 @@ TEST(ScannerDeath, NoProgram) {
 TEST(ScannerDeath, ProgramFileThatCannotBeOpened) {
     reset_context();
     static const char* missing[] = {"/nonexistent/vole/prog.awk"};
-    program_files = missing;
-    program_file_count = 1;
+    translation.program_files = missing;
+    translation.program_file_count = 1;
     EXPECT_EXIT(scanner_start(nullptr), testing::ExitedWithCode(1),
                 "^vole: cannot open /nonexistent/vole/prog.awk \\(No such file or directory\\)\n$");
-    program_file_count = 0;
+    translation.program_file_count = 0;
 }

@@ -1,0 +1,63 @@
+// The translator's state: everything translating a program changes, in one object.
+//
+// The scanner, the code emission and the checking of user-function calls each keep their
+// working state here, in a part of their own that only their file writes (scanner.cpp, code.cpp,
+// functions.cpp; the parser steers the scanner's contexts and reads the emission point). The
+// member initializers are the start-up state, which translation_reset (parse.h) restores after
+// giving back what the state holds, so that another program can be translated in the same
+// process. What translation makes (the code blocks and functions of execute/program.h, the
+// names of values/symbol_table.h) is not held here and outlives the reset.
+// Covered by tests/unit/translation_test.cpp.
+#pragma once
+
+#include <cstddef>
+
+struct SharedString;
+
+struct Translation {
+    // ---- The scanner (scanner.cpp); see scanner.h for the parts the parser uses.
+
+    // The token returned last (-1 at start). After an implicit ";" before a "}" it holds
+    // T_IMPLICIT_SEMI although T_SEMICOLON was returned.
+    int last_token = -1;
+    // Set while the token being read is the ";" supplied before a "}".
+    bool implicit_semicolon = false;
+    // The line being read; values_state.diagnostics.token_line (values/state.h) is its value
+    // when the current token began.
+    unsigned line_number = 1;
+    // The text of the last name, number, string or regular expression, or of the operators
+    // "++", "--", "~", "!~" and the redirections ">", ">>", "|". NUL-terminated; grows as
+    // needed. Null until the first token with a text.
+    char* token_text = nullptr;
+    std::size_t text_capacity = 0;  // bytes allocated for token_text
+    std::size_t text_length = 0;
+    // The character of the last T_UNEXPECTED token (0 to 255).
+    int unexpected_char = 0;
+    // Open "{" and "(" (never negative). Cleared after a missing ")" or "}" has been reported.
+    int brace_depth = 0;
+    int paren_depth = 0;
+    // Set by the parser after print/printf and getline; cleared by the scanner when it uses
+    // them and by the parser at the end of each statement.
+    bool print_context = false;
+    bool getline_context = false;
+
+    // Program files named by -f, in order (empty for a command-line program), and the index of
+    // the one to open next.
+    const char** program_files = nullptr;
+    std::size_t program_file_count = 0;
+    std::size_t next_file = 0;
+    // The text being read: a command-line program (with its added line feed), or the block
+    // buffer of the program file open on program_fd.
+    SharedString* program_string = nullptr;
+    char* file_buffer = nullptr;
+    int program_fd = -1;
+    bool file_at_end = false;
+    bool file_had_bytes = false;
+    char file_last_byte = 0;
+    const unsigned char* read_pos = nullptr;
+    const unsigned char* read_end = nullptr;
+    int pushed_back = -1;  // a character given back, or -1
+};
+
+// The one translation.
+extern Translation& translation;
