@@ -21,12 +21,6 @@
 #include "values/memory.h"
 #include "values/state.h"
 
-Instruction* emit_point;
-Instruction* emit_end;
-Instruction* saved_main_point;
-TranslationScope translation_scope = SCOPE_MAIN;
-FunctionInfo* function_being_defined;
-
 namespace {
 
 constexpr std::size_t block_words = limits::code_block_words;
@@ -43,7 +37,7 @@ Instruction* resize_words(Instruction* code, std::size_t old_words, std::size_t 
 
 // The block that receives code outside functions, by scope.
 CodeBlock* section_block() {
-    switch (translation_scope) {
+    switch (translation.scope) {
         case SCOPE_BEGIN: return &program.begin_block;
         case SCOPE_END: return &program.end_block;
         default: return &program.main_block;
@@ -55,28 +49,6 @@ const char* block_limit_name(const CodeBlock* block) {
     if (block == &program.end_block) return "END code";
     return "MAIN code";
 }
-
-// The unresolved forward jumps: addresses of their operand words, the most recent on top.
-// One last-in-first-out stack serves every construct because constructs nest: a construct
-// resolves its forward jumps before it ends, the last written first (close_else: the jmp over
-// the else-branch, then the jz before the then-branch), and a construct nested inside it has
-// resolved all of its own by then, so resolve_jump always finds the construct's own jump on top.
-// Backward jumps (a loop's jump to its body) are never pushed. After a compile error nothing is
-// pushed or popped, and the stack need not balance.
-std::vector<Instruction*> jump_stack;
-
-// Per loop a marker (null operand) followed by its break and continue jumps.
-struct LoopExit {
-    Instruction* operand;  // null for the marker
-    LoopExitKind kind;
-};
-std::vector<LoopExit> loop_exit_stack;
-
-// Pieces of code waiting to be put back at a later place. Never destroyed: after a compile
-// error the pieces saved before it are not put back, and until the run ends they hold the
-// references of the constants in them.
-std::vector<std::vector<Instruction>>& moved_code_stack =
-    *new std::vector<std::vector<Instruction>>;
 
 bool translation_failed() {
     return values_state.diagnostics.compile_error_count != 0;
@@ -111,7 +83,7 @@ void verify_stack_depth(const Instruction* code, std::size_t words, const char* 
 }  // namespace
 
 void code_block_full() {
-    if (translation_scope == SCOPE_FUNCTION)
+    if (translation.scope == SCOPE_FUNCTION)
         report_limit_exceeded("function code size", limits::code_block_words);
     report_limit_exceeded(block_limit_name(section_block()), limits::code_block_words);
 }
@@ -121,16 +93,16 @@ void create_main_block() {
     program.main_block.start = allocate_words(block_words);
     program.main_block.capacity = block_words;
     program.main_block.position = program.main_block.start;
-    emit_point = program.main_block.start;
-    emit_end = program.main_block.start + block_words;
-    translation_scope = SCOPE_MAIN;
+    translation.emit_point = program.main_block.start;
+    translation.emit_end = program.main_block.start + block_words;
+    translation.scope = SCOPE_MAIN;
     emit_op(OP_omain);
 }
 
 void open_section(TranslationScope scope) {
-    translation_scope = scope;
+    translation.scope = scope;
     CodeBlock* block = section_block();
-    saved_main_point = emit_point;
+    translation.saved_main_point = translation.emit_point;
     if (block->start) {
         std::size_t used = to_size(block->position - block->start);
         block->start = resize_words(block->start, block->capacity, block_words);
@@ -140,16 +112,16 @@ void open_section(TranslationScope scope) {
         block->position = block->start;
     }
     block->capacity = block_words;
-    emit_point = block->position;
-    emit_end = block->start + block_words;
+    translation.emit_point = block->position;
+    translation.emit_end = block->start + block_words;
 }
 
 void close_section() {
     CodeBlock* block = section_block();
-    translation_scope = SCOPE_MAIN;
-    std::size_t used = to_size(emit_point - block->start);
-    emit_point = saved_main_point;
-    emit_end = program.main_block.start + program.main_block.capacity;
+    translation.scope = SCOPE_MAIN;
+    std::size_t used = to_size(translation.emit_point - block->start);
+    translation.emit_point = translation.saved_main_point;
+    translation.emit_end = program.main_block.start + program.main_block.capacity;
     if (used > block_words) report_limit_exceeded(block_limit_name(block), block_words);
     // Exactly room for the two words finish_blocks appends.
     block->start = resize_words(block->start, block->capacity, used + 2);
@@ -158,41 +130,41 @@ void close_section() {
 }
 
 void open_function_code(FunctionInfo* function) {
-    saved_main_point = emit_point;
+    translation.saved_main_point = translation.emit_point;
     function->code = allocate_words(block_words);
-    emit_point = function->code;
-    emit_end = function->code + block_words;
+    translation.emit_point = function->code;
+    translation.emit_end = function->code + block_words;
 }
 
 // function NAME ( parameters ) block  =>  [body] {ret0}, and {halt} after it when listing
 void close_function_code(FunctionInfo* function, Instruction* point) {
-    emit_point = point;
+    translation.emit_point = point;
     emit_op(OP_ret0);
     if (execute_state.dump_requested) emit_op(OP_halt);
-    std::size_t used = to_size(emit_point - function->code);
+    std::size_t used = to_size(translation.emit_point - function->code);
     if (used > block_words - 1) report_limit_exceeded("function code size", block_words);
     verify_stack_depth(function->code, used, "function", function->name);
     function->code = resize_words(function->code, block_words, used);
     function->code_words = static_cast<uint32_t>(used);
     if (execute_state.dump_requested) push_listed_function(function);
-    emit_point = saved_main_point;
-    emit_end = program.main_block.start + program.main_block.capacity;
+    translation.emit_point = translation.saved_main_point;
+    translation.emit_end = program.main_block.start + program.main_block.capacity;
 }
 
 void abandon_function_code() {
     // The body is never run (an error has been counted); its buffer stays as it is.
-    emit_point = saved_main_point;
-    emit_end = program.main_block.start + program.main_block.capacity;
+    translation.emit_point = translation.saved_main_point;
+    translation.emit_end = program.main_block.start + program.main_block.capacity;
 }
 
 Instruction* active_block_start() {
-    if (translation_scope == SCOPE_FUNCTION && function_being_defined)
-        return function_being_defined->code;
+    if (translation.scope == SCOPE_FUNCTION && translation.function_being_defined)
+        return translation.function_being_defined->code;
     return section_block()->start;
 }
 
 int emit_offset() {
-    return static_cast<int>(emit_point - active_block_start());
+    return static_cast<int>(translation.emit_point - active_block_start());
 }
 
 // {op d}: d leads to `target`, or is written when resolve_jump pops this jump
@@ -200,41 +172,41 @@ void emit_jump(Opcode op, Instruction* target) {
     if (translation_failed()) return;
     emit_op(op);
     if (target) {
-        emit_int(target - emit_point);
+        emit_int(target - translation.emit_point);
     } else {
-        jump_stack.push_back(emit_point);
+        translation.jump_stack.push_back(translation.emit_point);
         emit_int(0);
     }
 }
 
 void resolve_jump(Instruction* target) {
-    if (translation_failed() || jump_stack.empty()) return;
-    Instruction* operand = jump_stack.back();
-    jump_stack.pop_back();
+    if (translation_failed() || translation.jump_stack.empty()) return;
+    Instruction* operand = translation.jump_stack.back();
+    translation.jump_stack.pop_back();
     set_jump(operand, target);
 }
 
 void loop_open() {
     if (translation_failed()) return;
-    loop_exit_stack.push_back({nullptr, EXIT_BREAK});
+    translation.loop_exit_stack.push_back({nullptr, EXIT_BREAK});
 }
 
 void loop_add_exit(LoopExitKind kind) {
     if (translation_failed()) return;
-    if (loop_exit_stack.empty()) {
+    if (translation.loop_exit_stack.empty()) {
         report_compile_error("%s statement outside of loop",
                              kind == EXIT_BREAK ? "break" : "continue");
         return;
     }
     // The operand word of the jmp the caller writes next.
-    loop_exit_stack.push_back({emit_point + 1, kind});
+    translation.loop_exit_stack.push_back({translation.emit_point + 1, kind});
 }
 
 void loop_close(Instruction* break_target, Instruction* continue_target) {
     if (translation_failed()) return;
-    while (!loop_exit_stack.empty()) {
-        LoopExit exit = loop_exit_stack.back();
-        loop_exit_stack.pop_back();
+    while (!translation.loop_exit_stack.empty()) {
+        LoopExit exit = translation.loop_exit_stack.back();
+        translation.loop_exit_stack.pop_back();
         if (!exit.operand) return;
         set_jump(exit.operand, exit.kind == EXIT_BREAK ? break_target : continue_target);
     }
@@ -242,21 +214,21 @@ void loop_close(Instruction* break_target, Instruction* continue_target) {
 
 bool save_code(Instruction* start, int count) {
     if (translation_failed() || count < 0) return false;
-    moved_code_stack.emplace_back(start, start + count);
+    translation.moved_code_stack.emplace_back(start, start + count);
     pending_code_saved(static_cast<int>(start - active_block_start()), count,
-                       static_cast<int>(moved_code_stack.size()));
+                       static_cast<int>(translation.moved_code_stack.size()));
     return true;
 }
 
 int restore_code(Instruction* at) {
-    if (translation_failed() || moved_code_stack.empty()) return 0;
-    std::vector<Instruction>& piece = moved_code_stack.back();
+    if (translation_failed() || translation.moved_code_stack.empty()) return 0;
+    std::vector<Instruction>& piece = translation.moved_code_stack.back();
     int count = static_cast<int>(piece.size());
-    if (emit_end - at < count) code_block_full();
+    if (translation.emit_end - at < count) code_block_full();
     if (count) std::memcpy(at, piece.data(), to_size(count) * sizeof(Instruction));
-    pending_code_restored(static_cast<int>(moved_code_stack.size()),
+    pending_code_restored(static_cast<int>(translation.moved_code_stack.size()),
                           static_cast<int>(at - active_block_start()));
-    moved_code_stack.pop_back();
+    translation.moved_code_stack.pop_back();
     return count;
 }
 
@@ -272,14 +244,14 @@ void finish_blocks() {
         p[1].op = OP_halt;
         program.end_block.position = p + 2;
     }
-    std::size_t main_used = to_size(emit_point - program.main_block.start);
+    std::size_t main_used = to_size(translation.emit_point - program.main_block.start);
     if (!program.end_block.start && main_used == 1) {
         block_free(program.main_block.start,
                    bytes_to_units(program.main_block.capacity * sizeof(Instruction)));
         program.main_block = CodeBlock{};
     } else {
         if (main_used + 2 > block_words) report_limit_exceeded("MAIN code", block_words);
-        Instruction* p = emit_point;
+        Instruction* p = translation.emit_point;
         p[0].op = values_state.diagnostics.record_counters_used ? OP_ol_gl_nr : OP_ol_gl;
         p[1].op = OP_halt;
         std::size_t words = main_used + 2;
@@ -289,8 +261,8 @@ void finish_blocks() {
         program.main_block.position = program.main_block.start + words;
         program.main_loop_read = program.main_block.start + main_used;
     }
-    emit_point = nullptr;
-    emit_end = nullptr;
+    translation.emit_point = nullptr;
+    translation.emit_end = nullptr;
     if (program.begin_block.start) {
         Instruction* p = program.begin_block.position;
         p[0].op = program.main_block.start ? OP_jmain : OP_exit0;

@@ -12,39 +12,29 @@
 
 #include "execute/instruction.h"
 #include "execute/program.h"
+#include "translate/translation.h"
 
-// Where translation currently writes. Only the emit routines below advance it directly; the
-// code-shape routines may set it back to overwrite code they have just moved away.
-extern Instruction* emit_point;
-extern Instruction* saved_main_point;
-
-enum TranslationScope : uint8_t { SCOPE_MAIN, SCOPE_BEGIN, SCOPE_END, SCOPE_FUNCTION };
-extern TranslationScope translation_scope;
-
-// The function whose body is being translated, or null.
-extern FunctionInfo* function_being_defined;
+// The emission point, the scope and the stacks are code emission's part of the translation
+// (translation.h); the code-shape routines and the parser read and set emit_point.
 
 // Reports the size limit of the active block; called when a word would not fit.
 [[noreturn]] void code_block_full();
 
-// The end of the active block's capacity: emit_point never passes it.
-extern Instruction* emit_end;
-
 inline void emit_op(Opcode op) {
-    if (emit_point == emit_end) code_block_full();
-    (emit_point++)->op = op;
+    if (translation.emit_point == translation.emit_end) code_block_full();
+    (translation.emit_point++)->op = op;
 }
 inline void emit_int(intptr_t value) {
-    if (emit_point == emit_end) code_block_full();
-    (emit_point++)->ival = value;
+    if (translation.emit_point == translation.emit_end) code_block_full();
+    (translation.emit_point++)->ival = value;
 }
 inline void emit_ptr(void* ptr) {
-    if (emit_point == emit_end) code_block_full();
-    (emit_point++)->ptr = ptr;
+    if (translation.emit_point == translation.emit_end) code_block_full();
+    (translation.emit_point++)->ptr = ptr;
 }
 inline void emit_routine(BuiltinRoutine routine) {
-    if (emit_point == emit_end) code_block_full();
-    (emit_point++)->routine = routine;
+    if (translation.emit_point == translation.emit_end) code_block_full();
+    (translation.emit_point++)->routine = routine;
 }
 // An opcode and its one operand word.
 inline void emit_op_ptr(Opcode op, void* ptr) {
@@ -73,7 +63,7 @@ void close_function_code(FunctionInfo* function, Instruction* point);
 // Leaves a function body that a syntax error cut short: writing returns to the main block.
 void abandon_function_code();
 
-// The start of the block being written (by translation_scope).
+// The start of the block being written (by the translation's scope).
 Instruction* active_block_start();
 // Distance in words from the start of the active block to emit_point.
 int emit_offset();
@@ -88,7 +78,6 @@ inline void set_jump(Instruction* operand, Instruction* target) {
     operand->ival = target - operand;
 }
 
-enum LoopExitKind : uint8_t { EXIT_BREAK, EXIT_CONTINUE };
 void loop_open();
 // Records a break or continue at the jmp the caller writes next (reports it when no loop
 // encloses it).

@@ -57,7 +57,7 @@ Cell* new_constant_cell(uint16_t kind) {
 
 // True when the code from `start` is exactly one opcode and its operand, the last two words.
 bool is_single(const Instruction* start, Opcode op) {
-    return emit_point - start == 2 && start->op == op;
+    return translation.emit_point - start == 2 && start->op == op;
 }
 
 // A regular expression or a string constant as the pattern of match, sub and gsub, or as the
@@ -82,12 +82,13 @@ void rewrite_constant_pattern(Instruction* start, void (*convert)(Cell*)) {
 LoopHead move_condition(Instruction* condition) {
     if (is_single(condition, OP_pushd) && *condition[1].dbl != 0) {
         release_number(condition[1].dbl);
-        emit_point = condition;
+        translation.emit_point = condition;
         return {condition, nullptr};
     }
-    if (save_code(condition, static_cast<int>(emit_point - condition))) emit_point = condition;
+    if (save_code(condition, static_cast<int>(translation.emit_point - condition)))
+        translation.emit_point = condition;
     emit_op(OP_jmp);
-    Instruction* jump = emit_point;
+    Instruction* jump = translation.emit_point;
     emit_int(0);
     return {condition, jump};
 }
@@ -99,9 +100,9 @@ Instruction* body_after(LoopHead head) {
 // Puts a moved condition back after the body: the initial jmp leads to it, and a true
 // condition jumps back to the body.
 void restore_condition(LoopHead head, Instruction* body, Instruction** condition_at) {
-    set_jump(head.jump, emit_point);
-    *condition_at = emit_point;
-    emit_point += restore_code(emit_point);
+    set_jump(head.jump, translation.emit_point);
+    *condition_at = translation.emit_point;
+    translation.emit_point += restore_code(translation.emit_point);
     emit_jump(OP_jnz, body);
 }
 
@@ -109,13 +110,13 @@ void restore_condition(LoopHead head, Instruction* body, Instruction** condition
 // where the else-branch starts, once its operand is resolved.
 Instruction* jump_over_else() {
     emit_jump(OP_jmp);
-    return emit_point;
+    return translation.emit_point;
 }
 
 // Ends an else-branch: the jmp over it lands here, and the false test of the condition lands
 // at `else_start`.
 void close_else(Instruction* else_start) {
-    resolve_jump(emit_point);
+    resolve_jump(translation.emit_point);
     resolve_jump(else_start);
 }
 
@@ -125,14 +126,14 @@ void close_else(Instruction* else_start) {
 
 // operand: NUMBER  =>  pushd d
 Instruction* gen_number(double* number) {
-    Instruction* start = emit_point;
+    Instruction* start = translation.emit_point;
     emit_op_ptr(OP_pushd, number);
     return start;
 }
 
 // operand: STRING  =>  pushs s
 Instruction* gen_string(SharedString* string) {
-    Instruction* start = emit_point;
+    Instruction* start = translation.emit_point;
     emit_op_ptr(OP_pushs, string);
     return start;
 }
@@ -140,21 +141,21 @@ Instruction* gen_string(SharedString* string) {
 // operand: REGEX  =>  match0 re   (a regular expression alone matches $0; gen_match and the
 // pattern arguments rewrite it where it stands for the expression itself)
 Instruction* gen_regex(ReMachine* regex) {
-    Instruction* start = emit_point;
+    Instruction* start = translation.emit_point;
     emit_op_ptr(OP_match0, regex);
     return start;
 }
 
 // operand: NAME  =>  pushi v | l_pushi slot
 Instruction* gen_name_value(Symbol* name) {
-    Instruction* start = emit_point;
+    Instruction* start = translation.emit_point;
     emit_variable(name, OP_pushi, OP_l_pushi);
     return start;
 }
 
 // scalar_target: NAME  =>  pusha v | l_pusha slot
 Instruction* gen_name_target(Symbol* name) {
-    Instruction* start = emit_point;
+    Instruction* start = translation.emit_point;
     emit_variable(name, OP_pusha, OP_l_pusha);
     return start;
 }
@@ -173,14 +174,14 @@ void gen_element_target(Symbol* array, int count) {
 
 // field_target: FIELD ($ and a constant, or NF, RS, FS, CONVFMT, OFMT)  =>  f_pusha cell
 Instruction* gen_field(Cell* cell) {
-    Instruction* start = emit_point;
+    Instruction* start = translation.emit_point;
     emit_op_ptr(OP_f_pusha, cell);
     return start;
 }
 
 // field_target: $ NAME  =>  pushi v | l_pushi slot; fe_pusha
 Instruction* gen_dollar_name(Symbol* name) {
-    Instruction* start = emit_point;
+    Instruction* start = translation.emit_point;
     emit_variable(name, OP_pushi, OP_l_pushi);
     emit_op(OP_fe_pusha);
     return start;
@@ -202,17 +203,17 @@ void gen_dollar() {
 //   f_pusha $k -> f_pushi $k k          f_pusha $0, RS, FS, CONVFMT, OFMT -> pushi
 // A field cell is never at address 0, so a last word equal to fe_pusha is that opcode.
 void gen_field_value() {
-    Instruction* last = emit_point - 1;
+    Instruction* last = translation.emit_point - 1;
     if (last->op == OP_fe_pusha) {
         last->op = OP_fe_pushi;
         return;
     }
-    Instruction* op = emit_point - 2;
+    Instruction* op = translation.emit_point - 2;
     if (op->op != OP_f_pusha) return;  // only after an error: the code is never run
     Cell* cell = last->cell;
     if (cell == nf_cell) {
         op->op = OP_nf_pushi;
-        emit_point = last;
+        translation.emit_point = last;
     } else if (cell == record_cell || cell == rs_cell || cell == fs_cell || cell == ofmt_cell ||
                cell == convfmt_field_cell) {
         op->op = OP_pushi;
@@ -241,7 +242,7 @@ void gen_match(Instruction* right, int positive) {
         temp.number = 0;
         temp.str = right[1].str;  // the code's reference passes to the temporary
         cell_to_regex(&temp);
-        emit_point = right;
+        translation.emit_point = right;
         emit_op_ptr(OP_match1, temp.ptr);
         cell_release(&temp);
     } else {
@@ -252,7 +253,7 @@ void gen_match(Instruction* right, int positive) {
 
 // operand: NAME ++ | NAME --  =>  pusha v | l_pusha slot; post_inc | post_dec
 Instruction* gen_name_incdec(Symbol* name, int which) {
-    Instruction* start = emit_point;
+    Instruction* start = translation.emit_point;
     emit_variable(name, OP_pusha, OP_l_pusha);
     emit_op(which == '+' ? OP_post_inc : OP_post_dec);
     return start;
@@ -311,7 +312,7 @@ void gen_or_test() {
 
 // && and ||  =>  [a] dup jz|jnz L; pop [b] {L: test}
 void gen_logical_end() {
-    resolve_jump(emit_point);
+    resolve_jump(translation.emit_point);
     emit_op(OP_test);
 }
 
@@ -445,30 +446,30 @@ void gen_delete(Symbol* array, int count) {
 
 // exit, exit expr  =>  [e] {exit} | {exit0}
 Instruction* gen_exit(bool with_value) {
-    Instruction* start = emit_point;
+    Instruction* start = translation.emit_point;
     emit_op(with_value ? OP_exit : OP_exit0);
     return start;
 }
 
 // return, return expr  =>  [e] {ret} | {ret0}; only in a function body
 Instruction* gen_return(bool with_value) {
-    Instruction* start = emit_point;
+    Instruction* start = translation.emit_point;
     emit_op(with_value ? OP_ret : OP_ret0);
-    if (translation_scope != SCOPE_FUNCTION) report_compile_error("return outside function body");
+    if (translation.scope != SCOPE_FUNCTION) report_compile_error("return outside function body");
     return start;
 }
 
 // next  =>  next; only in the main rules
 Instruction* gen_next() {
-    Instruction* start = emit_point;
-    if (translation_scope != SCOPE_MAIN) report_compile_error("improper use of next");
+    Instruction* start = translation.emit_point;
+    if (translation.scope != SCOPE_MAIN) report_compile_error("improper use of next");
     emit_op(OP_next);
     return start;
 }
 
 // break | continue  =>  jmp L, L set when the enclosing loop closes (loop_close)
 Instruction* gen_break_continue(LoopExitKind kind) {
-    Instruction* start = emit_point;
+    Instruction* start = translation.emit_point;
     loop_add_exit(kind);
     emit_op_int(OP_jmp, 0);
     return start;
@@ -483,12 +484,12 @@ void gen_pattern_test() {
 
 // pattern rule_action  =>  [pattern] jz L [action] {L:}
 void gen_pattern_end() {
-    resolve_jump(emit_point);
+    resolve_jump(translation.emit_point);
 }
 
 // rule_action with no block  =>  pushint 0; print print   (print $0)
 Instruction* gen_print_record() {
-    Instruction* start = emit_point;
+    Instruction* start = translation.emit_point;
     emit_op_int(OP_pushint, 0);
     emit_op(OP_print);
     emit_routine(bi_print);
@@ -500,30 +501,30 @@ Instruction* gen_print_record() {
 // The distances d1, d2, d3 lead from P to D1, D2, D3. pattern1's code, already written, moves
 // behind the four operand words. Returns P.
 Instruction* gen_range_open(Instruction* first_pattern) {
-    if (save_code(first_pattern, static_cast<int>(emit_point - first_pattern)))
-        emit_point = first_pattern;
+    if (save_code(first_pattern, static_cast<int>(translation.emit_point - first_pattern)))
+        translation.emit_point = first_pattern;
     emit_op(OP_range);
-    Instruction* state = emit_point;
+    Instruction* state = translation.emit_point;
     emit_int(1);
     emit_int(0);
     emit_int(0);
     emit_int(0);
-    emit_point += restore_code(emit_point);
+    translation.emit_point += restore_code(translation.emit_point);
     emit_op(OP_stop);
-    state[1].ival = emit_point - state;
+    state[1].ival = translation.emit_point - state;
     return state;
 }
 
 // range  =>  .. D1: [pattern2] {stop} D2:   (returns D2)
 Instruction* gen_range_close() {
     emit_op(OP_stop);
-    return emit_point;
+    return translation.emit_point;
 }
 
 // range  =>  .. D2: [action] D3: — sets d2 and d3 in the words after P
 void gen_range_end(Instruction* state, Instruction* action) {
     state[2].ival = action - state;
-    state[3].ival = emit_point - state;
+    state[3].ival = translation.emit_point - state;
 }
 
 // Statements with control flow.
@@ -536,7 +537,7 @@ Instruction* gen_if_head(Instruction* condition) {
 
 // if ( expr ) stmt  =>  [c] jz L [s] {L:}
 void gen_if_end() {
-    resolve_jump(emit_point);
+    resolve_jump(translation.emit_point);
 }
 
 // if ( expr ) stmt else stmt  =>  [c] jz L1 [s1] {jmp L2}; L1: [s2] L2:   (returns L1)
@@ -563,24 +564,24 @@ void gen_while_end(LoopHead head) {
     Instruction* body = body_after(head);
     if (!head.jump) {
         emit_jump(OP_jmp, body);
-        loop_close(emit_point, body);
+        loop_close(translation.emit_point, body);
         return;
     }
     Instruction* condition;
     restore_condition(head, body, &condition);
-    loop_close(emit_point, condition);
+    loop_close(translation.emit_point, condition);
 }
 
 // do stmt while ( expr )  =>  L1: [s] LC: [c] jnz L1; END:   (returns L1)
 Instruction* gen_do_head() {
     loop_open();
-    return emit_point;
+    return translation.emit_point;
 }
 
 // do stmt while ( expr )  =>  L1: [s] LC: [c] {jnz L1;} END:   break to END, continue to LC
 void gen_do_end(Instruction* body, Instruction* condition) {
     emit_jump(OP_jnz, body);
-    loop_close(emit_point, condition);
+    loop_close(translation.emit_point, condition);
 }
 
 // for ( expr ; ..  =>  [init] {pop}   (an absent initialisation writes nothing)
@@ -590,7 +591,7 @@ void gen_for_init() {
 
 // for ( init ; expr ; ..  =>  {jmp L2}: the condition moves as for while
 LoopHead gen_for_condition(Instruction* condition) {
-    if (!condition) return {emit_point, nullptr};
+    if (!condition) return {translation.emit_point, nullptr};
     return move_condition(condition);
 }
 
@@ -599,12 +600,13 @@ LoopHead gen_for_condition(Instruction* condition) {
 Instruction* gen_for_step(Instruction* step) {
     loop_open();
     if (!step) {
-        save_code(emit_point, 0);
+        save_code(translation.emit_point, 0);
     } else {
         emit_op(OP_pop);
-        if (save_code(step, static_cast<int>(emit_point - step))) emit_point = step;
+        if (save_code(step, static_cast<int>(translation.emit_point - step)))
+            translation.emit_point = step;
     }
-    return emit_point;
+    return translation.emit_point;
 }
 
 // for ( init ; c ; step ) stmt  =>
@@ -612,26 +614,26 @@ Instruction* gen_for_step(Instruction* step) {
 //   [init] pop; L1: [s] {LN: [step] pop; jmp L1;} END:   (no test)
 // break goes to END, continue to LN
 void gen_for_end(LoopHead condition, Instruction* body) {
-    Instruction* step = emit_point;
-    emit_point += restore_code(emit_point);
+    Instruction* step = translation.emit_point;
+    translation.emit_point += restore_code(translation.emit_point);
     if (condition.jump) {
         Instruction* test;
         restore_condition(condition, body, &test);
     } else {
         emit_jump(OP_jmp, body);
     }
-    loop_close(emit_point, step);
+    loop_close(translation.emit_point, step);
 }
 
 // for ( NAME in NAME ) stmt  =>  {pusha k | l_pusha slot; a_pusha A | la_pusha slot; s_aloop LA}
 //   L1: [s] LA: aloop L1 state; END:
 LoopHead gen_for_in_head(Symbol* variable, Symbol* array) {
     loop_open();
-    Instruction* start = emit_point;
+    Instruction* start = translation.emit_point;
     emit_variable(variable, OP_pusha, OP_l_pusha);
     emit_array(array, OP_a_pusha, OP_la_pusha);
     emit_op(OP_s_aloop);
-    Instruction* operand = emit_point;
+    Instruction* operand = translation.emit_point;
     emit_int(0);
     return {start, operand};
 }
@@ -639,8 +641,8 @@ LoopHead gen_for_in_head(Symbol* variable, Symbol* array) {
 // for ( NAME in NAME ) stmt  =>  .. s_aloop LA; L1: [s] {LA: aloop L1 state;} END:
 // break goes to END, continue to LA; the state record is made now, once per loop
 void gen_for_in_end(LoopHead head) {
-    set_jump(head.jump, emit_point);
-    loop_close(emit_point + 3, emit_point);
+    set_jump(head.jump, translation.emit_point);
+    loop_close(translation.emit_point + 3, translation.emit_point);
     emit_jump(OP_aloop, head.jump + 1);
     emit_ptr(array_loop_state_new());
 }
@@ -653,7 +655,7 @@ void gen_call(FunctionInfo* callee, ArgRecord* arguments) {
     int count = arguments ? arguments->position + 1 : 0;
     emit_op_ptr(OP_call, callee);
     emit_int(count);
-    verify_call(callee, translation_scope,
-                translation_scope == SCOPE_FUNCTION ? function_being_defined : nullptr, arguments,
-                values_state.diagnostics.token_line);
+    verify_call(callee, translation.scope,
+                translation.scope == SCOPE_FUNCTION ? translation.function_being_defined : nullptr,
+                arguments, values_state.diagnostics.token_line);
 }

@@ -69,7 +69,7 @@ Instruction* block_start_of(TranslationScope scope, FunctionInfo* caller) {
 // symbol follows.
 void set_kind_byte(FunctionInfo* function, uint8_t* byte, uint8_t kind) {
     *byte = kind;
-    if (function != function_being_defined || !function->param_kinds) return;
+    if (function != translation.function_being_defined || !function->param_kinds) return;
     std::size_t index = static_cast<std::size_t>(byte - function->param_kinds);
     if (index < current_params.size() && current_params[index]->kind == SK_LOCAL_NONE)
         current_params[index]->kind = kind;
@@ -78,7 +78,7 @@ void set_kind_byte(FunctionInfo* function, uint8_t* byte, uint8_t kind) {
 // The caller that owns a kind byte of a parameter (the function being defined, or the caller
 // of a pending call).
 FunctionInfo* owner_of(uint8_t* byte, FunctionInfo* caller) {
-    FunctionInfo* f = function_being_defined;
+    FunctionInfo* f = translation.function_being_defined;
     if (f && f->param_kinds && byte >= f->param_kinds && byte < f->param_kinds + f->param_count)
         return f;
     return caller;
@@ -121,8 +121,9 @@ void report_never_defined(unsigned line, const char* name) {
 template <typename F>
 void for_each_current_record(F f) {
     for (PendingCall& call : pending) {
-        if (call.scope != translation_scope) continue;
-        if (call.scope == SCOPE_FUNCTION && call.caller != function_being_defined) continue;
+        if (call.scope != translation.scope) continue;
+        if (call.scope == SCOPE_FUNCTION && call.caller != translation.function_being_defined)
+            continue;
         for (ArgRecord* r = call.arguments; r; r = r->link) f(r);
     }
 }
@@ -162,9 +163,10 @@ ArgRecord* emit_name_argument(ArgRecord* previous, Symbol* name) {
             break;
         case SK_LOCAL_NONE:
             r->kind = ARG_PARAM_UNKNOWN;
-            if (function_being_defined && function_being_defined->param_kinds &&
-                name->param_index < function_being_defined->param_count)
-                r->kind_byte = &function_being_defined->param_kinds[name->param_index];
+            if (translation.function_being_defined &&
+                translation.function_being_defined->param_kinds &&
+                name->param_index < translation.function_being_defined->param_count)
+                r->kind_byte = &translation.function_being_defined->param_kinds[name->param_index];
             else
                 r->kind = ARG_VALUE;
             emit_op_int(OP_l_pushi, name->param_index);
@@ -341,8 +343,8 @@ int add_parameter(int count, Symbol* name) {
 
 // function NAME ( parameters )  =>  the body's code goes to a block of its own (open_function_code)
 void open_function(FunctionInfo* function, int param_count) {
-    translation_scope = SCOPE_FUNCTION;
-    function_being_defined = function;
+    translation.scope = SCOPE_FUNCTION;
+    translation.function_being_defined = function;
     function->param_count = static_cast<uint16_t>(param_count);
     function->param_kinds = nullptr;
     if (param_count > 0) {
@@ -356,22 +358,22 @@ void open_function(FunctionInfo* function, int param_count) {
 // function NAME ( parameters ) block  =>  [body] ret0 (close_function_code); the parameters stop
 // shadowing the globals
 void close_function(FunctionInfo* function) {
-    close_function_code(function, emit_point);
-    translation_scope = SCOPE_MAIN;
-    function_being_defined = nullptr;
+    close_function_code(function, translation.emit_point);
+    translation.scope = SCOPE_MAIN;
+    translation.function_being_defined = nullptr;
     current_params.clear();
     restore_symbols();
 }
 
 void return_to_main() {
-    switch (translation_scope) {
+    switch (translation.scope) {
         case SCOPE_FUNCTION: abandon_function_code(); break;
         case SCOPE_BEGIN:
         case SCOPE_END: close_section(); break;
         case SCOPE_MAIN: break;
     }
-    translation_scope = SCOPE_MAIN;
-    function_being_defined = nullptr;
+    translation.scope = SCOPE_MAIN;
+    translation.function_being_defined = nullptr;
     current_params.clear();
     restore_symbols();
 }

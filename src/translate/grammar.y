@@ -46,7 +46,7 @@ static void end_statement() {
 static Instruction* recover_statement() {
     translation.paren_depth = 0;
     end_statement();
-    return emit_point;
+    return translation.emit_point;
 }
 
 // print and printf: until the statement ends, ">" and "|" outside parentheses are redirections.
@@ -59,7 +59,7 @@ static BuiltinRoutine open_output(BuiltinRoutine routine) {
 // its code starts.
 static Instruction* open_getline() {
     translation.getline_context = true;
-    return emit_point;
+    return translation.emit_point;
 }
 
 // A getline without "<" ends: "<" is an operator again, and the record (or the target already
@@ -212,7 +212,7 @@ stmt_list: stmt
 
 stmt: block
     | expression terminator { gen_pop(); }
-    | terminator { $$ = emit_point; }
+    | terminator { $$ = translation.emit_point; }
     | error terminator { yyerrok; $$ = recover_statement(); }
     | T_BREAK terminator { $$ = gen_break_continue(EXIT_BREAK); }
     | T_CONTINUE terminator { $$ = gen_break_continue(EXIT_CONTINUE); }
@@ -245,7 +245,7 @@ while_head: T_WHILE T_LPAREN expression T_RPAREN
               { $$ = gen_while_head($3); scanner_skip_layout(); }
           ;
 
-for_head: T_FOR T_LPAREN T_SEMICOLON { $$ = emit_point; }
+for_head: T_FOR T_LPAREN T_SEMICOLON { $$ = translation.emit_point; }
         | T_FOR T_LPAREN expression T_SEMICOLON { $$ = $3; gen_for_init(); }
         ;
 for_condition: T_SEMICOLON { $$ = gen_for_condition(nullptr); }
@@ -372,7 +372,7 @@ argument_list: expression { $$ = 1; }
              | argument_list T_COMMA expression { $$ = $1 + 1; }
              ;
 
-code_mark: %empty { $$ = emit_point; } ;
+code_mark: %empty { $$ = translation.emit_point; } ;
 
 builtin_call: T_BUILTIN code_mark T_LPAREN argument_list_opt T_RPAREN
                 { $$ = $2; gen_builtin($1, $4); }
@@ -405,7 +405,7 @@ substitute_target: T_RPAREN { gen_record_target(); }
                  | T_COMMA getline_target T_RPAREN
                  ;
 
-function_definition: function_head block { close_function(function_being_defined); } ;
+function_definition: function_head block { close_function(translation.function_being_defined); } ;
 
 function_head: function_name T_LPAREN parameter_list_opt T_RPAREN
                  { open_function($1, $3); scanner_skip_layout(); }

@@ -45,7 +45,7 @@ const KeywordRow keyword_table[] = {
 };
 
 void set_param_kind(const Symbol* symbol, uint8_t kind) {
-    FunctionInfo* f = function_being_defined;
+    FunctionInfo* f = translation.function_being_defined;
     if (f && f->param_kinds && symbol->param_index < f->param_count)
         f->param_kinds[symbol->param_index] = kind;
 }

@@ -11,8 +11,25 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "execute/instruction.h"
+#include "execute/program.h"
 
 struct SharedString;
+
+// The block being written: the main rules, a BEGIN or END section, or a function body.
+enum TranslationScope : uint8_t { SCOPE_MAIN, SCOPE_BEGIN, SCOPE_END, SCOPE_FUNCTION };
+
+enum LoopExitKind : uint8_t { EXIT_BREAK, EXIT_CONTINUE };
+
+// An entry of the loop-exit stack: per loop a marker (null operand) followed by its break and
+// continue jumps.
+struct LoopExit {
+    Instruction* operand;  // null for the marker
+    LoopExitKind kind;
+};
 
 struct Translation {
     // ---- The scanner (scanner.cpp); see scanner.h for the parts the parser uses.
@@ -57,6 +74,32 @@ struct Translation {
     const unsigned char* read_pos = nullptr;
     const unsigned char* read_end = nullptr;
     int pushed_back = -1;  // a character given back, or -1
+
+    // ---- Code emission (code.cpp); see code.h.
+
+    // Where translation writes, and the end of the active block's capacity: emit_point never
+    // passes it. Only the emit routines advance emit_point directly; the code-shape routines
+    // may set it back to overwrite code they have just moved away.
+    Instruction* emit_point = nullptr;
+    Instruction* emit_end = nullptr;
+    // The main block's emission point while a section or a function body is written.
+    Instruction* saved_main_point = nullptr;
+    TranslationScope scope = SCOPE_MAIN;
+    // The function whose body is being translated, or null.
+    FunctionInfo* function_being_defined = nullptr;
+    // The unresolved forward jumps: addresses of their operand words, the most recent on top.
+    // One last-in-first-out stack serves every construct because constructs nest: a construct
+    // resolves its forward jumps before it ends, the last written first (close_else: the jmp over
+    // the else-branch, then the jz before the then-branch), and a construct nested inside it has
+    // resolved all of its own by then, so resolve_jump always finds the construct's own jump on
+    // top. Backward jumps (a loop's jump to its body) are never pushed. After a compile error
+    // nothing is pushed or popped, and the stack need not balance.
+    std::vector<Instruction*> jump_stack;
+    std::vector<LoopExit> loop_exit_stack;
+    // Pieces of code waiting to be put back at a later place. After a compile error the pieces
+    // saved before it are never put back, and hold the only references of the constants in
+    // them until the reset gives those back.
+    std::vector<std::vector<Instruction>> moved_code_stack;
 };
 
 // The one translation.

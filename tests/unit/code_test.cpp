@@ -14,7 +14,7 @@ namespace {
 // block of the test before.
 Instruction* fresh_main() {
     diagnostics_reset();
-    translation_scope = SCOPE_MAIN;
+    translation.scope = SCOPE_MAIN;
     program_reset();
     create_main_block();
     return program.main_block.start;
@@ -30,7 +30,7 @@ TEST(Code, JumpDistancesCountFromTheOperandWord) {
     Instruction* b = fresh_main();
     emit_jump(OP_jz);  // opcode at 1, operand at 2
     emit_pops(5);      // words 3..7
-    resolve_jump(emit_point);
+    resolve_jump(translation.emit_point);
     EXPECT_EQ(b[1].op, OP_jz);
     EXPECT_EQ(b[2].ival, 6);   // 2 + 6 = 8, the word after the pops
     emit_jump(OP_jmp, b + 3);  // opcode at 8, operand at 9
@@ -62,14 +62,14 @@ TEST(Code, MovedPiecesComeBackMostRecentFirst) {
     emit_op(OP_not);
     save_code(b + 1, 2);
     save_code(b + 3, 0);  // an empty piece, as an absent for step
-    emit_point = b + 1;
-    EXPECT_EQ(restore_code(emit_point), 0);
+    translation.emit_point = b + 1;
+    EXPECT_EQ(restore_code(translation.emit_point), 0);
     emit_op(OP_pop);
-    int n = restore_code(emit_point);
+    int n = restore_code(translation.emit_point);
     ASSERT_EQ(n, 2);
     EXPECT_EQ(b[2].op, OP_dup);
     EXPECT_EQ(b[3].op, OP_not);
-    EXPECT_EQ(restore_code(emit_point), 0);  // nothing left
+    EXPECT_EQ(restore_code(translation.emit_point), 0);  // nothing left
 }
 
 TEST(Code, AfterACompileErrorNoJumpIsWrittenOrRecorded) {
@@ -79,12 +79,12 @@ TEST(Code, AfterACompileErrorNoJumpIsWrittenOrRecorded) {
     loop_add_exit(EXIT_BREAK);  // no loop, but nothing is reported now
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     emit_jump(OP_jz);
-    EXPECT_EQ(emit_point, b + 1);
+    EXPECT_EQ(translation.emit_point, b + 1);
     save_code(b, 1);
-    EXPECT_EQ(restore_code(emit_point), 0);
+    EXPECT_EQ(restore_code(translation.emit_point), 0);
     diagnostics_reset();
-    resolve_jump(emit_point);  // the stack stayed empty: nothing to resolve
-    EXPECT_EQ(emit_point, b + 1);
+    resolve_jump(translation.emit_point);  // the stack stayed empty: nothing to resolve
+    EXPECT_EQ(translation.emit_point, b + 1);
 }
 
 TEST(CodeDeathTest, RestoringPastTheCapacityReportsTheBlockLimit) {
@@ -93,8 +93,8 @@ TEST(CodeDeathTest, RestoringPastTheCapacityReportsTheBlockLimit) {
             Instruction* b = fresh_main();
             emit_pops(10);
             save_code(b + 1, 10);
-            emit_point = program.main_block.start + limits::code_block_words - 5;
-            restore_code(emit_point);
+            translation.emit_point = program.main_block.start + limits::code_block_words - 5;
+            restore_code(translation.emit_point);
         },
         testing::ExitedWithCode(1), "program limit exceeded: MAIN code size=4096");
 }

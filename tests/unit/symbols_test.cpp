@@ -131,7 +131,7 @@ TEST(Symbols, SettlingByUse) {
     };
     uint8_t kinds[3] = {SK_LOCAL_NONE, SK_LOCAL_NONE, SK_LOCAL_NONE};
     FunctionInfo f{"f", nullptr, 3, 0, kinds};
-    function_being_defined = &f;
+    translation.function_being_defined = &f;
     for (const Case& c : cases) {
         diagnostics_reset();
         values_state.diagnostics.token_line = 4;
@@ -155,7 +155,7 @@ TEST(Symbols, SettlingByUse) {
         // A parameter's use is written into the function's parameter kinds.
         EXPECT_EQ(kinds[2], c.kind == SK_LOCAL_NONE ? c.after : uint8_t{SK_LOCAL_NONE});
     }
-    function_being_defined = nullptr;
+    translation.function_being_defined = nullptr;
     diagnostics_reset();
 }
 
