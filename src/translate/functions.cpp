@@ -16,25 +16,6 @@ namespace {
 
 constexpr std::size_t arg_units = bytes_to_units(sizeof(ArgRecord));
 
-// A call that could not be fully checked when it was translated.
-struct PendingCall {
-    FunctionInfo* callee;
-    TranslationScope scope;
-    FunctionInfo* caller;  // SCOPE_FUNCTION only
-    ArgRecord* arguments;  // still unsettled
-    bool count_checked;
-    unsigned line;
-};
-
-// In the order of the calls; the fix-up pass takes the most recent first.
-std::vector<PendingCall> pending;
-
-// The parameter symbols of the function being defined, by position: a kind learned from a call
-// keeps the symbol in step, so that a later use of the other kind is reported.
-std::vector<Symbol*> current_params;
-
-bool progress;
-
 ArgRecord* new_record(ArgRecord* previous, uint8_t kind) {
     auto* r = static_cast<ArgRecord*>(block_alloc(arg_units));
     r->link = previous;
@@ -71,8 +52,9 @@ void set_kind_byte(FunctionInfo* function, uint8_t* byte, uint8_t kind) {
     *byte = kind;
     if (function != translation.function_being_defined || !function->param_kinds) return;
     std::size_t index = static_cast<std::size_t>(byte - function->param_kinds);
-    if (index < current_params.size() && current_params[index]->kind == SK_LOCAL_NONE)
-        current_params[index]->kind = kind;
+    if (index < translation.current_params.size() &&
+        translation.current_params[index]->kind == SK_LOCAL_NONE)
+        translation.current_params[index]->kind = kind;
 }
 
 // The caller that owns a kind byte of a parameter (the function being defined, or the caller
@@ -120,7 +102,7 @@ void report_never_defined(unsigned line, const char* name) {
 // The records of the calls translated in the block being written.
 template <typename F>
 void for_each_current_record(F f) {
-    for (PendingCall& call : pending) {
+    for (PendingCall& call : translation.pending_calls) {
         if (call.scope != translation.scope) continue;
         if (call.scope == SCOPE_FUNCTION && call.caller != translation.function_being_defined)
             continue;
@@ -227,7 +209,7 @@ static ArgRecord* settle_arguments(FunctionInfo* callee, ArgRecord* arguments, I
             else if (callee_byte && *callee_byte != r->kind)
                 report_type_error(line, r->position + 1, callee->name);
             block_free(r, arg_units);
-            progress = true;
+            translation.settle_progress = true;
         }
         r = next;
     }
@@ -238,7 +220,8 @@ void verify_call(FunctionInfo* callee, TranslationScope scope, FunctionInfo* cal
                  ArgRecord* arguments, unsigned line) {
     if (scope != SCOPE_FUNCTION) caller = nullptr;
     if (!callee->code) {
-        pending.push_back(PendingCall{callee, scope, caller, arguments, false, line});
+        translation.pending_calls.push_back(
+            PendingCall{callee, scope, caller, arguments, false, line});
         return;
     }
     if (!arguments) return;
@@ -249,7 +232,8 @@ void verify_call(FunctionInfo* callee, TranslationScope scope, FunctionInfo* cal
     }
     ArgRecord* open =
         settle_arguments(callee, arguments, block_start_of(scope, caller), caller, line);
-    if (open) pending.push_back(PendingCall{callee, scope, caller, open, true, line});
+    if (open)
+        translation.pending_calls.push_back(PendingCall{callee, scope, caller, open, true, line});
 }
 
 void pending_code_saved(int from, int count, int piece) {
@@ -271,12 +255,13 @@ void pending_code_restored(int piece, int to) {
 }
 
 bool calls_pending() {
-    return !pending.empty();
+    return !translation.pending_calls.empty();
 }
 
 void settle_pending_calls() {
     std::vector<PendingCall> kept;
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+    for (auto it = translation.pending_calls.rbegin(); it != translation.pending_calls.rend();
+         ++it) {
         PendingCall& call = *it;
         if (!call.callee->code) {
             report_never_defined(call.line, call.callee->name);
@@ -289,9 +274,9 @@ void settle_pending_calls() {
             kept.push_back(call);
         }
     }
-    pending.clear();
+    translation.pending_calls.clear();
     do {
-        progress = false;
+        translation.settle_progress = false;
         std::vector<PendingCall> next;
         for (PendingCall& call : kept) {
             call.arguments =
@@ -300,7 +285,7 @@ void settle_pending_calls() {
             if (call.arguments) next.push_back(call);
         }
         kept.swap(next);
-    } while (progress && !kept.empty());
+    } while (translation.settle_progress && !kept.empty());
     // What is still unknown stays as compiled: a placeholder cell, or a value slot.
     for (PendingCall& call : kept) free_records(call.arguments);
 }
@@ -337,7 +322,7 @@ int add_parameter(int count, Symbol* name) {
     Symbol* p = hide_symbol(name->name);
     p->kind = SK_LOCAL_NONE;
     p->param_index = static_cast<uint8_t>(count);
-    current_params.push_back(p);
+    translation.current_params.push_back(p);
     return count + 1;
 }
 
@@ -361,7 +346,7 @@ void close_function(FunctionInfo* function) {
     close_function_code(function, translation.emit_point);
     translation.scope = SCOPE_MAIN;
     translation.function_being_defined = nullptr;
-    current_params.clear();
+    translation.current_params.clear();
     restore_symbols();
 }
 
@@ -374,6 +359,6 @@ void return_to_main() {
     }
     translation.scope = SCOPE_MAIN;
     translation.function_being_defined = nullptr;
-    current_params.clear();
+    translation.current_params.clear();
     restore_symbols();
 }

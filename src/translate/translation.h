@@ -17,7 +17,9 @@
 #include "execute/instruction.h"
 #include "execute/program.h"
 
+struct ArgRecord;
 struct SharedString;
+struct Symbol;
 
 // The block being written: the main rules, a BEGIN or END section, or a function body.
 enum TranslationScope : uint8_t { SCOPE_MAIN, SCOPE_BEGIN, SCOPE_END, SCOPE_FUNCTION };
@@ -29,6 +31,16 @@ enum LoopExitKind : uint8_t { EXIT_BREAK, EXIT_CONTINUE };
 struct LoopExit {
     Instruction* operand;  // null for the marker
     LoopExitKind kind;
+};
+
+// A call that could not be fully checked when it was translated.
+struct PendingCall {
+    FunctionInfo* callee;
+    TranslationScope scope;
+    FunctionInfo* caller;  // SCOPE_FUNCTION only
+    ArgRecord* arguments;  // still unsettled
+    bool count_checked;
+    unsigned line;
 };
 
 struct Translation {
@@ -100,6 +112,16 @@ struct Translation {
     // saved before it are never put back, and hold the only references of the constants in
     // them until the reset gives those back.
     std::vector<std::vector<Instruction>> moved_code_stack;
+
+    // ---- Checking user-function calls (functions.cpp); see functions.h.
+
+    // In the order of the calls; the fix-up pass takes the most recent first.
+    std::vector<PendingCall> pending_calls;
+    // The parameter symbols of the function being defined, by position: a kind learned from a
+    // call keeps the symbol in step, so that a later use of the other kind is reported.
+    std::vector<Symbol*> current_params;
+    // Set by the fix-up pass when a round settled an argument.
+    bool settle_progress = false;
 };
 
 // The one translation.
