@@ -232,6 +232,21 @@ int restore_code(Instruction* at) {
     return count;
 }
 
+void release_moved_code() {
+    // The program gives back the constants of a block; each piece becomes a block of its own
+    // for it. Nothing else refers to them: the code a piece was cut from has been written over
+    // or lies past the end of its block.
+    for (const std::vector<Instruction>& piece : translation.moved_code_stack) {
+        if (piece.empty()) continue;
+        CodeBlock block;
+        block.start = allocate_words(piece.size());
+        std::memcpy(block.start, piece.data(), piece.size() * sizeof(Instruction));
+        block.position = block.start + piece.size();
+        block.capacity = piece.size();
+        release_code_block(&block);
+    }
+}
+
 // The ends of the blocks:
 //   BEGIN  [actions] {jmain | exit0; halt}   (jmain when main code follows)
 //   MAIN   omain [rules] {ol_gl | ol_gl_nr; halt}   (ol_gl_nr when NR or FNR is used)

@@ -290,6 +290,11 @@ void settle_pending_calls() {
     for (PendingCall& call : kept) free_records(call.arguments);
 }
 
+void release_pending_calls() {
+    for (PendingCall& call : translation.pending_calls) free_records(call.arguments);
+    translation.pending_calls.clear();
+}
+
 FunctionInfo* define_function_name(Symbol* name) {
     if (name->kind == SK_NONE) {
         // Reported once; the definition still stands, so later calls of the name raise nothing

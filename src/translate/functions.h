@@ -67,3 +67,6 @@ void pending_code_restored(int piece, int to);
 // The fix-up pass, run once the whole program has been parsed.
 bool calls_pending();
 void settle_pending_calls();
+
+// Gives back the argument records of calls still waiting for their check (translation_reset).
+void release_pending_calls();

@@ -1,11 +1,19 @@
-// The parser's entry point and its syntax-error report.
-// Covered by the e2e cases translate-*.t.
+// The parser's entry point, the reset of the translation and the syntax-error report.
+// Covered by the e2e cases translate-*.t and tests/unit/translation_test.cpp.
 #pragma once
 
 // Translates the whole program. Afterwards the translator's scratch storage is handed to the
 // allocator and the calls still waiting for their check are checked. Returns 0 when the program
 // was accepted (compile errors may still have been counted), 1 when the parser gave up.
 int parse_program();
+
+// Gives back everything the translation holds (the token and program text, the program file,
+// the stacks of one-pass translation with the constants of code a compile error left on them,
+// the calls still waiting for their check) and returns the translator to its start-up state,
+// so that another program can be translated. What translation made stays: the program's blocks
+// and functions (execute/program.h) and the names (values/symbol_table.h) have owners of their
+// own.
+void translation_reset();
 
 // Reports a syntax error chosen from the scanner's current token (the parser's own message text
 // is ignored); counted as a compile error, the fifth ends the run.

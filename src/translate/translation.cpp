@@ -3,6 +3,11 @@
 
 #include <new>
 
+#include "translate/code.h"
+#include "translate/functions.h"
+#include "translate/parse.h"
+#include "translate/scanner.h"
+
 namespace {
 
 alignas(Translation) unsigned char translation_storage[sizeof(Translation)];
@@ -12,3 +17,11 @@ alignas(Translation) unsigned char translation_storage[sizeof(Translation)];
 // Never destroyed: after a compile error the run ends with code pieces still saved, which hold
 // the only references of the constants in them; destroying them at exit would lose those.
 Translation& translation = *new (translation_storage) Translation;
+
+void translation_reset() {
+    scanner_release();
+    release_moved_code();
+    release_pending_calls();
+    // A fresh object: every member at its start-up value, and the stacks' storage released.
+    translation = Translation{};
+}

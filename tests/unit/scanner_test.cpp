@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "grammar.tab.h"
+#include "test_support.h"
 #include "records/field.h"
 #include "records/state.h"
 #include "translate/scanner.h"
@@ -23,16 +24,6 @@
 #include "values/variables.h"
 
 namespace {
-
-void predefine_names() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    create_builtin_variables();
-    enter_builtins();
-    enter_keywords();
-    init_fields();
-}
 
 const char* fixed_text(int t) {
     switch (t) {

@@ -1,6 +1,6 @@
-// Helpers the unit tests share: cells made from a number, a text or an argument count, a cell read
-// back as text, the references the shared empty string has, captured standard error, and a
-// scratch directory the test runs in.
+// Helpers the unit tests share: the predefined names, cells made from a number, a text or an
+// argument count, a cell read back as text, the references the shared empty string has,
+// captured standard error, and a scratch directory the test runs in.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +10,22 @@
 #include <string>
 
 #include "execute/interp.h"
+#include "records/field.h"
+#include "translate/symbols.h"
 #include "values/cell.h"
 #include "values/memory.h"
+
+// The names a program can use before it defines any: special variables, built-ins, keywords
+// and the field variables. Entered once for all the tests of the binary.
+inline void predefine_names() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    create_builtin_variables();
+    enter_builtins();
+    enter_keywords();
+    init_fields();
+}
 
 inline Cell num(double d) {
     Cell c{};
