@@ -4,6 +4,7 @@
 
 #include "execute/program.h"
 #include "translate/code.h"
+#include "translate/parse.h"
 #include "values/diagnostics.h"
 #include "values/limits.h"
 #include "values/state.h"
@@ -14,7 +15,7 @@ namespace {
 // block of the test before.
 Instruction* fresh_main() {
     diagnostics_reset();
-    translation.scope = SCOPE_MAIN;
+    translation_reset();
     program_reset();
     create_main_block();
     return program.main_block.start;

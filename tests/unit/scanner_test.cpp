@@ -14,6 +14,7 @@
 #include "test_support.h"
 #include "records/field.h"
 #include "records/state.h"
+#include "translate/parse.h"
 #include "translate/scanner.h"
 #include "translate/symbols.h"
 #include "values/char_class.h"
@@ -101,8 +102,7 @@ std::string render(int t) {
 void reset_context() {
     predefine_names();
     blanks_for_translation();
-    translation.brace_depth = translation.paren_depth = 0;
-    translation.print_context = translation.getline_context = false;
+    translation_reset();
     diagnostics_reset();
 }
 
@@ -447,8 +447,8 @@ TEST(Scanner, ProgramFilesInOrder) {
     TempFiles files;
     files.add("one.awk", "a\n# last line without a line feed");
     files.add("two.awk", "\n\nb c");  // no final line feed either
-    files.use();
     reset_context();
+    files.use();
     scanner_start(nullptr);
     std::vector<std::string> seen;
     for (int t; (t = next_token()) != T_EOF;) {
@@ -460,7 +460,6 @@ TEST(Scanner, ProgramFilesInOrder) {
     const std::vector<std::string> want = {"NAME(a)@one.awk:1", "NL@two.awk:1", "NAME(b)@two.awk:3",
                                            "NAME(c)@two.awk:3", "NL@two.awk:3"};
     EXPECT_EQ(seen, want);
-    translation.program_file_count = 0;
 }
 
 TEST(Scanner, ProgramFileBlocks) {
@@ -473,23 +472,21 @@ TEST(Scanner, ProgramFileBlocks) {
     TempFiles files;
     files.add("a.awk", text);
     files.add("b.awk", "y");
-    files.use();
     reset_context();
+    files.use();
     scanner_start(nullptr);
     EXPECT_EQ(scan_tokens(), "NAME(abcdef) NL NAME(y) NL");
     finish();
-    translation.program_file_count = 0;
 }
 
 TEST(Scanner, NulByteInAProgramFileIsUnexpected) {
     TempFiles files;
     files.add("nul.awk", std::string("a\0b\n", 4));
-    files.use();
     reset_context();
+    files.use();
     scanner_start(nullptr);
     EXPECT_EQ(scan_tokens(), "NAME(a) UNEXPECTED(00) NAME(b) NL");
     finish();
-    translation.program_file_count = 0;
 }
 
 TEST(Scanner, CharacterClassesForRunTime) {
@@ -539,5 +536,4 @@ TEST(ScannerDeath, ProgramFileThatCannotBeOpened) {
     translation.program_file_count = 1;
     EXPECT_EXIT(scanner_start(nullptr), testing::ExitedWithCode(1),
                 "^vole: cannot open /nonexistent/vole/prog.awk \\(No such file or directory\\)\n$");
-    translation.program_file_count = 0;
 }

@@ -7,6 +7,7 @@
 
 #include "grammar.tab.h"
 #include "translate/code.h"
+#include "translate/parse.h"
 #include "translate/symbols.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
@@ -155,7 +156,7 @@ TEST(Symbols, SettlingByUse) {
         // A parameter's use is written into the function's parameter kinds.
         EXPECT_EQ(kinds[2], c.kind == SK_LOCAL_NONE ? c.after : uint8_t{SK_LOCAL_NONE});
     }
-    translation.function_being_defined = nullptr;
+    translation_reset();
     diagnostics_reset();
 }
 
