@@ -232,7 +232,14 @@ int restore_code(Instruction* at) {
     return count;
 }
 
-void release_moved_code() {
+void release_unfinished_code() {
+    // Until close_function_code hands it to the function, a body's buffer is the translation's.
+    FunctionInfo* open = translation.function_being_defined;
+    if (translation.scope == SCOPE_FUNCTION && open && open->code) {
+        CodeBlock body{open->code, translation.emit_point, block_words};
+        release_code_block(&body);
+        open->code = nullptr;
+    }
     // The program gives back the constants of a block; each piece becomes a block of its own
     // for it. Nothing else refers to them: the code a piece was cut from has been written over
     // or lies past the end of its block.

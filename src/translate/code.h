@@ -91,9 +91,10 @@ void loop_close(Instruction* break_target, Instruction* continue_target);
 bool save_code(Instruction* start, int count);
 int restore_code(Instruction* at);
 
-// Gives back the constants of the pieces a compile error left on the moved-code stack
-// (translation_reset).
-void release_moved_code();
+// Gives back the code translation left unfinished (translation_reset): the pieces a compile
+// error left on the moved-code stack, and the body of a function the parser gave up inside,
+// each with the constants in it.
+void release_unfinished_code();
 
 // After a successful parse: the main-loop and end words, shrinking, the listing when asked
 // for, and the end of the run when there is nothing to execute.

@@ -8,11 +8,10 @@
 int parse_program();
 
 // Gives back everything the translation holds (the token and program text, the program file,
-// the stacks of one-pass translation with the constants of code a compile error left on them,
-// the calls still waiting for their check) and returns the translator to its start-up state,
-// so that another program can be translated. What translation made stays: the program's blocks
-// and functions (execute/program.h) and the names (values/symbol_table.h) have owners of their
-// own.
+// the stacks of one-pass translation, code left unfinished with the constants in it, the calls
+// still waiting for their check) and returns the translator to its start-up state, so that
+// another program can be translated. What translation made stays: the program's blocks and
+// functions (execute/program.h) and the names (values/symbol_table.h) have owners of their own.
 void translation_reset();
 
 // Reports a syntax error chosen from the scanner's current token (the parser's own message text

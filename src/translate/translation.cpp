@@ -20,7 +20,7 @@ Translation& translation = *new (translation_storage) Translation;
 
 void translation_reset() {
     scanner_release();
-    release_moved_code();
+    release_unfinished_code();
     release_pending_calls();
     // A fresh object: every member at its start-up value, and the stacks' storage released.
     translation = Translation{};
