@@ -16,6 +16,7 @@
 #include "output/state.h"
 #include "records/state.h"
 #include "regex/state.h"
+#include "translate/parse.h"
 #include "values/exit.h"
 #include "values/state.h"
 
@@ -47,7 +48,7 @@ int vole_run(int argc, char** argv) {
 
 void reset_all() {
     startup_reset();
-    // translation_reset() comes here, once the translator provides it.
+    translation_reset();
     execute_reset();
     builtins_reset();
     output_reset();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "main/embed.h"
+#include "values/limits.h"
 
 namespace {
 
@@ -138,6 +139,28 @@ TEST_F(RunAndReset, AnExitInsideCallsLeavesNothingForTheNextRun) {
         run({"function g(x) { return x + 1 } BEGIN { n = g(0); exit } END { print \"end\", n }"});
     EXPECT_EQ(next.status, 0);
     EXPECT_EQ(next.out, "end 1\n");
+}
+
+// A translation that fails deep inside a function, a loop and a print statement (nested
+// deeper than the parser's stack) leaves nothing for the next program: its function is unknown
+// there, and each line reports what it would report on its own.
+TEST_F(RunAndReset, AFailedTranslationLeavesNothingBehind) {
+    testing::internal::CaptureStderr();
+    RunResult failed = run({"function f(a) {\n  while (a != \"end\") {\n    print " +
+                            std::string(limits::parser_stack_depth, '(')});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(err, "vole: line 3: syntax error at or near (\n");
+    reset_all();
+
+    testing::internal::CaptureStderr();
+    RunResult second = run({"BEGIN { x = 1 > 2 }\n{ break }\n{ x = 1 ) }\nBEGIN { f(1) }"});
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(err,
+              "vole: line 2: break statement outside of loop\n"
+              "vole: line 3: extra ')'\n"
+              "vole: line 4: function f never defined\n");
 }
 
 }  // namespace
