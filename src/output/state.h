@@ -10,6 +10,9 @@
 // Covered by tests/reset/reset_test.cpp.
 #pragma once
 
+#include <signal.h>
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -27,16 +30,41 @@ struct FileTableState {
     bool closing_down = false;   // the close-down has begun: an error inside it returns at once
 };
 
+// A temporary file of a command pipe (temp_files.h), or a free place for one. The list is
+// walked by the handler of the signals that end the run, at any instant: places are only put
+// at its head and leave it only at the reset, with those signals blocked, and what the handler
+// reads is atomic. `on_disk` is the name while the file exists and null otherwise; `name` and
+// `number` change only while it is null.
+struct TempFile {
+    std::atomic<TempFile*> next{nullptr};
+    std::atomic<const char*> on_disk{nullptr};
+    std::string name;
+    uint16_t number = 0;
+    bool in_use = false;  // a pipe holds it (its file may be removed already)
+    int kept = -1;        // a descriptor closed when the file is forgotten, or -1
+};
+static_assert(std::atomic<TempFile*>::is_always_lock_free &&
+                  std::atomic<const char*>::is_always_lock_free,
+              "a signal handler may only read lock-free atomics");
+
 // The shell that runs commands and the temporary files of command pipes (command.h). The
 // shell and the prefix are set up on first use, so a program that runs no command needs
 // neither VOLESHELL nor VOLETMPDIR.
 struct CommandState {
     bool shell_ready = false;
-    std::vector<std::string> shell_words;  // the shell's program path, then its options
-    std::vector<char*> shell_argv;  // shell_words, a slot for the command, and the final null
+    bool shell_failed = false;             // reported once; no command runs any more
+    std::vector<std::string> shell_words;  // the shell's program as written, then its options
+    std::string shell_path;                // the program found on PATH
+    std::vector<char*> shell_argv;       // shell_words, a slot for the command, and the final null
+    bool child_status_restored = false;  // SIGCHLD was ignored and is back to its default
+    struct sigaction former_child_action {};
     bool prefix_ready = false;
     std::string temp_prefix;    // VOLETMPDIR, or empty
     uint16_t temp_counter = 0;  // the next temporary file number to try
+    std::atomic<TempFile*> temp_files{nullptr};
+    bool signals_checked = false;  // the signals' actions were looked at (at the first file)
+    bool signal_caught[3] = {};    // SIGINT, SIGTERM, SIGHUP: removing the files now
+    struct sigaction former_action[3] = {};
 };
 
 // The sprintf work buffer (print.h): `size` bytes of text from `start`, plus room for the

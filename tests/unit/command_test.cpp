@@ -78,30 +78,107 @@ TEST_F(Command, ShellOptionsAreSeparateArgumentsAndTheCommandIsOne) {
     EXPECT_EQ(read_file("out"), "100000 2\n");
 }
 
-TEST_F(Command, ShellThatCannotStartGivesMinusOne) {
-    for (const char* shell : {"/nonexistent/sh -c", "", " -c", "/tmp -c"}) {
-        ::setenv("VOLESHELL", shell, 1);
+// Each way into a command: system, an input pipe and an output pipe.
+void run_each_way(int way) {
+    uint16_t n;
+    if (way == 0) run_command("exit 0");
+    if (way == 1) open_input_pipe("echo hi", &n);
+    if (way == 2) open_output_pipe(&n);
+    std::_Exit(9);  // not reached: the run ended
+}
+
+TEST_F(Command, ShellThatCannotStartEndsTheRunBeforeAnyTemporaryFile) {
+    write_file("plain", "#!/bin/sh\n");  // a shell script without the permission to run
+    ASSERT_EQ(::mkdir("sh", 0755), 0);
+    struct {
+        const char* shell;
+        const char* message;
+    } cases[] = {
+        {"/nonexistent/sh -c", "\"/nonexistent/sh\" \\(No such file or directory\\)"},
+        {"", "\"\" \\(No such file or directory\\)"},
+        {" -c", "\"\" \\(No such file or directory\\)"},
+        {"/tmp -c", "\"/tmp\" \\(Permission denied\\)"},
+        {"./plain -c", "\"./plain\" \\(Permission denied\\)"},
+        {"./sh -c", "\"./sh\" \\(Permission denied\\)"},
+        {"no-such-shell-anywhere -c", "\"no-such-shell-anywhere\" \\(No such file or directory\\)"},
+    };
+    for (auto& c : cases) {
+        ::setenv("VOLESHELL", c.shell, 1);
         reset_command_state();
-        EXPECT_EQ(run_command("exit 0"), -1) << '"' << shell << '"';
+        std::string want =
+            std::string("^vole: cannot run command interpreter ") + c.message + "\n$";
+        for (int way = 0; way < 3; ++way)
+            EXPECT_EXIT(run_each_way(way), testing::ExitedWithCode(1), want)
+                << '"' << c.shell << "\" way " << way;
+        EXPECT_FALSE(exists("VOLE0000.TMP")) << c.shell;
     }
 }
 
-TEST_F(Command, CommandBeyondTheSystemsArgumentLimitGivesMinusOne) {
-    // The system refuses a single argument this long: the shell cannot be started.
+TEST_F(Command, ShellIsLookedUpOnPathAsAShellWould) {
+    // A script that runs sh, under one name in several places of which only bin/ has a runnable
+    // regular file: a file that may not be run and a directory of the name are passed over.
+    ASSERT_EQ(::mkdir("bin", 0755), 0);
+    ASSERT_EQ(::mkdir("plain", 0755), 0);
+    ASSERT_EQ(::mkdir("dir", 0755), 0);
+    ASSERT_EQ(::mkdir("dir/mysh", 0755), 0);
+    write_file("bin/mysh", "#!/bin/sh\nexec /bin/sh \"$@\"\n");
+    ASSERT_EQ(::chmod("bin/mysh", 0755), 0);
+    write_file("plain/mysh", "#!/bin/sh\nexit 99\n");
+    const char* old = std::getenv("PATH");
+    std::string saved = old ? old : "/usr/bin:/bin";
+    struct {
+        const char* path;
+        int status;  // of "exit 4", or -1 when the shell is not found
+        const char* reason;
+    } cases[] = {
+        {"plain:dir:bin", 4, nullptr},  // relative entries
+        {"/nonexistent:bin:plain", 4, nullptr},
+        {"plain:dir", -1, "Permission denied"},
+        {"/nonexistent", -1, "No such file or directory"},
+    };
+    ::setenv("VOLESHELL", "mysh -c", 1);
+    for (auto& c : cases) {
+        ::setenv("PATH", c.path, 1);
+        reset_command_state();
+        if (c.status >= 0) {
+            EXPECT_EQ(run_command("exit 4"), c.status) << c.path;
+        } else {
+            std::string want = std::string("^vole: cannot run command interpreter \"mysh\" \\(") +
+                               c.reason + "\\)\n$";
+            EXPECT_EXIT(run_command("exit 4"), testing::ExitedWithCode(1), want) << c.path;
+        }
+    }
+    // An empty entry, at either end or in the middle, is the current directory.
+    ASSERT_EQ(::rename("bin/mysh", "mysh"), 0);
+    for (const char* path : {"", ":/nonexistent", "/nonexistent:", "plain::dir"}) {
+        ::setenv("PATH", path, 1);
+        reset_command_state();
+        EXPECT_EQ(run_command("exit 4"), 4) << '"' << path << '"';
+    }
+    ::setenv("PATH", saved.c_str(), 1);
+}
+
+TEST_F(Command, ShellThatFailsLaterEndsTheRunAndRemovesEveryTemporaryFile) {
+    // The system refuses a single argument this long: the shell was found, but it cannot be
+    // started for this command. The collected output of a pending pipe goes with the run.
     std::string command = "echo " + std::string(300000, 'x') + " > out";
-    EXPECT_EQ(run_command(command.c_str()), -1);
-    uint16_t n;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(open_input_pipe(command.c_str(), &n), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "vole: cannot open VOLE0000.TMP (No such file or directory)\n");
-    std::FILE* f = open_output_pipe(&n);
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-    EXPECT_EQ(finish_output_pipe(command.c_str(), n), -1);
+    EXPECT_EXIT(
+        {
+            init_fields();
+            uint16_t n;
+            std::FILE* f = open_output_pipe(&n);
+            if (!f) std::_Exit(2);
+            std::fputs("secret\n", f);
+            std::fclose(f);
+            if (!open_input_pipe("echo in", &n)) std::_Exit(3);
+            run_command(command.c_str());
+            std::_Exit(4);
+        },
+        testing::ExitedWithCode(1),
+        "^vole: cannot run command interpreter \"/bin/sh\" \\(Argument list too long\\)\n$");
     EXPECT_FALSE(exists("out"));
-    EXPECT_FALSE(exists(temp_name(n)));
-    EXPECT_EQ(run_command("exit 2"), 2);  // and the next command runs as usual
+    EXPECT_FALSE(exists("VOLE0000.TMP"));
+    EXPECT_FALSE(exists("VOLE0001.TMP"));
 }
 
 TEST_F(Command, ShellIsReadOnceOnTheFirstCommand) {
@@ -112,11 +189,10 @@ TEST_F(Command, ShellIsReadOnceOnTheFirstCommand) {
 
 TEST_F(Command, MissingShellEndsTheProcessWithoutMakingATemporaryFile) {
     ::unsetenv("VOLESHELL");
-    EXPECT_EXIT(run_command("exit 0"), testing::ExitedWithCode(1),
-                "^vole: VOLESHELL not set in environment\n$");
-    uint16_t n;
-    EXPECT_EXIT(open_input_pipe("echo hi", &n), testing::ExitedWithCode(1),
-                "VOLESHELL not set in environment");
+    for (int way = 0; way < 3; ++way)
+        EXPECT_EXIT(run_each_way(way), testing::ExitedWithCode(1),
+                    "^vole: VOLESHELL not set in environment\n$")
+            << "way " << way;
     EXPECT_FALSE(exists("VOLE0000.TMP"));
 }
 
@@ -179,6 +255,22 @@ TEST_F(Command, ExistingFilesAndLinksAreNeverOverwrittenOrFollowed) {
     std::fclose(f);
     remove_temp_file(n);
     EXPECT_FALSE(exists("VOLE0003.TMP"));
+    // Nor is a link to a file that exists followed by an input pipe: the file keeps its text.
+    init_fields();
+    write_file("victim", "mine\n");
+    ASSERT_EQ(::symlink("victim", "VOLE0004.TMP"), 0);
+    InputFile* in = open_input_pipe("echo piped", &n);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(n, 5);
+    std::size_t len;
+    char* rec = input_next_record(in, &len);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(std::string(rec, len), "piped");
+    input_close(in);
+    remove_temp_file(n);
+    EXPECT_EQ(read_file("victim"), "mine\n");
+    EXPECT_TRUE(exists("VOLE0004.TMP"));
+    EXPECT_FALSE(exists("VOLE0005.TMP"));
 }
 
 TEST_F(Command, TemporaryDirectoryPrefixAndItsFailure) {
@@ -267,28 +359,30 @@ TEST_F(Command, PipesWorkWithStandardInputAndOutputClosed) {
         testing::ExitedWithCode(0), "");
 }
 
-TEST_F(Command, OutputPipeWhoseFileWentAwayIsNotRun) {
+TEST_F(Command, PipesNeverReadTheirFileByNameAgain) {
+    init_fields();
+    // Someone who can write in the directory swaps the collected file for one of their own
+    // before the command runs: the command still reads what the program wrote.
     uint16_t n;
     std::FILE* f = open_output_pipe(&n);
     ASSERT_NE(f, nullptr);
+    std::fputs("real\n", f);
     std::fclose(f);
+    ASSERT_EQ(::rename("VOLE0000.TMP", "moved"), 0);
+    write_file("VOLE0000.TMP", "planted\n");
+    EXPECT_EQ(finish_output_pipe("cat > out", n), 0);
+    EXPECT_EQ(read_file("out"), "real\n");
+    // The same for an input pipe, swapped by its own command after it wrote.
+    InputFile* in =
+        open_input_pipe("echo real; mv VOLE0001.TMP moved; echo planted > VOLE0001.TMP", &n);
+    ASSERT_NE(in, nullptr);
+    std::size_t len;
+    char* rec = input_next_record(in, &len);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(std::string(rec, len), "real");
+    EXPECT_EQ(input_next_record(in, &len), nullptr);
+    input_close(in);
     remove_temp_file(n);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(finish_output_pipe("echo ran > out", n), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "vole: cannot open VOLE0000.TMP (No such file or directory)\n");
-    EXPECT_FALSE(exists("out"));
-}
-
-TEST_F(Command, InputPipeWhoseShellCannotStartLeavesNoFile) {
-    ::setenv("VOLESHELL", "/nonexistent/sh -c", 1);
-    reset_command_state();
-    uint16_t n;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(open_input_pipe("echo hi", &n), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "vole: cannot open VOLE0000.TMP (No such file or directory)\n");
-    EXPECT_FALSE(exists("VOLE0000.TMP"));
 }
 
 }  // namespace

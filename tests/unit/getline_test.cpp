@@ -139,13 +139,12 @@ TEST_F(Getline, CommandRunsOnceAndIsReadThroughItsTemporaryFile) {
     EXPECT_EQ(all, "run\n");
 }
 
-TEST_F(Getline, CommandThatCannotBeStartedGivesMinusOne) {
+TEST_F(Getline, CommandWhoseShellCannotStartEndsTheRun) {
     ::setenv("VOLESHELL", "/nonexistent/sh -c", 1);
     reset_command_state();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(from_command("echo hi", &var_), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "vole: cannot open VOLE0000.TMP (No such file or directory)\n");
+    EXPECT_EXIT(from_command("echo hi", &var_), testing::ExitedWithCode(1),
+                "^vole: cannot run command interpreter \"/nonexistent/sh\" "
+                "\\(No such file or directory\\)\n$");
 }
 
 TEST_F(Getline, SystemStatusesAndNumericArguments) {

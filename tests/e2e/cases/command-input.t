@@ -40,15 +40,27 @@ VOLESHELL=/bin/sh -c
 VOLE0001.TMP
 in
 
-### a shell that cannot be started gives -1
+### a shell that cannot be started ends the run; what was printed before stays
 === env
-VOLESHELL=/nonexistent/sh -c
+VOLESHELL=no-such-shell -c
 === args
-'BEGIN { r = "echo hi" | getline x; print r, length(x) }'
+'BEGIN { print "before"; r = "echo hi" | getline x; print "not reached", r }'
+=== status
+1
 === stdout
--1 0
+before
 === stderr
-vole: cannot open VOLE0000.TMP (No such file or directory)
+vole: cannot run command interpreter "no-such-shell" (No such file or directory)
+
+### a shell named without a "/" is found on PATH
+=== env
+VOLESHELL=sh -c
+=== args
+'BEGIN { "echo found" | getline x; print x; print "piped" | "cat"; close("cat"); print system("exit 3") }'
+=== stdout
+found
+piped
+3
 
 ### every command of a list or pipeline writes to the pipe, and a command's own 2>&1 is kept
 === env

@@ -109,15 +109,39 @@ first
 === stderr
 vole: cannot open "cat" for output (No such file or directory)
 
-### without VOLESHELL the first command ends the run; pending output pipes do not run
+### without VOLESHELL the first command ends the run, before its output is collected
 === args
-'BEGIN { print "x" | "cat"; print "out"; system("echo hi"); print "not reached" }'
+'BEGIN { print "out"; print "x" | "cat"; print "not reached" }'
 === status
 1
 === stdout
 out
 === stderr
 vole: VOLESHELL not set in environment
+
+### a shell that cannot be started ends the run at the first output pipe
+=== env
+VOLESHELL=./no-such-shell -c
+=== args
+'BEGIN { print "out"; print "x" | "cat"; print "not reached" }'
+=== status
+1
+=== stdout
+out
+=== stderr
+vole: cannot run command interpreter "./no-such-shell" (No such file or directory)
+
+### a shell that cannot be started for one command at the end is reported once; no more run
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { c = "cat"; for (i = 0; i < 17; i++) c = c c; print "x" | "cat"; print "y" | c; print "out" }'
+=== status
+1
+=== stdout
+out
+=== stderr
+vole: cannot run command interpreter "/bin/sh" (Argument list too long)
 
 ### a program that runs no command needs no VOLESHELL
 === args

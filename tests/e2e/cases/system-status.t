@@ -28,13 +28,17 @@ VOLESHELL=/bin/sh -c
 === stdout
 0 7 271 0 44
 
-### a shell that cannot be started
+### a shell that cannot be started ends the run; what was printed before stays
 === env
 VOLESHELL=/nonexistent/sh -c
 === args
-'BEGIN { print system("echo hi"), close("x") }'
-=== stdout
--1 -1
+'BEGIN { printf "before"; print system("echo hi"), "not reached" }'
+=== status
+1
+=== stdout -n
+before
+=== stderr
+vole: cannot run command interpreter "/nonexistent/sh" (No such file or directory)
 
 ### the shell's options are split at blanks and the command is one argument
 === env
