@@ -124,8 +124,10 @@ TEST_F(Command, ShellIsLookedUpOnPathAsAShellWould) {
     write_file("bin/mysh", "#!/bin/sh\nexec /bin/sh \"$@\"\n");
     ASSERT_EQ(::chmod("bin/mysh", 0755), 0);
     write_file("plain/mysh", "#!/bin/sh\nexit 99\n");
-    const char* old = std::getenv("PATH");
-    std::string saved = old ? old : "/usr/bin:/bin";
+    struct PathKept {
+        std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+        ~PathKept() { ::setenv("PATH", saved.c_str(), 1); }
+    } path_kept;
     struct {
         const char* path;
         int status;  // of "exit 4", or -1 when the shell is not found
@@ -155,7 +157,6 @@ TEST_F(Command, ShellIsLookedUpOnPathAsAShellWould) {
         reset_command_state();
         EXPECT_EQ(run_command("exit 4"), 4) << '"' << path << '"';
     }
-    ::setenv("PATH", saved.c_str(), 1);
 }
 
 TEST_F(Command, ShellThatFailsLaterEndsTheRunAndRemovesEveryTemporaryFile) {
