@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "output/command.h"
@@ -45,6 +46,14 @@ class EndingSignalsBlocked {
     sigset_t former_;
 };
 
+// Whether the process's exit removes what is left of the temporary files. Registered with the C
+// library once for the whole process, so it is outside the state that a reset starts again.
+bool removed_at_exit = false;
+
+void remove_left_at_exit() {
+    temp_files_remove_all();
+}
+
 // Catches the ending signals whose action is the default one. A signal vole was started
 // ignoring stays ignored (a run under nohup is not ended by a hangup), and a handler that the
 // program embedding vole installed is not replaced.
@@ -52,6 +61,9 @@ void catch_ending_signals() {
     CommandState& cs = output_state.commands;
     if (cs.signals_checked) return;
     cs.signals_checked = true;
+    // The ends of the run that skip the close-down (a read error, a failure reported at once)
+    // leave no file behind either.
+    if (!removed_at_exit) removed_at_exit = std::atexit(remove_left_at_exit) == 0;
     struct sigaction action {};
     action.sa_handler = remove_temp_files_on_signal;
     action.sa_flags = static_cast<int>(SA_RESETHAND);

@@ -5,7 +5,8 @@
 // serves to remove it. A name someone else holds (a file, a link) is skipped and left alone.
 // While any file exists, SIGINT, SIGTERM and SIGHUP remove every file of the run before they end
 // the process as they would have otherwise; a signal that vole was started ignoring, or that
-// another handler already catches, is left as it was.
+// another handler already catches, is left as it was. An end of the process that skips the
+// close-down (a failure reported at once) removes them too.
 // Covered by tests/unit/command_test.cpp and tests/commands/commands_test.py.
 #pragma once
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What a whole run of vole leaves behind when it runs commands: signals that end it while
-temporary files exist, signals it was started ignoring, a shell that is missing, and a run
-started with SIGCHLD ignored.
+temporary files exist, signals it was started ignoring, a shell that is missing, an end that
+skips the close-down, and a run started with SIGCHLD ignored.
 
     commands_test.py PATH/TO/vole
 """
@@ -41,7 +41,7 @@ def wait_for(condition, what):
 class Run:
     """vole started in a fresh directory, its temporary files going to tmp/ there."""
 
-    def __init__(self, program, ignore=(), **env):
+    def __init__(self, program, ignore=(), stdin=subprocess.DEVNULL, **env):
         self.dir = tempfile.TemporaryDirectory()
         self.tmp = os.path.join(self.dir.name, "tmp")
         os.mkdir(self.tmp)
@@ -52,7 +52,7 @@ class Run:
 
         self.proc = subprocess.Popen(
             [VOLE, program], cwd=self.dir.name, env=environment(VOLETMPDIR="tmp/", **env),
-            stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=start,
+            stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=start,
             start_new_session=True)
 
     def finish(self):
@@ -121,7 +121,7 @@ class EndingSignals(unittest.TestCase):
             run.close()
 
 
-class Shell(unittest.TestCase):
+class OtherEnds(unittest.TestCase):
     def test_a_missing_shell_leaves_no_collected_output(self):
         for shell in (None, "no-such-shell -c", "/nonexistent/sh -c"):
             with self.subTest(shell=shell):
@@ -133,6 +133,20 @@ class Shell(unittest.TestCase):
                     self.assertEqual(temp_files(run.tmp), [])
                 finally:
                     run.close()
+
+    def test_an_end_past_the_close_down_leaves_no_file(self):
+        # Standard input open for writing only: reading the main input is a read error, which
+        # ends the process at once, with an output pipe pending and an input pipe open.
+        write_only = os.open(os.devnull, os.O_WRONLY)
+        run = Run(HOLD_FILES + '} { print }', stdin=write_only)
+        os.close(write_only)
+        try:
+            status, out, err = run.finish()
+            self.assertEqual((status, out), (1, b""), err)
+            self.assertIn(b"vole: read error", err)
+            self.assertEqual(temp_files(run.tmp), [])
+        finally:
+            run.close()
 
     def test_statuses_with_sigchld_ignored_at_start(self):
         run = Run('BEGIN { print system("exit 3"); print "x" | "exit 4"; print close("exit 4"); '
