@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "values/cell.h"
+#include "values/checked.h"
 #include "values/exit.h"
 #include "values/limits.h"
 #include "values/state.h"
@@ -69,27 +70,82 @@ void report_compile_error(const char* fmt, ...) {
     va_end(ap);
 }
 
-void print_input_position() {
-    Cell* filename = &values_state.builtin_cells[BV_FILENAME];
-    if (filename->kind != Cell::String) cell_to_string(filename);
-    std::fprintf(stderr, "\tFILENAME=\"%s\"", filename->str->chars());
-    if (values_state.diagnostics.record_counters_used) {
-        Cell* nr = &values_state.builtin_cells[BV_NR];
-        Cell* fnr = &values_state.builtin_cells[BV_FNR];
-        if (nr->kind != Cell::Number || fnr->kind != Cell::Number) cell_pair_to_number(nr);
-        std::fprintf(stderr, " FNR=%g NR=%g", fnr->number, nr->number);
+namespace {
+
+// The trailer's texts come from what the cells hold, converted here without any report: a
+// conversion that fails (an NR of "1e999", a CONVFMT the formatter refuses) would otherwise
+// report again, and its report would write the trailer again.
+void write_trailer_text(const Cell* c) {
+    switch (c->kind) {
+        case Cell::String:
+        case Cell::StrNum:
+        case Cell::MaybeStrNum: std::fputs(c->str->chars(), stderr); return;
+        case Cell::Number: {
+            SharedString* s = nullptr;
+            if (!d_is_i16(c->number) && values_state.convfmt_cell &&
+                cell_has_string(values_state.convfmt_cell))
+                s = try_format_number(values_state.convfmt_cell->str->chars(), c->number);
+            if (s) {
+                std::fputs(s->chars(), stderr);
+                string_release(s);
+            } else if (d_is_i16(c->number)) {
+                std::fprintf(stderr, "%d", static_cast<int>(c->number));
+            } else {
+                std::fprintf(stderr, "%.6g", c->number);
+            }
+            return;
+        }
+        default: return;
     }
+}
+
+double trailer_number(const Cell* c) {
+    switch (c->kind) {
+        case Cell::Number:
+        case Cell::StrNum: return c->number;
+        case Cell::String:
+        case Cell::MaybeStrNum: {
+            const char* end;
+            bool overflow;  // an overflowing text shows as the infinity it converts to
+            return text_to_number(c->str->chars(), &end, &overflow);
+        }
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void print_input_position() {
+    std::fprintf(stderr, "\tFILENAME=\"");
+    write_trailer_text(&values_state.builtin_cells[BV_FILENAME]);
+    std::fputc('"', stderr);
+    if (values_state.diagnostics.record_counters_used)
+        std::fprintf(stderr, " FNR=%g NR=%g", trailer_number(&values_state.builtin_cells[BV_FNR]),
+                     trailer_number(&values_state.builtin_cells[BV_NR]));
     std::fputc('\n', stderr);
 }
 
+namespace {
+
+// Begins a report that ends the run; false when another such report is already being written,
+// which then gets no trailer: whatever went wrong while writing one must not write it again.
+bool begin_ending_report() {
+    if (values_state.diagnostics.ending_report) return false;
+    values_state.diagnostics.ending_report = true;
+    return true;
+}
+
+}  // namespace
+
 void report_runtime_error(const char* fmt, ...) {
+    bool outermost = begin_ending_report();
     std::fprintf(stderr, "%s: run time error: ", values_state.diagnostics.program_name);
     va_list ap;
     va_start(ap, fmt);
     std::vfprintf(stderr, fmt, ap);
     va_end(ap);
     std::fputc('\n', stderr);
-    print_input_position();
+    if (outermost) print_input_position();
     exit_program(1);
 }
 
@@ -99,8 +155,9 @@ void report_limit_exceeded(const char* name, unsigned size) {
 }
 
 void report_runtime_limit_exceeded(const char* name, unsigned size) {
+    bool outermost = begin_ending_report();
     report_message(0, "program limit exceeded: %s size=%u", name, size);
-    print_input_position();
+    if (outermost) print_input_position();
     exit_program(1);
 }
 

@@ -40,5 +40,9 @@ void report_compile_error(const char* fmt, ...) __attribute__((format(printf, 1,
 // is removed.
 [[noreturn]] void report_fatal_at_once(int errnum, const char* text);
 
-// The trailer of run-time errors: FILENAME, and FNR and NR when the program mentions them.
+// The trailer of run-time errors: FILENAME, and FNR and NR when the program mentions them. It
+// never reports: what the cells hold is shown as far as it can be converted (an NR too large
+// for a number shows as inf), and the cells are left as they are. A report that ends the run
+// made while another is being written (say, memory running out meanwhile) writes its message
+// without the trailer, and the run ends once.
 void print_input_position();

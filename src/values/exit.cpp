@@ -14,7 +14,10 @@ void set_run_end(void (*end_run)(int status)) {
 }
 
 void exit_program(int status) {
-    if (values_state.run.close_down) values_state.run.close_down();
+    if (!values_state.run.ending) {
+        values_state.run.ending = true;
+        if (values_state.run.close_down) values_state.run.close_down();
+    }
     exit_at_once(status);
 }
 

@@ -81,6 +81,9 @@ struct DiagnosticsState {
     // The translator's position, written by the scanner and read for messages.
     unsigned token_line = 0;
     const char* program_file_name = nullptr;  // null for a command-line program
+    // Set while a report that ends the run is being written: a report made meanwhile (running
+    // out of memory while the trailer is formatted) writes its message alone and ends the run.
+    bool ending_report = false;
 };
 
 // The end of the run (exit.cpp; run.cpp sets execution_started).
@@ -90,6 +93,9 @@ struct RunPhaseState {
     bool execution_started = false;
     void (*close_down)() = nullptr;         // what exit_program runs first; see set_close_down
     void (*run_end)(int status) = nullptr;  // ends the run in place of exit; see set_run_end
+    // Set when exit_program has begun: an error found during the close-down ends the run at
+    // once instead of starting the close-down again.
+    bool ending = false;
 };
 
 // The blanks of the texts a program handles, one flag per byte (char_class.h).

@@ -6,6 +6,7 @@
 
 #include "test_support.h"
 #include "values/diagnostics.h"
+#include "values/exit.h"
 #include "values/state.h"
 #include "values/variables.h"
 
@@ -78,4 +79,18 @@ TEST(DiagnosticsDeath, LimitsAndInternalErrors) {
                 "vole: program limit exceeded: MAIN code size=4096\n");
     EXPECT_EXIT(report_internal_error("bad opcode"), testing::ExitedWithCode(1),
                 "vole: bozo: bad opcode\n");
+}
+
+// An error found while the run is ending (here by the close-down itself) is reported once, and
+// the run ends with status 1 without starting the close-down again.
+TEST(DiagnosticsDeath, AnErrorDuringTheCloseDownEndsTheRunOnce) {
+    EXPECT_EXIT(
+        {
+            init_builtin_cells();
+            diagnostics_reset();
+            exit_reset();
+            set_close_down([] { report_runtime_error("in the close-down"); });
+            exit_program(0);
+        },
+        testing::ExitedWithCode(1), "^vole: run time error: in the close-down\n\tFILENAME=\"\"\n$");
 }
