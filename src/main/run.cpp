@@ -1,6 +1,10 @@
 // The seams between start-up and the subsystems; see run.h.
 #include "main/run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +22,33 @@
 #include "values/exit.h"
 #include "values/state.h"
 #include "values/variables.h"
+
+// A standard descriptor left closed by whoever started vole would be taken by the first file
+// vole opens: standard output would be written into the program's output file, messages into
+// another, and the main input would read a file that getline opened. Each one that is not open
+// is filled with one end of a pipe, the end that works the other way round: standard input
+// gets a write end, standard output and error a read end. Using them then fails as it would on
+// the closed descriptor, with "Bad file descriptor": a print to standard output is a write
+// error (status 1), reading standard input a read error, and commands inherit the same. The
+// null device would not do: writes to it succeed, so output would vanish without a word, and
+// reading it gives an empty input instead of an error. A pipe needs no file system either.
+void fill_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            report_message(errno, "cannot fill closed descriptor %d", fd);
+            exit_at_once(1);
+        }
+        int keep = fd == 0 ? ends[1] : ends[0];
+        int drop = fd == 0 ? ends[0] : ends[1];
+        if (keep != fd) {
+            ::dup2(keep, fd);  // also closes `drop` when the pipe put it at fd
+            ::close(keep);
+        }
+        if (drop != fd) ::close(drop);
+    }
+}
 
 void startup_before_options() {
     create_builtin_variables();

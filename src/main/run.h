@@ -3,6 +3,10 @@
 // set_sprintf_buffer_size, close_down) are declared there.
 #pragma once
 
+// The first step: descriptors 0, 1 and 2 that are not open are filled, so that nothing vole
+// opens later takes their place (see run.cpp).
+void fill_standard_descriptors();
+
 // Start-up steps before the options: built-in variables, built-in names and keywords, fields.
 void startup_before_options();
 

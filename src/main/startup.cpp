@@ -86,6 +86,7 @@ void print_version() {
 }
 
 int vole_main(int argc, char** argv) {
+    fill_standard_descriptors();
     set_close_down(close_down);
     values_state.diagnostics.program_name = "vole";
     startup_before_options();

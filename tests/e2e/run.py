@@ -10,10 +10,16 @@ each introduced by a line "=== SECTION"; a section's content is the lines up to 
     === stdin         text fed to standard input (default: nothing)
     === env           NAME=VALUE lines added to the environment
     === file NAME     a file created in the case's working directory before the run
+    === written NAME  what file NAME must hold after the run
+    === fd N          descriptor N (0, 1 or 2) of vole: "closed", "full" (/dev/full) or
+                      "broken pipe" (a pipe whose reading end is closed); standard output and
+                      error so given are not captured
+    === sigpipe       "ignored": vole starts with SIGPIPE ignored, as a shell's trap '' PIPE
+                      leaves it (otherwise at its default action)
     === stdout        expected standard output, exactly
     === stderr        expected standard error, exactly
     === stderr-has    each line must occur somewhere in standard error
-    === status        expected exit status (default 0)
+    === status        expected exit status (default 0); -N: ended by signal N
     === only full     (or "only small") the case runs against that build only
 
 A section name followed by ".small" or ".full" (for example "=== stdout.small") replaces the plain
@@ -26,6 +32,7 @@ with a timeout, so a hang is a failure.
 """
 import os
 import shlex
+import signal
 import subprocess
 import sys
 import tempfile
@@ -83,6 +90,32 @@ def pick(secs, name, build):
     return secs.get(f"{name}.{build}", secs.get(name))
 
 
+def descriptors(secs, build):
+    """The descriptors a case gives vole: the streams to pass for 0, 1 and 2, the descriptors
+    to close in the child, and the descriptors opened here (closed after the run)."""
+    streams, closed, opened = {}, [], []
+    for fd in (0, 1, 2):
+        how = pick(secs, f"fd {fd}", build)
+        if how is None:
+            continue
+        how = how.decode().strip()
+        if how == "closed":
+            # Given some stream so that subprocess leaves the descriptor alone, then closed.
+            streams[fd] = subprocess.DEVNULL
+            closed.append(fd)
+        elif how == "full":
+            streams[fd] = os.open("/dev/full", os.O_RDWR)
+            opened.append(streams[fd])
+        elif how == "broken pipe":
+            r, w = os.pipe()
+            os.close(r)
+            streams[fd] = w
+            opened.append(w)
+        else:
+            raise SystemExit(f"fd {fd}: unknown descriptor setting {how!r}")
+    return streams, closed, opened
+
+
 def run_case(vole, build, case):
     secs = case["sections"]
     if "only full" in secs and build != "full":
@@ -109,12 +142,38 @@ def run_case(vole, build, case):
                 with open(full, "wb") as f:
                     f.write(body)
         stdin = pick(secs, "stdin", build) or b""
+        streams, closed, opened = descriptors(secs, build)
+        ignore_sigpipe = (pick(secs, "sigpipe", build) or b"").strip() == b"ignored"
+
+        def child_setup():
+            if ignore_sigpipe:
+                signal.signal(signal.SIGPIPE, signal.SIG_IGN)
+            for fd in closed:
+                os.close(fd)
+
         try:
-            p = subprocess.run([vole] + args, input=stdin, capture_output=True, cwd=tmp,
-                               env=env, timeout=TIMEOUT)
+            p = subprocess.run([vole] + args, input=None if 0 in streams else stdin,
+                               stdin=streams.get(0), stdout=streams.get(1, subprocess.PIPE),
+                               stderr=streams.get(2, subprocess.PIPE), cwd=tmp, env=env,
+                               timeout=TIMEOUT, preexec_fn=child_setup)
         except subprocess.TimeoutExpired:
             return ["timed out"]
+        finally:
+            for fd in opened:
+                os.close(fd)
+        p.stdout = p.stdout or b""
+        p.stderr = p.stderr or b""
         problems = []
+        for header, body in secs.items():
+            if header.startswith("written "):
+                name = header[8:].strip()
+                try:
+                    with open(os.path.join(tmp, name), "rb") as f:
+                        got = f.read()
+                except OSError as e:
+                    got = repr(e).encode()
+                if got != body:
+                    problems.append(f"file {name}:\n  got  {got!r}\n  want {body!r}")
         want_status = int((pick(secs, "status", build) or b"0").decode().strip())
         if p.returncode != want_status:
             problems.append(f"status {p.returncode}, want {want_status}")
