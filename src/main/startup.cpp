@@ -2,6 +2,7 @@
 #include "execute/state.h"
 #include "main/startup.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,17 +77,19 @@ void startup_reset() {
 void print_version() {
     std::printf("vole %s%s Feb 1992, %s\n\n", VOLE_VERSION, limits::build_tag,
                 "a pattern-scanning language interpreter");
-    std::fflush(stdout);
+    errno = 0;
+    if (std::fflush(stdout) != 0) output_write_failed(stdout, errno);
     std::fprintf(stderr, "compiled limits:\n");
     std::fprintf(stderr, "%-14s%10u\n", "largest field",
                  static_cast<unsigned>(limits::largest_field));
     std::fprintf(stderr, "%-14s%10u\n", "sprintf buffer",
                  static_cast<unsigned>(limits::sprintf_buffer));
-    exit_at_once(0);
+    exit_program(0);  // the close-down finds a failed write to standard error
 }
 
 int vole_main(int argc, char** argv) {
     fill_standard_descriptors();
+    catch_broken_pipes();
     set_close_down(close_down);
     values_state.diagnostics.program_name = "vole";
     startup_before_options();

@@ -2,10 +2,12 @@
 //
 // Output files are plain stdio streams; input files are the record reader's InputFiles; the
 // two command pipes are opened and finished by the command layer (command.h), which knows
-// their temporary files. A write that failed never passes for success: closing or flushing an
-// output stream that reports an error writes "write error on ..." with the system's reason
-// and the run ends with status 1.
+// their temporary files. A write that failed never passes for success: wherever a buffer is
+// written out (by print and printf when it fills, by close, by the close-down) a failure is
+// reported once, "write error on ..." with the system's reason, and the run ends with status 1.
 #include "output/files.h"
+
+#include <signal.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -88,9 +90,35 @@ bool close_ok(std::FILE* f, int* err) {
     return ok;
 }
 
-void report_write_error(int err, const char* what) {
-    report_message(err, "write error on \"%s\"", what);
+// What a failed write names: the standard streams by their role, any other stream by the name
+// of its entry (a file, or the command an output pipe collects for).
+void report_write_error(const std::FILE* f, const char* name, int err) {
+    if (f == stdout)
+        report_message(err, "write error on standard output");
+    else if (f == stderr)
+        report_message(err, "write error on standard error");
+    else
+        report_message(err, "write error on \"%s\"", name);
 }
+
+// A failed write found on `f`: reported, or, when it found a broken pipe and SIGPIPE would
+// have ended vole there, noted so that the run ends as that signal would, without a message.
+void note_failed_write(const std::FILE* f, const char* name, int err) {
+    if (err == EPIPE && output_state.files.broken_pipe_ends_run)
+        output_state.files.broken_pipe = true;
+    else
+        report_write_error(f, name, err);
+}
+
+const char* name_of_stream(const std::FILE* f) {
+    for (FileEntry* e = output_state.files.first; e; e = e->next)
+        if (e->stream == f) return e->name->chars();
+    return "";
+}
+
+// The handler that stands for SIGPIPE's default action: it does nothing, so that the write
+// returns its error and the run can end in order.
+void on_broken_pipe(int) {}
 
 void* open_stream(FileEntry* e) {
     SharedString* name = e->name;
@@ -191,7 +219,7 @@ int file_close(SharedString* name) {
         }
     }
     if (!ok) {
-        report_write_error(err, e->name->chars());
+        note_failed_write(static_cast<std::FILE*>(e->stream), e->name->chars(), err);
         exit_program(1);
     }
     string_release(e->name);
@@ -200,13 +228,11 @@ int file_close(SharedString* name) {
 }
 
 void close_down() {
-    // An error reported from inside the close-down comes back here through exit_program.
-    if (output_state.files.closing_down) return;
-    output_state.files.closing_down = true;
+    FileTableState& t = output_state.files;
     bool failed = false;
     int err;
 
-    for (FileEntry* e = output_state.files.first; e; e = e->next) {
+    for (FileEntry* e = t.first; e; e = e->next) {
         if (e->kind != InPipe || !e->stream) continue;
         input_close(static_cast<InputFile*>(e->stream));
         remove_temp_file(e->temp_number);
@@ -214,34 +240,59 @@ void close_down() {
     }
     // Files and standard output are flushed before the commands of output pipes run, so that
     // a command sees what the program wrote to a file.
-    for (FileEntry* e = output_state.files.first; e; e = e->next) {
-        if ((e->kind != OutWrite && e->kind != OutAppend) || is_standard_stream(e->stream))
+    for (FileEntry* e = t.first; e; e = e->next) {
+        if ((e->kind != OutWrite && e->kind != OutAppend) || is_standard_stream(e->stream) ||
+            e->stream == t.failed)
             continue;
         if (!flush_ok(static_cast<std::FILE*>(e->stream), &err)) {
-            report_write_error(err, e->name->chars());
+            note_failed_write(static_cast<std::FILE*>(e->stream), e->name->chars(), err);
             failed = true;
         }
     }
-    if (!flush_ok(stdout, &err)) {
-        report_message(err, "write error on standard output");
-        failed = true;
+    for (std::FILE* f : {stdout, stderr}) {
+        if (f != t.failed && !flush_ok(f, &err)) {
+            note_failed_write(f, "", err);
+            failed = true;
+        }
     }
-    for (FileEntry* e = output_state.files.first; e; e = e->next) {
+    for (FileEntry* e = t.first; e; e = e->next) {
         if (e->kind != OutPipe || !e->stream) continue;
         auto* f = static_cast<std::FILE*>(e->stream);
         e->stream = nullptr;
-        if (close_ok(f, &err)) {
+        if (f == t.failed) {  // reported already; the command would get partial input
+            std::fclose(f);
+            remove_temp_file(e->temp_number);
+        } else if (close_ok(f, &err)) {
             finish_output_pipe(e->name->chars(), e->temp_number);
         } else {
-            report_write_error(err, e->name->chars());
+            note_failed_write(f, e->name->chars(), err);
             remove_temp_file(e->temp_number);
             failed = true;
         }
     }
+    if (t.broken_pipe) exit_by_signal(SIGPIPE);
     if (failed) {
         std::fflush(stderr);
         exit_at_once(1);
     }
+}
+
+void output_write_failed(std::FILE* stream, int err) {
+    output_state.files.failed = stream;
+    note_failed_write(stream, name_of_stream(stream), err);
+    exit_program(1);
+}
+
+void catch_broken_pipes() {
+    struct sigaction now;
+    if (::sigaction(SIGPIPE, nullptr, &now) != 0) return;
+    if (now.sa_handler != SIG_DFL && now.sa_handler != on_broken_pipe) return;
+    struct sigaction catcher {};
+    catcher.sa_handler = on_broken_pipe;
+    sigemptyset(&catcher.sa_mask);
+    catcher.sa_flags = SA_RESTART;
+    if (::sigaction(SIGPIPE, &catcher, nullptr) == 0)
+        output_state.files.broken_pipe_ends_run = true;
 }
 
 void file_table_release() {

@@ -57,12 +57,30 @@ inline InputFile* file_find_input(SharedString* name, int kind) {
 // output pipe, -1 when the name is not open.
 int file_close(SharedString* name);
 
-// The end of the run: input pipes closed and their temporary files removed, then the commands
-// of output pipes run, then output files and standard output flushed. A write that failed is
+// The end of the run: input pipes closed and their temporary files removed, output files and
+// the standard streams flushed, then the commands of output pipes run. A write that failed is
 // reported ("vole: " and the system's reason) and the process then ends with status 1, whatever
-// status exit_program was given. Start-up registers it as the close-down that exit_program
-// runs before it ends the process (values/exit.h).
+// status exit_program was given (a broken pipe ends it as SIGPIPE, see catch_broken_pipes).
+// Start-up registers it as the close-down that exit_program runs before it ends the process
+// (values/exit.h).
 void close_down();
+
+// A write to `stream` has failed (its error flag is set; `err` is the system's reason, 0 when
+// unknown). Reports "write error on ..." with the file's or command's name, or "standard
+// output" or "standard error", and ends the run with status 1; the close-down still flushes
+// every other stream and runs the other output pipes, but does not report this stream again
+// nor run the command of an output pipe on what it collected. A broken pipe while SIGPIPE
+// would have ended vole (see catch_broken_pipes) is not reported: the run ends, after the
+// same close-down, as that signal ends it.
+[[noreturn]] void output_write_failed(std::FILE* stream, int err);
+
+// Start-up: when SIGPIPE is at its default action, a write into a broken pipe must still end
+// vole as the signal does, but only once what was written to other files is out. The signal
+// is caught by a handler that does nothing (commands started later get the default action
+// again, as a caught signal is not inherited), so the write returns its error and the run
+// ends in order, through the close-down. An ignored SIGPIPE stays ignored: a broken pipe is
+// then a write error like any other.
+void catch_broken_pipes();
 
 // Back to the start-up state: every entry is given back, its stream closed (the standard
 // streams only flushed) and its temporary file removed, without running any command; nothing

@@ -19,6 +19,18 @@
 
 namespace {
 
+// The part of write_bytes where the stream's buffer may be written out, kept out of line. A
+// write that fails there ends the run at once: going on would print into a stream that loses
+// everything, for as long as the program runs.
+[[gnu::noinline]] void write_through(const char* p, std::size_t len, FILE* stream) {
+    errno = 0;
+    if (len == 1)
+        putc_unlocked(*p, stream);
+    else
+        fwrite_unlocked(p, 1, len, stream);
+    if (ferror_unlocked(stream)) output_write_failed(stream, errno);
+}
+
 // Every byte vole prints goes through here. Most pieces are short and fit in the stream's
 // buffer: they are copied there directly, by the test that putc makes for one byte, instead of
 // through a call of fwrite. A line buffered or unbuffered stream never shows free room there
@@ -34,12 +46,7 @@ inline void write_bytes(const char* p, std::size_t len, FILE* stream) {
         return;
     }
 #endif
-    if (len == 0) return;
-    if (len == 1) {
-        putc_unlocked(*p, stream);
-        return;
-    }
-    fwrite_unlocked(p, 1, len, stream);
+    if (len != 0) write_through(p, len, stream);
 }
 
 [[noreturn]] void bad_print_cell() {
@@ -180,8 +187,8 @@ void emit(Output& o, const char* text, int nstar, const int* star, T v) {
             case 1: n = std::fprintf(o.stream, text, star[0], v); break;
             default: n = std::fprintf(o.stream, text, star[0], star[1], v); break;
         }
-        // Write errors are the file table's business; a refused conversion is ours.
         if (n < 0 && (errno == EOVERFLOW || errno == EINVAL)) formatter_refused(o);
+        if (ferror_unlocked(o.stream)) output_write_failed(o.stream, errno);
         return;
     }
     auto room = static_cast<std::size_t>(o.end - o.w);

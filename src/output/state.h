@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
@@ -27,7 +28,13 @@ struct FileEntry;
 struct FileTableState {
     FileEntry* first = nullptr;  // the list, most recently used first
     bool ready = false;          // standard error has been entered
-    bool closing_down = false;   // the close-down has begun: an error inside it returns at once
+    // The stream whose failed write has been reported: the close-down does not report it again
+    // nor hand what an output pipe collected on it to its command.
+    std::FILE* failed = nullptr;
+    // Set at start-up when SIGPIPE was at its default action (catch_broken_pipes), and set
+    // when a write found the pipe broken: the run then ends as that signal would.
+    bool broken_pipe_ends_run = false;
+    bool broken_pipe = false;
 };
 
 // A temporary file of a command pipe (temp_files.h), or a free place for one. The list is

@@ -1,6 +1,10 @@
 // The end of the run; see exit.h.
 #include "values/exit.h"
 
+#include <signal.h>
+
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "values/state.h"
@@ -24,6 +28,18 @@ void exit_program(int status) {
 void exit_at_once(int status) {
     if (values_state.run.run_end) values_state.run.run_end(status);
     std::exit(status);
+}
+
+void exit_by_signal(int signo) {
+    if (values_state.run.run_end) values_state.run.run_end(128 + signo);
+    std::fflush(nullptr);
+    std::signal(signo, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signo);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signo);
+    std::_Exit(128 + signo);  // only if the signal could not end the process
 }
 
 void exit_reset() {

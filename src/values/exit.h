@@ -28,5 +28,10 @@ void set_run_end(void (*end_run)(int status));
 // Ends the run with `status` past the close-down (see report_fatal_at_once in diagnostics.h).
 [[noreturn]] void exit_at_once(int status);
 
+// Ends the process as signal `signo` at its default action would (the close-down, if any, has
+// been run by the caller); a registered run end gets the status a shell shows for it, 128 plus
+// the signal's number.
+[[noreturn]] void exit_by_signal(int signo);
+
 // Back to the start-up state: the run has not started, no close-down and no run end registered.
 void exit_reset();

@@ -1,5 +1,5 @@
-Standard descriptors closed at start-up: nothing vole opens takes their place, and using them
-fails as on a closed descriptor.
+Standard descriptors closed at start-up, and writes that fail: nothing goes into the wrong file,
+a failed write is reported once where it is found, and the run ends with status 1.
 
 ### a closed standard output is not taken by the first file: the file gets its own text, printing fails
 === args
@@ -53,3 +53,98 @@ closed
 closed
 === written out.txt
 text copied
+
+### an endless print into a full device ends at the first failed write
+=== args
+'BEGIN { while (1) print "x" > "/dev/full" }'
+=== stderr
+vole: write error on "/dev/full" (No space left on device)
+=== status
+1
+
+### an endless printf into a full device, also through the platform's formatter
+=== args
+'BEGIN { while (1) printf "%#x %s\n", 255, "y" > "/dev/full" }'
+=== stderr
+vole: write error on "/dev/full" (No space left on device)
+=== status
+1
+
+### an endless print into a broken pipe with SIGPIPE ignored is one write error
+=== args
+'BEGIN { while (1) print "y" }'
+=== fd 1
+broken pipe
+=== sigpipe
+ignored
+=== stderr
+vole: write error on standard output (Broken pipe)
+=== status
+1
+
+### a broken pipe with SIGPIPE at its default ends vole by that signal, files written first
+=== args
+'BEGIN { print "kept" > "out.txt"; while (1) print "y" }'
+=== fd 1
+broken pipe
+=== written out.txt
+kept
+=== status
+-13
+
+### short output into a broken pipe, found at the end of the run, ends it by the signal too
+=== args
+'BEGIN { print "kept" > "out.txt"; print "y" }'
+=== fd 1
+broken pipe
+=== written out.txt
+kept
+=== status
+-13
+
+### a failed write found by the close-down: reported once, the other file still written
+=== args
+'BEGIN { print "x" > "/dev/full"; print "kept" > "out.txt" }'
+=== written out.txt
+kept
+=== stderr
+vole: write error on "/dev/full" (No space left on device)
+=== status
+1
+
+### close of a file whose write failed is an error, never a success
+=== args
+'BEGIN { print "x" > "/dev/full"; r = close("/dev/full"); print "close gave", r }'
+=== stderr
+vole: write error on "/dev/full" (No space left on device)
+=== status
+1
+
+### printing to a full standard error fails with status 1
+=== args
+'BEGIN { print "message" > "/dev/stderr"; print "after" }'
+=== fd 2
+full
+=== stdout
+=== status
+1
+
+### a warning that cannot be written to standard error makes the status 1
+=== args
+-W xyz 'BEGIN { print "ran" }'
+=== fd 2
+full
+=== stdout
+ran
+=== status
+1
+
+### the version into a full device
+=== args
+-W version
+=== fd 1
+full
+=== stderr
+vole: write error on standard output (No space left on device)
+=== status
+1
