@@ -163,4 +163,13 @@ TEST_F(RunAndReset, AFailedTranslationLeavesNothingBehind) {
               "vole: line 4: function f never defined\n");
 }
 
+// A second -W sprintf gives back the buffer of the first (the leak checker would find it), and
+// the last one given is the size in force.
+TEST_F(RunAndReset, ASecondSprintfBufferReplacesTheFirst) {
+    RunResult r = run({"-W", "sprintf=5000", "-Wsprintf=6000",
+                       "BEGIN { print length(sprintf(\"%5500s\", \"a\")) }"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "5500\n");
+}
+
 }  // namespace
