@@ -1,6 +1,8 @@
 // The reset of the output layer; see state.h.
 #include "output/state.h"
 
+#include <cstdio>
+
 #include "output/command.h"
 #include "output/files.h"
 #include "output/print.h"
@@ -9,6 +11,9 @@ OutputState output_state;
 
 void output_reset() {
     file_table_release();
+    // A write that failed in the run before is not the next run's failure.
+    std::clearerr(stdout);
+    std::clearerr(stderr);
     reset_command_state();
     sprintf_buffer_reset();
 }

@@ -100,7 +100,8 @@ struct OutputState {
 
 extern OutputState output_state;
 
-// The whole layer back to its start-up state: the file table released (file_table_release),
+// The whole layer back to its start-up state: the file table released (file_table_release)
+// and the error flags of standard output and error cleared,
 // the command state forgotten (reset_command_state), the default sprintf buffer again
 // (sprintf_buffer_reset).
 void output_reset();

@@ -1,6 +1,7 @@
 // Programs run one after another in one process, with every layer reset between them: each run
 // prints and ends as a fresh process would, and after the last reset the leak checker (this
 // binary runs with it on in the sanitizer build) finds nothing left over.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -161,6 +162,31 @@ TEST_F(RunAndReset, AFailedTranslationLeavesNothingBehind) {
               "vole: line 2: break statement outside of loop\n"
               "vole: line 3: extra ')'\n"
               "vole: line 4: function f never defined\n");
+}
+
+// A run whose standard output fails ends with status 1; the next run, with a standard output
+// that works, does not inherit the failure.
+TEST_F(RunAndReset, AFailedStandardOutputIsNotTheNextRunsFailure) {
+    std::fflush(stdout);
+    int saved = ::dup(1);
+    int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    ::dup2(full, 1);
+    ::close(full);
+    testing::internal::CaptureStderr();
+    char name[] = "vole", program[] = "BEGIN { print \"lost\" }";
+    char* argv[] = {name, program, nullptr};
+    int status = vole_run(2, argv);
+    std::string err = testing::internal::GetCapturedStderr();
+    ::dup2(saved, 1);
+    ::close(saved);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("write error on standard output"), std::string::npos) << err;
+    reset_all();
+
+    RunResult next = run({"BEGIN { print \"written\" }"});
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(next.out, "written\n");
 }
 
 // A second -W sprintf gives back the buffer of the first (the leak checker would find it), and
