@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "records/input.h"
 #include "test_support.h"
 #include "values/char_class.h"
+#include "values/exit.h"
 #include "values/variables.h"
 
 namespace {
@@ -260,6 +262,28 @@ TEST_F(FilesDeath, FailedWritesAreReported) {
             std::exit(0);
         },
         code1, "^vole: write error on standard output \\(No space left on device\\)\n");
+}
+
+// A write to an output pipe's file that failed is reported once, under the command's name; the
+// close-down then neither runs that command on the partial text nor leaves its file, and still
+// writes the other files and runs the other pipes.
+TEST_F(FilesDeath, AFailedOutputPipeIsNotRunButTheOthersAre) {
+    EXPECT_EXIT(
+        {
+            set_close_down(close_down);
+            put("cat > other", OutPipe, "other pipe\n");
+            put("data", OutWrite, "kept");
+            put("cat > partial", OutPipe, "partial\n");
+            SharedString* n = name_of("cat > partial");
+            output_write_failed(file_find_output(n, OutPipe), ENOSPC);
+        },
+        ::testing::ExitedWithCode(1),
+        "^vole: write error on \"cat > partial\" \\(No space left on device\\)\n$");
+    EXPECT_EQ(contents("other"), "other pipe\n");
+    EXPECT_EQ(contents("data"), "kept");
+    EXPECT_FALSE(std::ifstream("partial").good());
+    for (const char* t : {"VOLE0000.TMP", "VOLE0001.TMP"})
+        EXPECT_FALSE(std::ifstream(t).good()) << t;
 }
 
 // More names than the system lets a process open: the design's message and status, with every
