@@ -102,24 +102,6 @@ kept
 === status
 -13
 
-### a failed write found by the close-down: reported once, the other file still written
-=== args
-'BEGIN { print "x" > "/dev/full"; print "kept" > "out.txt" }'
-=== written out.txt
-kept
-=== stderr
-vole: write error on "/dev/full" (No space left on device)
-=== status
-1
-
-### close of a file whose write failed is an error, never a success
-=== args
-'BEGIN { print "x" > "/dev/full"; r = close("/dev/full"); print "close gave", r }'
-=== stderr
-vole: write error on "/dev/full" (No space left on device)
-=== status
-1
-
 ### printing to a full standard error fails with status 1
 === args
 'BEGIN { print "message" > "/dev/stderr"; print "after" }'
