@@ -84,6 +84,7 @@ void prepare_sub_arguments(Cell* re, Cell* repl) {
 
 // A copy of the target's value that holds a string.
 void copy_target_text(Cell* copy, const Cell* target) {
+    if (target == record_cell) record_ready();
     cell_copy(copy, target);
     if (!cell_has_string(copy)) cell_to_string(copy);
 }
@@ -143,6 +144,7 @@ inline SharedString* convert_case(Cell* sp, char from_lo, char from_hi, int shif
 Cell* bi_length(Cell* sp) {
     if (entry_int(sp) == 0) {  // no argument: the length of $0
         std::size_t len;
+        record_ready();
         if (cell_has_string(record_cell)) {
             len = record_cell->str->len;
         } else {

@@ -353,6 +353,7 @@ void field_compound(Cell* sp, int op) {
     Cell& scratch = execute_state.scratch_cell;
     Cell* v = sp + 1;
     Cell* t = sp->cell;
+    if (t == record_cell) record_ready();
     cell_to_number(v);
     cell_copy(&scratch, t);
     cell_to_number(&scratch);
@@ -366,6 +367,7 @@ void field_compound(Cell* sp, int op) {
 void field_increment(Cell* sp, bool post, double delta) {
     Cell& scratch = execute_state.scratch_cell;
     Cell* t = sp->cell;
+    if (t == record_cell) record_ready();
     cell_copy(&scratch, t);
     cell_to_number(&scratch);
     double old = scratch.number;
@@ -376,6 +378,7 @@ void field_increment(Cell* sp, bool post, double delta) {
 }
 
 bool match_record(const ReMachine* re, Cell* scratch) {
+    record_ready();
     if (cell_has_string(record_cell)) return REtest(record_cell->str->chars(), re);
     cell_copy(scratch, record_cell);
     cell_to_string(scratch);
@@ -578,7 +581,6 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 #include "execute/opcodes.def"
 #undef OPCODE
         BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 && op_bad,
-        &&op_bad,
     };
 #undef BAD4
     static_assert(sizeof dispatch / sizeof dispatch[0] == kDispatchSize, "a label per entry");
@@ -679,6 +681,11 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 NEXT;
             }
             OPCASE(pushi) {  // -> v
+                push_copy(++sp, (pc++)->cell);
+                NEXT;
+            }
+            OPCASE(r_pushi) {  // -> $0
+                record_ready();
                 push_copy(++sp, (pc++)->cell);
                 NEXT;
             }

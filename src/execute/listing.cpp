@@ -121,7 +121,7 @@ void list_code(const Instruction* code, std::FILE* out) {
             case SHAPE_INT:
             case SHAPE_SLOT: std::fprintf(out, "%s\t%d\n", name, as_int(p[1].ival)); break;
             case SHAPE_VAR:
-                if (op == OP_pushi)
+                if (op == OP_pushi || op == OP_r_pushi)
                     list_value_push(p[1].cell, out);
                 else
                     std::fprintf(out, "%s\t%s\n", name, program_name_of(SK_VARIABLE, p[1].cell));

@@ -119,6 +119,7 @@ Cell* bi_print(Cell* sp) {
     int n = entry_int(sp);
     Cell* args = sp - n;  // the first argument
     if (n == 0) {
+        record_ready();
         put_cell(record_cell, stream);
     } else {
         const Cell* ofs = &values_state.builtin_cells[BV_OFS];

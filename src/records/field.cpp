@@ -146,15 +146,89 @@ void grow_join_parts(int n) {
     records_state.join_capacity = cap;
 }
 
-inline SharedString* text_of_field(const Cell* c) {
+inline SharedString* text_of_field(const Cell* c, const char* convfmt) {
     switch (c->kind) {
         case Cell::String:
         case Cell::StrNum:
         case Cell::MaybeStrNum: return c->str;
-        case Cell::Number:
-            return number_to_string(c->number, values_state.convfmt_cell->str->chars());
+        case Cell::Number: return number_to_string(c->number, convfmt);
         default: return empty_string();
     }
+}
+
+// $0 from fields 1 .. field_count, joined by `ofs`, numbers formatted with `convfmt`.
+void join_fields(SharedString* ofs, const char* convfmt) {
+    int n = records_state.field_count;
+    if (n <= 1) {
+        if (n == 1)
+            replace_value(record_cell, &records_state.field_table[1]);
+        else {
+            cell_release(record_cell);
+            set_string(record_cell, Cell::String, empty_string());
+        }
+        return;
+    }
+    const std::size_t sep_len = ofs->len;
+    if (records_state.join_capacity < static_cast<std::size_t>(n) + 1) grow_join_parts(n);
+    std::size_t total = sep_len * static_cast<std::size_t>(n - 1);
+    for (int i = 1; i <= n; ++i) {
+        SharedString* t = text_of_field(field_cell(i), convfmt);
+        records_state.join_parts[static_cast<std::size_t>(i)] = t;
+        total += t->len;
+    }
+    SharedString* r = new_string_of_length(total);
+    char* w = r->chars();
+    const char* sep = ofs->chars();
+    for (int i = 1; i <= n; ++i) {
+        Cell* c = field_cell(i);
+        SharedString* t = records_state.join_parts[static_cast<std::size_t>(i)];
+        if (i > 1) {
+            if (sep_len == 1)
+                *w++ = *sep;
+            else {
+                std::memcpy(w, sep, sep_len);
+                w += sep_len;
+            }
+        }
+        std::memcpy(w, t->chars(), t->len);
+        w += t->len;
+        if (!cell_has_string(c)) string_release(t);
+    }
+    cell_release(record_cell);
+    set_string(record_cell, Cell::String, r);
+}
+
+// OFS as a text (a reference for the caller).
+SharedString* ofs_text() {
+    Cell ofs;
+    cell_copy(&ofs, &values_state.builtin_cells[BV_OFS]);
+    cell_to_string(&ofs);
+    return ofs.str;
+}
+
+// A field or NF changed: $0 is to be joined when it is read, with the OFS and CONVFMT in force
+// now. Their texts are kept (when they are not kept already); a number OFS is made a text now,
+// by the CONVFMT of this moment, as the join would have made it.
+void defer_rebuild() {
+    RecordsState& r = records_state;
+    const Cell* ofs = &values_state.builtin_cells[BV_OFS];
+    if (!cell_has_string(ofs) || ofs->str != r.rebuild_ofs) {
+        SharedString* t = ofs_text();
+        if (r.rebuild_ofs) string_release(r.rebuild_ofs);
+        r.rebuild_ofs = t;
+    }
+    SharedString* fmt = values_state.convfmt_cell->str;
+    if (fmt != r.rebuild_convfmt) {
+        string_ref(fmt);
+        if (r.rebuild_convfmt) string_release(r.rebuild_convfmt);
+        r.rebuild_convfmt = fmt;
+    }
+    r.rebuild_pending = true;
+}
+
+// $0 was given a value of its own: no join is pending any more.
+inline void cancel_rebuild() {
+    records_state.rebuild_pending = false;
 }
 
 }  // namespace
@@ -197,6 +271,7 @@ int field_index_of(const Cell* c) {
 }
 
 void set_record(const char* text, std::size_t len) {
+    cancel_rebuild();
     records_state.field_count = -1;
     records_state.fields_ready = 0;
     records_state.scan_open = false;
@@ -320,6 +395,10 @@ void split_record() {
 }
 
 Cell* field_read_slow(int n) {
+    if (n == 0) {
+        record_ready();
+        return record_cell;
+    }
     if (records_state.field_count < 0) {
         if (!records_state.scan_open) start_split(false);
         if (records_state.scan_open && n > records_state.scan.count) scan_more(n);
@@ -344,6 +423,7 @@ Cell* field_read_slow(int n) {
 void assign_field(Cell* target, const Cell* value) {
     if (target == record_cell) {
         replace_value(record_cell, value);
+        cancel_rebuild();
         records_state.field_count = -1;
         records_state.fields_ready = 0;
         records_state.scan_open = false;
@@ -367,7 +447,7 @@ void assign_field(Cell* target, const Cell* value) {
                 records_state.field_count = records_state.fields_ready = count;
                 forget_fields_above(count);
                 if (count > records_state.max_dirty) records_state.max_dirty = count;
-                rebuild_record();
+                defer_rebuild();
                 return;
             }
             case FV_RS:
@@ -397,7 +477,7 @@ void assign_field(Cell* target, const Cell* value) {
         set_nf(i);
     }
     if (i > records_state.max_dirty) records_state.max_dirty = i;
-    rebuild_record();
+    defer_rebuild();
 }
 
 void assign_maybe_field(Cell* target, const Cell* value) {
@@ -409,48 +489,15 @@ void assign_maybe_field(Cell* target, const Cell* value) {
 
 void rebuild_record() {
     all_fields_ready();
-    int n = records_state.field_count;
-    if (n <= 1) {
-        if (n == 1)
-            replace_value(record_cell, &records_state.field_table[1]);
-        else {
-            cell_release(record_cell);
-            set_string(record_cell, Cell::String, empty_string());
-        }
-        return;
-    }
-    Cell ofs;
-    cell_copy(&ofs, &values_state.builtin_cells[BV_OFS]);
-    cell_to_string(&ofs);
-    const std::size_t sep_len = ofs.str->len;
-    if (records_state.join_capacity < static_cast<std::size_t>(n) + 1) grow_join_parts(n);
-    std::size_t total = sep_len * static_cast<std::size_t>(n - 1);
-    for (int i = 1; i <= n; ++i) {
-        SharedString* t = text_of_field(field_cell(i));
-        records_state.join_parts[static_cast<std::size_t>(i)] = t;
-        total += t->len;
-    }
-    SharedString* r = new_string_of_length(total);
-    char* w = r->chars();
-    const char* sep = ofs.str->chars();
-    for (int i = 1; i <= n; ++i) {
-        Cell* c = field_cell(i);
-        SharedString* t = records_state.join_parts[static_cast<std::size_t>(i)];
-        if (i > 1) {
-            if (sep_len == 1)
-                *w++ = *sep;
-            else {
-                std::memcpy(w, sep, sep_len);
-                w += sep_len;
-            }
-        }
-        std::memcpy(w, t->chars(), t->len);
-        w += t->len;
-        if (!cell_has_string(c)) string_release(t);
-    }
-    string_release(ofs.str);
-    cell_release(record_cell);
-    set_string(record_cell, Cell::String, r);
+    records_state.rebuild_pending = false;
+    SharedString* ofs = ofs_text();
+    join_fields(ofs, values_state.convfmt_cell->str->chars());
+    string_release(ofs);
+}
+
+void rebuild_pending_record() {
+    records_state.rebuild_pending = false;
+    join_fields(records_state.rebuild_ofs, records_state.rebuild_convfmt->chars());
 }
 
 void set_rs_shadow() {

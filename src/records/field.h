@@ -3,7 +3,8 @@
 // $0, fields 1 .. bank-1 and the cells of NF, RS, FS, CONVFMT and OFMT are one array, so that
 // one address test tells whether an assignment target needs the field rules. Higher fields live
 // in banks allocated on first use. Fields are split from $0 lazily: field_count < 0 means $0
-// changed and has not been split yet. Assigning a field or NF rebuilds $0 at once.
+// changed and has not been split yet. Assigning a field or NF leaves $0 to be joined from the
+// fields when it is next read: whatever reads $0's cell calls record_ready first.
 // Covered by tests/unit/field_test.cpp and the e2e cases records-*.t.
 #pragma once
 
@@ -59,8 +60,11 @@ void make_all_fields_ready();
 // Field n >= 1 for reading, splitting $0 only as far as n when it is still unsplit; null when
 // the record has fewer fields. For fields above fields_ready; the rest are ready as they are.
 Cell* field_read_slow(int n);
+// Field 0 always takes the slow way, which makes $0 ready: the unsigned test costs nothing more.
 inline const Cell* field_to_read(int n) {
-    return n <= records_state.fields_ready ? field_cell(n) : field_read_slow(n);
+    return static_cast<unsigned>(n) - 1 < static_cast<unsigned>(records_state.fields_ready)
+               ? field_cell(n)
+               : field_read_slow(n);
 }
 inline void split_for_change() {
     split_if_needed();
@@ -74,8 +78,14 @@ void assign_field(Cell* target, const Cell* value);
 // assign_field for field-table and bank cells, a plain copy into any other cell.
 void assign_maybe_field(Cell* target, const Cell* value);
 
-// $0 from fields 1 .. field_count joined by OFS.
+// $0 from fields 1 .. field_count joined by OFS, at once.
 void rebuild_record();
+
+// $0 as the last field or NF assignment left it: joined now if the join is still pending.
+void rebuild_pending_record();
+inline void record_ready() {
+    if (records_state.rebuild_pending) rebuild_pending_record();
+}
 
 // The blanks of the run (values/char_class.h): space, tab and newline, where newline is no
 // blank under strict_blanks except in paragraph mode (RS empty). Set when translation ends;

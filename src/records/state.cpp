@@ -24,6 +24,8 @@ void records_reset() {
         block_free(s.banks[k], bytes_to_units(sizeof(Cell) * bank_size));
     }
     if (s.split_text) string_release(s.split_text);
+    if (s.rebuild_ofs) string_release(s.rebuild_ofs);
+    if (s.rebuild_convfmt) string_release(s.rebuild_convfmt);
     if (s.rs_shadow.type == RsString) string_release(s.rs_shadow.str);
     std::free(s.join_parts);
     if (s.field_slices != s.initial_slices) std::free(s.field_slices);

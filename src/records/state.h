@@ -69,6 +69,14 @@ struct RecordsState {
     // Counts the splits; a slice whose `made` equals it has its field made for this split. Never
     // wraps in practice (64 bits).
     uint64_t split_serial = 0;
+    // A field or NF was assigned and $0 is not yet joined from the fields again: it is joined
+    // when something reads it, so a loop that assigns every field of a wide record joins once.
+    // The join uses the separator and number format of the last assignment (one reference
+    // each), which is the text an immediate join would have made, whatever OFS or CONVFMT
+    // become before the read.
+    bool rebuild_pending = false;
+    SharedString* rebuild_ofs = nullptr;
+    SharedString* rebuild_convfmt = nullptr;
     // Cells above this field hold nothing but the empty string (or were never used).
     int max_dirty = 0;
     // The fields' texts while $0 is rebuilt (join_capacity entries, allocated with malloc); kept

@@ -200,7 +200,8 @@ void gen_dollar() {
 
 // operand: field_target, as a value  =>  the target's last push becomes a value push:
 //   [n] fe_pusha -> [n] fe_pushi        f_pusha NF -> nf_pushi
-//   f_pusha $k -> f_pushi $k k          f_pusha $0, RS, FS, CONVFMT, OFMT -> pushi
+//   f_pusha $k -> f_pushi $k k          f_pusha RS, FS, CONVFMT, OFMT -> pushi
+//   f_pusha $0 -> r_pushi $0 (listed as pushi)
 // A field cell is never at address 0, so a last word equal to fe_pusha is that opcode.
 void gen_field_value() {
     Instruction* last = translation.emit_point - 1;
@@ -214,7 +215,9 @@ void gen_field_value() {
     if (cell == nf_cell) {
         op->op = OP_nf_pushi;
         translation.emit_point = last;
-    } else if (cell == record_cell || cell == rs_cell || cell == fs_cell || cell == ofmt_cell ||
+    } else if (cell == record_cell) {
+        op->op = OP_r_pushi;
+    } else if (cell == rs_cell || cell == fs_cell || cell == ofmt_cell ||
                cell == convfmt_field_cell) {
         op->op = OP_pushi;
     } else {

@@ -263,17 +263,23 @@ TEST_F(StringBuiltins, EmptyResultsHoldOneReferenceToTheSharedEmptyString) {
     EXPECT_EQ(empty_references(), before);
 }
 
+// $0 as its readers see it, once a pending join is made.
+static std::string record_text() {
+    record_ready();
+    return text_of(record_cell);
+}
+
 TEST_F(StringBuiltins, SubAndGsubOnFields) {
     set_record("a  b c", 6);
     split_for_change();  // what taking a field's address does
     // No match: the field is not assigned, so $0 is not rebuilt.
     EXPECT_EQ(run_number(bi_sub, {text("x"), text("y"), address(field_cell(1))}), 0);
-    EXPECT_EQ(text_of(record_cell), "a  b c");
+    EXPECT_EQ(record_text(), "a  b c");
     EXPECT_EQ(run_number(bi_gsub, {text("x"), text("y"), address(field_cell(1))}), 0);
-    EXPECT_EQ(text_of(record_cell), "a  b c");
+    EXPECT_EQ(record_text(), "a  b c");
     // A match rebuilds $0 with OFS.
     EXPECT_EQ(run_number(bi_sub, {text("a"), text("z"), address(field_cell(1))}), 1);
-    EXPECT_EQ(text_of(record_cell), "z b c");
+    EXPECT_EQ(record_text(), "z b c");
     // Assigning $0 splits it again.
     EXPECT_EQ(run_number(bi_gsub, {text(" "), text("  "), address(record_cell)}), 2);
     split_if_needed();

@@ -27,7 +27,9 @@ std::string field(int i) {
     return text_of(field_to_read(i));
 }
 
+// What a reader of $0 sees: a join left pending by a field or NF assignment is made first.
 std::string record() {
+    record_ready();
     return text_of(record_cell);
 }
 
@@ -207,6 +209,7 @@ TEST_F(Fields, AssigningNF) {
     set_record("x", 1);
     assign(field_cell(1), num(12.5));
     assign(nf_cell, num(1));
+    record_ready();
     EXPECT_EQ(record_cell->kind, Cell::Number);
     EXPECT_EQ(record_cell->number, 12.5);
 }

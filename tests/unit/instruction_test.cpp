@@ -7,7 +7,8 @@
 
 // Spot checks of the fixed numbering; instruction.h checks that every number in opcodes.def is
 // its position.
-static_assert(OP_fe_pusha == 0 && OP_halt == 5 && OP_cat == 51 && OP_range == 77 && OP_jmain == 85,
+static_assert(OP_fe_pusha == 0 && OP_halt == 5 && OP_cat == 51 && OP_range == 77 &&
+                  OP_jmain == 85 && OP_r_pushi == 86,
               "the opcode numbers stay fixed");
 
 TEST(Opcodes, NumbersFollowTheTable) {
