@@ -141,7 +141,10 @@ inline SharedString* convert_case(Cell* sp, char from_lo, char from_hi, int shif
 
 }  // namespace
 
-Cell* bi_length(Cell* sp) {
+namespace {
+
+// The length of $0, or of an argument that has no text yet.
+[[gnu::noinline]] Cell* length_slow(Cell* sp) {
     if (entry_int(sp) == 0) {  // no argument: the length of $0
         std::size_t len;
         record_ready();
@@ -158,10 +161,27 @@ Cell* bi_length(Cell* sp) {
         return sp;
     }
     Cell* arg = sp - 1;
-    if (arg->kind < Cell::String) cell_to_string(arg);
+    cell_to_string(arg);
     std::size_t len = arg->str->len;
     string_release(arg->str);
     set_number(arg, static_cast<double>(len));
+    return arg;
+}
+
+[[gnu::noinline]] Cell* free_and_return(SharedString* s, Cell* result) {
+    block_free(s, string_units(s->len));
+    return result;
+}
+
+}  // namespace
+
+// A text argument, by far the commonest, calls nothing unless its string is freed.
+Cell* bi_length(Cell* sp) {
+    Cell* arg = sp - 1;
+    if (entry_int(sp) == 0 || !cell_has_string(arg)) return length_slow(sp);
+    SharedString* s = arg->str;
+    set_number(arg, static_cast<double>(s->len));
+    if (--s->ref_count == 0) return free_and_return(s, arg);
     return arg;
 }
 

@@ -35,10 +35,10 @@ inline void drop_split_text() {
     }
 }
 
-// Field c becomes a MaybeStrNum holding the n bytes at p. A string only this field holds, in a
-// block of the right size, takes the new text in place: similar records then make their fields
-// without allocating.
-inline void store_field_text(Cell* c, const char* p, std::size_t n) {
+// Field c becomes a MaybeStrNum holding the n bytes at p; returns c. A string only this field
+// holds, in a block of the right size, takes the new text in place: similar records then make
+// their fields without allocating.
+[[gnu::noinline]] Cell* store_field_text(Cell* c, const char* p, std::size_t n) {
     if (cell_has_string(c)) {
         SharedString* s = c->str;
         if (s->ref_count == 1 && string_units(s->len) == string_units(n)) {
@@ -46,30 +46,35 @@ inline void store_field_text(Cell* c, const char* p, std::size_t n) {
             s->chars()[n] = 0;
             s->len = static_cast<uint32_t>(n);
             c->kind = Cell::MaybeStrNum;
-            return;
+            return c;
         }
         string_release(s);
     }
     c->kind = Cell::MaybeStrNum;
     if (n == 0) {
         c->str = empty_string();
-        return;
+        return c;
     }
     SharedString* t = new_string_of_length(n);
     copy_short(t->chars(), p, n);
     c->str = t;
+    return c;
 }
 
-// Fields above n become the empty string, as far as max_dirty. A field above the count reads as
-// "" through the interpreter, but a field's address (for $5++, sub() on $5, getline $5) reaches
-// the cell itself, so a cell left over from a longer record must not keep its old text.
-void forget_fields_above(int n) {
-    for (int i = n + 1; i <= records_state.max_dirty; ++i) {
-        Cell* c = field_cell(i);
-        cell_release(c);
-        set_string(c, Cell::String, empty_string());
+// store_field_text with the commonest case in line: a short field into a string of the same
+// size that only the field holds. Calls nothing on that way, so that a caller can stay a leaf.
+inline Cell* store_short_field_text(Cell* c, const char* p, std::size_t n) {
+    if (n <= 16 && cell_has_string(c)) {
+        SharedString* s = c->str;
+        if (s->ref_count == 1 && string_units(s->len) == string_units(n)) {
+            copy_short(s->chars(), p, n);
+            s->chars()[n] = 0;
+            s->len = static_cast<uint32_t>(n);
+            c->kind = Cell::MaybeStrNum;
+            return c;
+        }
     }
-    if (records_state.max_dirty > n) records_state.max_dirty = n;
+    return store_field_text(c, p, n);
 }
 
 // Field i (whose cell, c, the caller has in hand) takes its text from its slice of this split.
@@ -296,6 +301,16 @@ void set_record(const char* text, std::size_t len) {
     }
 }
 
+void forget_stale_fields() {
+    int n = records_state.field_count;
+    for (int i = n + 1; i <= records_state.max_dirty; ++i) {
+        Cell* c = field_cell(i);
+        cell_release(c);
+        set_string(c, Cell::String, empty_string());
+    }
+    records_state.max_dirty = n;
+}
+
 void make_all_fields_ready() {
     if (records_state.fields_ready >= records_state.field_count) return;
     if (!records_state.split_text) report_internal_error("fields without their text");
@@ -313,7 +328,9 @@ void finish_split(int count) {
     records_state.scan_open = false;
     records_state.field_count = count;
     set_nf(count);
-    forget_fields_above(count);
+    // Every field of the record counts as used from here on (making one only adds to that),
+    // so that reading the fields in order need not keep max_dirty.
+    if (records_state.max_dirty < count) records_state.max_dirty = count;
     if (records_state.fields_ready >= count) drop_split_text();
 }
 
@@ -345,6 +362,7 @@ void start_split(bool whole) {
         s = copy.str;
     }
     records_state.fields_ready = 0;
+    records_state.made_ahead = 0;
     ++records_state.split_serial;
     if (s->len == 0) {
         string_release(s);
@@ -367,7 +385,6 @@ void start_split(bool whole) {
             set_string(f1, Cell::MaybeStrNum, s);
             records_state.field_count = records_state.fields_ready = 1;
             set_nf(1);
-            forget_fields_above(1);
             if (records_state.max_dirty < 1) records_state.max_dirty = 1;
             return;
         }
@@ -394,7 +411,10 @@ void split_record() {
         start_split(true);
 }
 
-Cell* field_read_slow(int n) {
+namespace {
+
+// field_read_slow for everything but the next field of a finished split.
+[[gnu::noinline]] Cell* read_field_out_of_order(int n) {
     if (n == 0) {
         record_ready();
         return record_cell;
@@ -416,8 +436,42 @@ Cell* field_read_slow(int n) {
             ++r;
         records_state.fields_ready = r;
         if (r == records_state.field_count) drop_split_text();
+    } else if (n > records_state.made_ahead) {
+        records_state.made_ahead = n;
     }
     return c;
+}
+
+}  // namespace
+
+namespace {
+
+// The last field of a loop over the fields: with it every field is ready and the split's text
+// is of no more use.
+[[gnu::noinline]] Cell* read_last_field(Cell* c, const char* p, std::size_t n) {
+    store_field_text(c, p, n);
+    drop_split_text();
+    return c;
+}
+
+}  // namespace
+
+Cell* field_read_slow(int n) {
+    RecordsState& r = records_state;
+    if (n == r.fields_ready + 1 && n <= r.field_count && n > r.made_ahead &&
+        n < fixed_field_cells) {
+        // The next field of a split that is finished, with no field after it made yet: each
+        // field of a loop over the fields. Only fields after the ready prefix look at their
+        // slice's `made`, so this one need not set it. Nothing is called on the way but at the
+        // end, so the common case costs no saved registers. A finished split set max_dirty.
+        r.fields_ready = n;
+        const FieldSlice& sl = r.field_slices[n];
+        Cell* c = &r.field_table[n];
+        const char* p = r.split_text->chars() + sl.start;
+        if (n == r.field_count) return read_last_field(c, p, sl.len);
+        return store_short_field_text(c, p, sl.len);
+    }
+    return read_field_out_of_order(n);
 }
 
 void assign_field(Cell* target, const Cell* value) {
@@ -445,7 +499,6 @@ void assign_field(Cell* target, const Cell* value) {
                 if (count > records_state.field_count)
                     clear_fields(records_state.field_count, count);
                 records_state.field_count = records_state.fields_ready = count;
-                forget_fields_above(count);
                 if (count > records_state.max_dirty) records_state.max_dirty = count;
                 defer_rebuild();
                 return;

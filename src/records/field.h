@@ -66,9 +66,14 @@ inline const Cell* field_to_read(int n) {
                ? field_cell(n)
                : field_read_slow(n);
 }
+// Cells above the field count keep what an earlier, longer record left in them (their blocks
+// take the next long record's fields without allocating); nothing reads them but through a
+// field's address, so they become the empty string when one is taken.
+void forget_stale_fields();
 inline void split_for_change() {
     split_if_needed();
     if (records_state.fields_ready < records_state.field_count) make_all_fields_ready();
+    if (records_state.max_dirty > records_state.field_count) forget_stale_fields();
 }
 
 // Assignment to $0, a field or one of the five variables, with all its side effects. `value`

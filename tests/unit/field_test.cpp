@@ -143,6 +143,7 @@ TEST_F(Fields, FieldsAboveTheCountAreEmpty) {
     set_record("a b c d 7", 9);
     split_for_change();
     assign(nf_cell, num(2));
+    split_for_change();  // what taking $5's address does
     EXPECT_EQ(text_of(field_cell(5)), "");
 
     set_record("u v w", 5);

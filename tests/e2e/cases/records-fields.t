@@ -120,6 +120,20 @@ a b c d 8
 x y   1
 x y
 
+### cells above NF keep nothing of longer records for compound assignment, ++ and sub
+=== args
+'{ for (i = 1; i <= NF; i++) s += $i } NR == 1 { NF = 2; $4 += 1; sub(/^/, "s", $5); print } NR == 2 { $4 += 10; print } NR == 4 { $i++; print; print i }' data
+=== file data
+1 2 3 4 5
+x
+6 7 8 9
+y
+=== stdout
+1 2  1 s
+x   10
+y 1
+2
+
 ### fields read before NF: the count, later fields and old records come out right
 === args
 '{ a = $2; b = $4; printf "%s|%s|%s|%s|%s\n", a, b, $9, NF, $3 }' data
