@@ -80,7 +80,7 @@ inline Cell* store_short_field_text(Cell* c, const char* p, std::size_t n) {
 // Field i (whose cell, c, the caller has in hand) takes its text from its slice of this split.
 inline void make_from_slice(Cell* c, int i) {
     FieldSlice& sl = records_state.field_slices[i];
-    store_field_text(c, records_state.split_text->chars() + sl.start, sl.len);
+    store_short_field_text(c, records_state.split_text->chars() + sl.start, sl.len);
     sl.made = records_state.split_serial;
     if (i > records_state.max_dirty) records_state.max_dirty = i;
 }
@@ -449,7 +449,7 @@ namespace {
 // The last field of a loop over the fields: with it every field is ready and the split's text
 // is of no more use.
 [[gnu::noinline]] Cell* read_last_field(Cell* c, const char* p, std::size_t n) {
-    store_field_text(c, p, n);
+    store_short_field_text(c, p, n);
     drop_split_text();
     return c;
 }
@@ -458,7 +458,7 @@ namespace {
 
 Cell* field_read_slow(int n) {
     RecordsState& r = records_state;
-    if (n == r.fields_ready + 1 && n <= r.field_count && n > r.made_ahead &&
+    if (n <= r.field_count && n == r.fields_ready + 1 && n > r.made_ahead &&
         n < fixed_field_cells) {
         // The next field of a split that is finished, with no field after it made yet: each
         // field of a loop over the fields. Only fields after the ready prefix look at their

@@ -1,6 +1,7 @@
 // Splitting on blanks and at regular-expression matches, and the split built-in; see split.h.
 #include "records/split.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #if defined(__SSE2__)
@@ -167,11 +168,69 @@ int split_at_matches(const char* text, std::size_t len, ReMachine* re, Sink& sin
     return sink.close();
 }
 
-// The slice of the next field, for the scans below.
+// The slice of the next field, for the scans below. Unchecked: the caller made sure of the room.
+template <bool Checked>
 inline void add_slice(int& count, std::size_t start, std::size_t n) {
-    if (++count >= records_state.field_slice_capacity) grow_field_slices(count);
+    if (Checked && ++count >= records_state.field_slice_capacity)
+        grow_field_slices(count);
+    else if (!Checked)
+        ++count;
     records_state.field_slices[count].start = static_cast<uint32_t>(start);
     records_state.field_slices[count].len = static_cast<uint32_t>(n);
+}
+
+// Whether the rest of a text from `pos` on, holding at most `pieces` more pieces, fits in the
+// slice table as it is, and the scan goes to the end: then neither the room nor the count
+// wanted need a test at each slice.
+inline bool scan_to_end_in_room(const SliceScan* scan, std::size_t pieces, int want) {
+    return want == INT_MAX &&
+           pieces < static_cast<std::size_t>(records_state.field_slice_capacity - scan->count);
+}
+
+template <bool Checked>
+void scan_blanks(const char* text, std::size_t len, SliceScan* scan, int want) {
+    std::size_t start = scan->pos;
+    int count = scan->count;
+    bool stopped = scan_bytes(reinterpret_cast<const unsigned char*>(text), start, len,
+                              BlankBytes{}, [&](std::size_t q) {
+                                  if (q > start) {
+                                      add_slice<Checked>(count, start, q - start);
+                                      if (Checked && count >= want) {
+                                          start = q + 1;
+                                          return true;
+                                      }
+                                  }
+                                  start = q + 1;
+                                  return false;
+                              });
+    if (!stopped) {
+        if (len > start) add_slice<Checked>(count, start, len - start);
+        start = len;
+        scan->done = true;
+    }
+    scan->pos = start;
+    scan->count = count;
+}
+
+template <bool Checked>
+void scan_separated(const char* text, std::size_t len, unsigned char sep, SliceScan* scan,
+                    int want) {
+    std::size_t start = scan->pos;
+    int count = scan->count;
+    bool stopped = scan_bytes(reinterpret_cast<const unsigned char*>(text), start, len,
+                              OneByte(sep), [&](std::size_t q) {
+                                  add_slice<Checked>(count, start, q - start);
+                                  start = q + 1;
+                                  return Checked && count >= want;
+                              });
+    if (!stopped) {
+        // The rest after the last separator is always the last piece.
+        add_slice<Checked>(count, start, len - start);
+        start = len;
+        scan->done = true;
+    }
+    scan->pos = start;
+    scan->count = count;
 }
 
 }  // namespace
@@ -184,47 +243,20 @@ int single_byte_separator(ReMachine* re) {
 }
 
 void scan_blank_slices(const char* text, std::size_t len, SliceScan* scan, int want) {
-    std::size_t start = scan->pos;
-    int count = scan->count;
-    bool stopped = scan_bytes(reinterpret_cast<const unsigned char*>(text), start, len,
-                              BlankBytes{}, [&](std::size_t q) {
-                                  if (q > start) {
-                                      add_slice(count, start, q - start);
-                                      if (count >= want) {
-                                          start = q + 1;
-                                          return true;
-                                      }
-                                  }
-                                  start = q + 1;
-                                  return false;
-                              });
-    if (!stopped) {
-        if (len > start) add_slice(count, start, len - start);
-        start = len;
-        scan->done = true;
-    }
-    scan->pos = start;
-    scan->count = count;
+    // Pieces of blank-separated text are at least a byte apart: at most (rest + 1) / 2 of them.
+    if (scan_to_end_in_room(scan, (len - scan->pos + 1) / 2, want))
+        scan_blanks<false>(text, len, scan, want);
+    else
+        scan_blanks<true>(text, len, scan, want);
 }
 
 void scan_byte_slices(const char* text, std::size_t len, unsigned char sep, SliceScan* scan,
                       int want) {
-    std::size_t start = scan->pos;
-    int count = scan->count;
-    bool stopped = scan_bytes(reinterpret_cast<const unsigned char*>(text), start, len,
-                              OneByte(sep), [&](std::size_t q) {
-                                  add_slice(count, start, q - start);
-                                  start = q + 1;
-                                  return count >= want;
-                              });
-    if (!stopped) {
-        // The rest after the last separator is always the last piece.
-        add_slice(count, start, len - start);
-        start = len;
-        scan->done = true;
-    }
-    scan->pos = start;
-    scan->count = count;
+    // Every separator ends a piece and the rest is one more: at most rest + 1 of them.
+    if (scan_to_end_in_room(scan, len - scan->pos + 1, want))
+        scan_separated<false>(text, len, sep, scan, want);
+    else
+        scan_separated<true>(text, len, sep, scan, want);
 }
 
 void split_node_free(SplitNode* node) {
