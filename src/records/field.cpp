@@ -38,7 +38,7 @@ inline void drop_split_text() {
 // Field c becomes a MaybeStrNum holding the n bytes at p; returns c. A string only this field
 // holds, in a block of the right size, takes the new text in place: similar records then make
 // their fields without allocating.
-[[gnu::noinline]] Cell* store_field_text(Cell* c, const char* p, std::size_t n) {
+inline Cell* store_field_text_inline(Cell* c, const char* p, std::size_t n) {
     if (cell_has_string(c)) {
         SharedString* s = c->str;
         if (s->ref_count == 1 && string_units(s->len) == string_units(n)) {
@@ -61,6 +61,10 @@ inline void drop_split_text() {
     return c;
 }
 
+[[gnu::noinline]] Cell* store_field_text(Cell* c, const char* p, std::size_t n) {
+    return store_field_text_inline(c, p, n);
+}
+
 // store_field_text with the commonest case in line: a short field into a string of the same
 // size that only the field holds. Calls nothing on that way, so that a caller can stay a leaf.
 inline Cell* store_short_field_text(Cell* c, const char* p, std::size_t n) {
@@ -80,7 +84,7 @@ inline Cell* store_short_field_text(Cell* c, const char* p, std::size_t n) {
 // Field i (whose cell, c, the caller has in hand) takes its text from its slice of this split.
 inline void make_from_slice(Cell* c, int i) {
     FieldSlice& sl = records_state.field_slices[i];
-    store_short_field_text(c, records_state.split_text->chars() + sl.start, sl.len);
+    store_field_text_inline(c, records_state.split_text->chars() + sl.start, sl.len);
     sl.made = records_state.split_serial;
     if (i > records_state.max_dirty) records_state.max_dirty = i;
 }
@@ -346,6 +350,18 @@ void scan_more(int want) {
     if (records_state.scan.done) finish_split(records_state.scan.count);
 }
 
+// Scans on to the end of the record.
+void scan_to_end() {
+    const char* text = records_state.split_text->chars();
+    if (records_state.scan_sep < 0)
+        scan_blank_slices_to_end(text, records_state.split_text->len, &records_state.scan);
+    else
+        scan_byte_slices_to_end(text, records_state.split_text->len,
+                                static_cast<unsigned char>(records_state.scan_sep),
+                                &records_state.scan);
+    finish_split(records_state.scan.count);
+}
+
 // A new split of $0 by fs_shadow. Blanks and one-byte separators are scanned only as far as
 // needed, when the record is too short to have more fields than the largest field (so the
 // limit is reported as a whole split would); other separators split the whole record.
@@ -362,7 +378,6 @@ void start_split(bool whole) {
         s = copy.str;
     }
     records_state.fields_ready = 0;
-    records_state.made_ahead = 0;
     ++records_state.split_serial;
     if (s->len == 0) {
         string_release(s);
@@ -399,14 +414,14 @@ void start_split(bool whole) {
     records_state.scan_sep = sep;
     records_state.scan = {0, 0, false};
     records_state.scan_open = true;
-    if (whole || s->len >= static_cast<std::size_t>(limits::largest_field)) scan_more(INT_MAX);
+    if (whole || s->len >= static_cast<std::size_t>(limits::largest_field)) scan_to_end();
 }
 
 }  // namespace
 
 void split_record() {
     if (records_state.scan_open && records_state.field_count < 0)
-        scan_more(INT_MAX);
+        scan_to_end();
     else
         start_split(true);
 }
@@ -436,8 +451,6 @@ namespace {
             ++r;
         records_state.fields_ready = r;
         if (r == records_state.field_count) drop_split_text();
-    } else if (n > records_state.made_ahead) {
-        records_state.made_ahead = n;
     }
     return c;
 }
@@ -458,12 +471,13 @@ namespace {
 
 Cell* field_read_slow(int n) {
     RecordsState& r = records_state;
-    if (n <= r.field_count && n == r.fields_ready + 1 && n > r.made_ahead &&
-        n < fixed_field_cells) {
-        // The next field of a split that is finished, with no field after it made yet: each
-        // field of a loop over the fields. Only fields after the ready prefix look at their
-        // slice's `made`, so this one need not set it. Nothing is called on the way but at the
-        // end, so the common case costs no saved registers. A finished split set max_dirty.
+    if (n <= r.field_count && n == r.fields_ready + 1 && n < fixed_field_cells) {
+        // The next field of a split that is finished: each field of a loop over the fields.
+        // Only fields after the ready prefix look at their slice's `made`, so this one need not
+        // look or set it: one read out of order before is made again from the same slice, to
+        // the same value (a field that changed would have made every field ready). Nothing is
+        // called on the way but at the end, so the common case costs no saved registers. A
+        // finished split set max_dirty.
         r.fields_ready = n;
         const FieldSlice& sl = r.field_slices[n];
         Cell* c = &r.field_table[n];

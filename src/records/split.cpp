@@ -168,7 +168,8 @@ int split_at_matches(const char* text, std::size_t len, ReMachine* re, Sink& sin
     return sink.close();
 }
 
-// The slice of the next field, for the scans below. Unchecked: the caller made sure of the room.
+// The slice of the next field, for the scans below. Unchecked: the caller made sure of the room,
+// and the scan goes to the end of the text.
 template <bool Checked>
 inline void add_slice(int& count, std::size_t start, std::size_t n) {
     if (Checked && ++count >= records_state.field_slice_capacity)
@@ -180,11 +181,9 @@ inline void add_slice(int& count, std::size_t start, std::size_t n) {
 }
 
 // Whether the rest of a text from `pos` on, holding at most `pieces` more pieces, fits in the
-// slice table as it is, and the scan goes to the end: then neither the room nor the count
-// wanted need a test at each slice.
-inline bool scan_to_end_in_room(const SliceScan* scan, std::size_t pieces, int want) {
-    return want == INT_MAX &&
-           pieces < static_cast<std::size_t>(records_state.field_slice_capacity - scan->count);
+// slice table as it is: then the room needs no test at each slice.
+inline bool room_for(const SliceScan* scan, std::size_t pieces) {
+    return pieces < static_cast<std::size_t>(records_state.field_slice_capacity - scan->count);
 }
 
 template <bool Checked>
@@ -243,20 +242,29 @@ int single_byte_separator(ReMachine* re) {
 }
 
 void scan_blank_slices(const char* text, std::size_t len, SliceScan* scan, int want) {
+    scan_blanks<true>(text, len, scan, want);
+}
+
+void scan_blank_slices_to_end(const char* text, std::size_t len, SliceScan* scan) {
     // Pieces of blank-separated text are at least a byte apart: at most (rest + 1) / 2 of them.
-    if (scan_to_end_in_room(scan, (len - scan->pos + 1) / 2, want))
-        scan_blanks<false>(text, len, scan, want);
+    if (room_for(scan, (len - scan->pos + 1) / 2))
+        scan_blanks<false>(text, len, scan, INT_MAX);
     else
-        scan_blanks<true>(text, len, scan, want);
+        scan_blanks<true>(text, len, scan, INT_MAX);
 }
 
 void scan_byte_slices(const char* text, std::size_t len, unsigned char sep, SliceScan* scan,
                       int want) {
+    scan_separated<true>(text, len, sep, scan, want);
+}
+
+void scan_byte_slices_to_end(const char* text, std::size_t len, unsigned char sep,
+                             SliceScan* scan) {
     // Every separator ends a piece and the rest is one more: at most rest + 1 of them.
-    if (scan_to_end_in_room(scan, len - scan->pos + 1, want))
-        scan_separated<false>(text, len, sep, scan, want);
+    if (room_for(scan, len - scan->pos + 1))
+        scan_separated<false>(text, len, sep, scan, INT_MAX);
     else
-        scan_separated<true>(text, len, sep, scan, want);
+        scan_separated<true>(text, len, sep, scan, INT_MAX);
 }
 
 void split_node_free(SplitNode* node) {

@@ -50,6 +50,9 @@ struct SliceScan {
 void scan_blank_slices(const char* text, std::size_t len, SliceScan* scan, int want);
 void scan_byte_slices(const char* text, std::size_t len, unsigned char sep, SliceScan* scan,
                       int want);
+// The same scans on to the end of the text.
+void scan_blank_slices_to_end(const char* text, std::size_t len, SliceScan* scan);
+void scan_byte_slices_to_end(const char* text, std::size_t len, unsigned char sep, SliceScan* scan);
 
 // The byte of a separator that is a one-character literal (",", ":", a tab), or -1.
 int single_byte_separator(ReMachine* re);

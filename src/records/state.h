@@ -77,9 +77,6 @@ struct RecordsState {
     bool rebuild_pending = false;
     SharedString* rebuild_ofs = nullptr;
     SharedString* rebuild_convfmt = nullptr;
-    // The highest field of this split made ahead of the ready prefix (0: none); fields above
-    // it are made in order without looking at their slices.
-    int made_ahead = 0;
     // Cells above this field hold nothing but the empty string (or were never used); those
     // from field_count + 1 up to it may still hold an earlier record's fields.
     int max_dirty = 0;

@@ -81,6 +81,7 @@ TEST_F(Fields, FieldsGetTheirValuesWhenFirstRead) {
     EXPECT_EQ(field(1), "a");
     EXPECT_EQ(records_state.fields_ready, 1);  // 3 is ready too, 2 is not
     EXPECT_EQ(field(2), "b");
+    EXPECT_EQ(field(3), "c");  // read before: in order it is made again from its slice
     EXPECT_EQ(records_state.fields_ready, 3);
     // A new record before the rest was read: the old positions are not used again.
     set_record("w x", 3);

@@ -146,6 +146,14 @@ b|d||6|c
 y|||2|
 q|s|z|10|r
 
+### a field read before the loop over all fields keeps its value and its numeric look
+=== args
+'{ x = $3; for (i = 1; i <= NF; i++) s = s "<" $i ">"; print x, s, ($3 == 10), ($3 < 9), (x < 9) }' data
+=== file data
+a b 10 c
+=== stdout
+10 <a><b><10><c> 1 0 0
+
 ### fields read before NF with one-byte separators, and a separator ending the record
 === args
 -F: '{ x = $1; y = $3; print x "|" y "|" NF "|" $NF "|" $2 }' data
