@@ -121,10 +121,29 @@ inline void set_nf(int n) {
     nf_cell->number = n;
 }
 
+// Addresses of cells in different blocks, ordered as numbers.
+inline uintptr_t address_of(const Cell* c) {
+    return reinterpret_cast<uintptr_t>(c);
+}
+
+// The number of the allocated bank (1 or more) that holds cell c, or 0 when none does.
+int bank_of(const Cell* c) {
+    const RecordsState& r = records_state;
+    int lo = 0, hi = r.bank_count - 1;  // entries lo .. hi - 1 of banks_by_address are candidates
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (address_of(r.banks[r.banks_by_address[mid]]) <= address_of(c))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == 0) return 0;
+    int k = r.banks_by_address[lo - 1];
+    return address_of(c) < address_of(r.banks[k] + bank_size) ? k : 0;
+}
+
 bool in_allocated_bank(const Cell* c) {
-    for (int k = 1; k < records_state.bank_count; ++k)
-        if (c >= records_state.banks[k] && c < records_state.banks[k] + bank_size) return true;
-    return false;
+    return bank_of(c) != 0;
 }
 
 // The format cells always own a string: the format in effect. A value without one leaves
@@ -265,7 +284,15 @@ Cell* field_cell_slow(int i) {
     while (records_state.bank_count * bank_size <= i) {
         auto* bank = static_cast<Cell*>(block_alloc(bytes_to_units(sizeof(Cell) * bank_size)));
         std::memset(static_cast<void*>(bank), 0, sizeof(Cell) * bank_size);
-        records_state.banks[records_state.bank_count++] = bank;
+        RecordsState& r = records_state;
+        int k = r.bank_count++;
+        r.banks[k] = bank;
+        int at = k - 1;  // entries of banks_by_address in use: 0 .. k - 2
+        while (at > 0 && address_of(r.banks[r.banks_by_address[at - 1]]) > address_of(bank)) {
+            r.banks_by_address[at] = r.banks_by_address[at - 1];
+            --at;
+        }
+        r.banks_by_address[at] = static_cast<uint8_t>(k);
     }
     return &records_state.banks[i / bank_size][i % bank_size];
 }
@@ -273,9 +300,7 @@ Cell* field_cell_slow(int i) {
 int field_index_of(const Cell* c) {
     if (c >= records_state.field_table && c < records_state.field_table + fixed_field_cells)
         return static_cast<int>(c - records_state.field_table);
-    for (int k = 1; k < records_state.bank_count; ++k)
-        if (c >= records_state.banks[k] && c < records_state.banks[k] + bank_size)
-            return k * bank_size + static_cast<int>(c - records_state.banks[k]);
+    if (int k = bank_of(c)) return k * bank_size + static_cast<int>(c - records_state.banks[k]);
     report_internal_error("cell is not a field");
 }
 

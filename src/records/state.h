@@ -47,6 +47,10 @@ struct RecordsState {
     // array, the others are allocated on first use.
     Cell* banks[limits::field_bank_count] = {field_table};
     int bank_count = 1;  // banks in use, bank 0 included
+    // The numbers of banks 1 .. bank_count - 1 in the order of their addresses, so that the bank
+    // of a cell is found by a binary search: a loop over the fields of a wide record asks for
+    // it at each assignment.
+    uint8_t banks_by_address[limits::field_bank_count] = {};
     // Number of fields of the current record; -1 while $0 waits to be split.
     int field_count = 0;
     // Fields 1 .. fields_ready hold their values; the others are still only slices.

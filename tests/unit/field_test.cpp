@@ -279,6 +279,11 @@ TEST_F(Fields, ManyFieldsUseBanks) {
     // The leading blank is gone; fields 701 to largest - 1 join as empty texts, then "z".
     EXPECT_EQ(record().size(), line.size() - 1 + (limits::largest_field - 700) + 1);
     EXPECT_EQ(field_index_of(field_cell(limits::largest_field)), limits::largest_field);
+    // Every cell of every bank, wherever the allocator put the banks, maps back to its field.
+    int wrong = 0;
+    for (int i = 0; i <= limits::largest_field; ++i)
+        if (field_index_of(field_cell(i)) != i) ++wrong;
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(Fields, FormatVariables) {
