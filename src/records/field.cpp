@@ -35,20 +35,24 @@ inline void drop_split_text() {
     }
 }
 
-// Field c becomes a MaybeStrNum holding the n bytes at p; returns c. A string only this field
-// holds, in a block of the right size, takes the new text in place: similar records then make
-// their fields without allocating.
+// The n bytes at p become field c's text in the string it holds, when only the field holds it
+// and its block has the size for them: similar records then make their fields without
+// allocating. c holds a string.
+inline bool store_in_place(Cell* c, const char* p, std::size_t n) {
+    SharedString* s = c->str;
+    if (s->ref_count != 1 || string_units(s->len) != string_units(n)) return false;
+    copy_short(s->chars(), p, n);
+    s->chars()[n] = 0;
+    s->len = static_cast<uint32_t>(n);
+    c->kind = Cell::MaybeStrNum;
+    return true;
+}
+
+// Field c becomes a MaybeStrNum holding the n bytes at p; returns c.
 inline Cell* store_field_text_inline(Cell* c, const char* p, std::size_t n) {
     if (cell_has_string(c)) {
-        SharedString* s = c->str;
-        if (s->ref_count == 1 && string_units(s->len) == string_units(n)) {
-            copy_short(s->chars(), p, n);
-            s->chars()[n] = 0;
-            s->len = static_cast<uint32_t>(n);
-            c->kind = Cell::MaybeStrNum;
-            return c;
-        }
-        string_release(s);
+        if (store_in_place(c, p, n)) return c;
+        string_release(c->str);
     }
     c->kind = Cell::MaybeStrNum;
     if (n == 0) {
@@ -68,16 +72,7 @@ inline Cell* store_field_text_inline(Cell* c, const char* p, std::size_t n) {
 // store_field_text with the commonest case in line: a short field into a string of the same
 // size that only the field holds. Calls nothing on that way, so that a caller can stay a leaf.
 inline Cell* store_short_field_text(Cell* c, const char* p, std::size_t n) {
-    if (n <= 16 && cell_has_string(c)) {
-        SharedString* s = c->str;
-        if (s->ref_count == 1 && string_units(s->len) == string_units(n)) {
-            copy_short(s->chars(), p, n);
-            s->chars()[n] = 0;
-            s->len = static_cast<uint32_t>(n);
-            c->kind = Cell::MaybeStrNum;
-            return c;
-        }
-    }
+    if (n <= 16 && cell_has_string(c) && store_in_place(c, p, n)) return c;
     return store_field_text(c, p, n);
 }
 
