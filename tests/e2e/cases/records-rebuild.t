@@ -41,14 +41,14 @@ a-b
 
 ### patterns, ~, length() and a function's argument see the joined record
 === args
-'function f(r) { return "<" r ">" } { $2 = "Y" } /Y/ { print "pattern" } $0 ~ "a Y" { print "match" } { print length(), f($0); printf "%s\n", $0 }' data
+'function f(r) { return "<" r ">" } { $2 = "YY" } /Y/ { print "pattern" } $0 ~ "a Y" { print "match" } { print length(), f($0); printf "%s\n", $0 }' data
 === file data
 a b c
 === stdout
 pattern
 match
-5 <a Y c>
-a Y c
+6 <a YY c>
+a YY c
 
 ### NF lowered and raised while a join is pending
 === args
@@ -116,13 +116,13 @@ p
 
 ### compound assignment and increment of $0 read the joined record
 === args
-'{ $1 = 7; print $0++; print; $0 += ($2 = 5); print }' data
+'{ $1 = 7; print $0++; print; $0 = ""; $0 += ($1 = 5); print }' data
 === file data
 3
 === stdout
 7
 8
-13
+10
 
 ### the join pending at the end of the input is what END and exit see
 === args
