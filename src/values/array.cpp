@@ -21,13 +21,17 @@ struct ArrayNode {
     ArrayNode* next;    // the bucket's string list
     SharedString* key;  // null for a hole
     uint32_t hash;      // index hash of the key
-    int32_t ikey;       // the integer subscript this node is cached under, or -1
     uint32_t seq;       // creation order: a larger number lies nearer the head of the list
     uint32_t bucket;    // the bucket whose list holds the node
+    // The integer whose "%d" text is the key, once the node has been found by that integer
+    // (it is then in the direct table or in the integer index); kNoInt otherwise.
+    int64_t ikey;
     Cell value;
 };
 
 namespace {
+
+constexpr int64_t kNoInt = INT64_MIN;
 
 constexpr std::size_t kNodeUnits = bytes_to_units(sizeof(ArrayNode));
 
@@ -48,6 +52,12 @@ struct AssocArray {
     uint32_t next_seq;
     uint32_t int_size;  // entries of `ints`
     ArrayNode** ints;   // node of integer subscript i, or null when not known yet
+    // The nodes found by an integer outside the direct table, by that integer (open
+    // addressing with linear probing, as `index`), so that a[NR] past 32767 finds an
+    // existing element without making its text.
+    ArrayNode** int_index;
+    uint32_t int_index_mask;  // capacity - 1, or 0 without one
+    uint32_t int_count;       // entries of int_index
     HoleHeap* holes;    // kBuckets heaps, made at the first delete
     // n + 1 when the array holds exactly what a split load of n pieces left, and that load
     // made no new node (every piece took a hole); 0 otherwise. Emptying the array and loading
@@ -142,48 +152,95 @@ inline ArrayNode* index_find(const AssocArray* a, uint32_t h, const char* p, std
     }
 }
 
-void index_place(ArrayNode** slots, uint32_t mask, ArrayNode* n) {
-    uint32_t i = n->hash & mask;
+// Both indexes are open-addressing tables of node pointers with linear probing, kept at most
+// half full; they differ only in the hash that places a node: its key text's for the text
+// index, its integer's for the integer index.
+struct TextHash {
+    static uint32_t of(const ArrayNode* n) { return n->hash; }
+};
+
+inline uint32_t int_hash(int64_t v) {
+    // Fibonacci hashing: neighbouring integers (a[NR]) land far apart.
+    return static_cast<uint32_t>((static_cast<uint64_t>(v) * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+struct IntHash {
+    static uint32_t of(const ArrayNode* n) { return int_hash(n->ikey); }
+};
+
+template <class Hash>
+void slots_place(ArrayNode** slots, uint32_t mask, ArrayNode* n) {
+    uint32_t i = Hash::of(n) & mask;
     while (slots[i]) i = (i + 1) & mask;
     slots[i] = n;
 }
 
-void index_grow(AssocArray* a) {
-    uint32_t old_cap = a->index ? a->index_mask + 1 : 0;
+// Makes room for one more entry in a table holding `count`.
+template <class Hash>
+void slots_reserve(ArrayNode**& slots, uint32_t& mask, uint32_t count) {
+    if (slots && (count + 1) * 2 <= mask + 1) return;
+    uint32_t old_cap = slots ? mask + 1 : 0;
     uint32_t cap = old_cap ? old_cap * 2 : 8;
-    auto** slots = static_cast<ArrayNode**>(block_alloc(cap));
-    std::memset(slots, 0, cap * sizeof(ArrayNode*));
+    auto** t = static_cast<ArrayNode**>(block_alloc(cap));
+    std::memset(t, 0, cap * sizeof(ArrayNode*));
     for (uint32_t i = 0; i < old_cap; ++i)
-        if (a->index[i]) index_place(slots, cap - 1, a->index[i]);
-    if (a->index) block_free(a->index, old_cap);
-    a->index = slots;
-    a->index_mask = cap - 1;
+        if (slots[i]) slots_place<Hash>(t, cap - 1, slots[i]);
+    if (slots) block_free(slots, old_cap);
+    slots = t;
+    mask = cap - 1;
 }
 
-inline void index_insert(AssocArray* a, ArrayNode* n) {
-    // Keep the load at or below one half.
-    if (!a->index || (a->live + 1) * 2 > a->index_mask + 1) index_grow(a);
-    index_place(a->index, a->index_mask, n);
-}
-
-void index_remove(AssocArray* a, ArrayNode* n) {
-    uint32_t mask = a->index_mask;
-    uint32_t i = n->hash & mask;
-    while (a->index[i] != n) i = (i + 1) & mask;
+template <class Hash>
+void slots_remove(ArrayNode** slots, uint32_t mask, const ArrayNode* n) {
+    uint32_t i = Hash::of(n) & mask;
+    while (slots[i] != n) i = (i + 1) & mask;
     // Backward-shift deletion: pull later entries of the probe run into the gap.
     for (uint32_t j = i;;) {
         j = (j + 1) & mask;
-        ArrayNode* m = a->index[j];
+        ArrayNode* m = slots[j];
         if (!m) break;
-        uint32_t home = m->hash & mask;
+        uint32_t home = Hash::of(m) & mask;
         // m may fill the gap at i unless its home lies cyclically in (i, j].
         bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
         if (!stays) {
-            a->index[i] = m;
+            slots[i] = m;
             i = j;
         }
     }
-    a->index[i] = nullptr;
+    slots[i] = nullptr;
+}
+
+inline void index_insert(AssocArray* a, ArrayNode* n) {
+    slots_reserve<TextHash>(a->index, a->index_mask, a->live);
+    slots_place<TextHash>(a->index, a->index_mask, n);
+}
+
+inline ArrayNode* int_index_find(const AssocArray* a, int64_t v) {
+    if (!a->int_index) return nullptr;
+    uint32_t mask = a->int_index_mask;
+    for (uint32_t i = int_hash(v) & mask;; i = (i + 1) & mask) {
+        ArrayNode* n = a->int_index[i];
+        if (!n || n->ikey == v) return n;
+    }
+}
+
+// A node known by its integer is in the direct table when it holds the node, otherwise in
+// the integer index.
+inline bool in_direct_table(const AssocArray* a, const ArrayNode* n) {
+    int64_t v = n->ikey;
+    return v >= 0 && v < a->int_size && a->ints[v] == n;
+}
+
+// The node stops being known by its integer (before it is deleted).
+void forget_int(AssocArray* a, ArrayNode* n) {
+    if (n->ikey == kNoInt) return;
+    if (in_direct_table(a, n)) {
+        a->ints[n->ikey] = nullptr;
+    } else {
+        slots_remove<IntHash>(a->int_index, a->int_index_mask, n);
+        --a->int_count;
+    }
+    n->ikey = kNoInt;
 }
 
 // ---- holes ----
@@ -234,47 +291,22 @@ ArrayNode* hole_pop(AssocArray* a, unsigned b) {
 
 // ---- lookups ----
 
-// A new element for a key text whose hash is h.
-__attribute__((noinline)) ArrayNode* add_text(AssocArray* a, const char* p, std::size_t len,
-                                              uint32_t h, SharedString* have) {
-    unsigned b = bucket_of(p, len);
-    ArrayNode* n = hole_pop(a, b);
-    if (n) {
-        // A stale element address may have been written through after the delete.
-        cell_release(&n->value);
-    } else {
-        n = static_cast<ArrayNode*>(block_alloc(kNodeUnits));
-        n->seq = a->next_seq++;
-        n->bucket = b;
-        n->next = a->heads[b];
-        a->heads[b] = n;
+// The integer whose "%d" text is exactly this key, if its magnitude is at most 2^53 (the
+// integers a subscript can be looked up by); kNoInt for any other text ("01", "-0", "1e3").
+int64_t int_of_key(const char* p, std::size_t len) {
+    const char* end = p + len;
+    bool negative = len > 1 && *p == '-';
+    if (negative) ++p;
+    std::size_t digits = to_size(end - p);
+    if (digits == 0 || digits > 16 || (*p == '0' && (digits > 1 || negative))) return kNoInt;
+    uint64_t u = 0;
+    for (; p < end; ++p) {
+        auto d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+        if (d > 9) return kNoInt;
+        u = u * 10 + d;
     }
-    n->key = have ? string_ref(have) : new_string_from(p, len);
-    n->hash = h;
-    n->ikey = -1;
-    n->value.kind = Cell::Uninit;
-    index_insert(a, n);
-    ++a->live;
-    a->stable_split = 0;
-    return n;
-}
-
-// Finds the node of a key text; with a create mode, makes it. `have`, when not null, is a
-// string holding exactly this text that the new element may share.
-inline ArrayNode* find_text(AssocArray* a, const char* p, std::size_t len, int mode,
-                            SharedString* have, bool words = false) {
-    uint32_t h = key_hash(p, len);
-    if (ArrayNode* n = index_find(a, h, p, len, words)) return n;
-    if (mode == ARRAY_LOOK) return nullptr;
-    return add_text(a, p, len, h, have);
-}
-
-// The node of an integer subscript, found by its "%d" text.
-inline ArrayNode* find_integer(AssocArray* a, int64_t v, int mode) {
-    char buf[int_text_room];
-    char* end = buf + sizeof buf;
-    char* text = int_text(end, v);
-    return find_text(a, text, static_cast<std::size_t>(end - text), mode, nullptr);
+    if (u > (uint64_t{1} << 53)) return kNoInt;
+    return negative ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
 }
 
 void ints_grow(AssocArray* a, uint32_t want) {
@@ -291,19 +323,79 @@ void ints_grow(AssocArray* a, uint32_t want) {
     a->int_size = size;
 }
 
-ArrayNode* find_int(AssocArray* a, int i, int mode) {
-    auto u = static_cast<uint32_t>(i);
-    if (u < a->int_size && a->ints[u]) return a->ints[u];
-    ArrayNode* n = find_integer(a, i, mode);
-    if (!n) return nullptr;
-    // The direct table grows with the array: it covers small subscripts at once and larger
-    // ones while it stays within a few words per element.
-    if (u >= a->int_size && (u < 1024 || u / 8 < a->live)) ints_grow(a, u + 1);
-    if (u < a->int_size) {
-        a->ints[u] = n;
-        n->ikey = i;
+// A new element whose key is the "%d" text of v enters the direct table or, outside it, the
+// integer index.
+void remember_int(AssocArray* a, ArrayNode* n, int64_t v) {
+    n->ikey = v;
+    if (v >= 0 && v < kIntKeys) {
+        // The direct table grows with the array: it covers small subscripts at once and
+        // larger ones while it stays within a few words per element.
+        auto u = static_cast<uint32_t>(v);
+        if (u >= a->int_size && (u < 1024 || u / 8 < a->live)) ints_grow(a, u + 1);
+        if (u < a->int_size) {
+            a->ints[u] = n;
+            return;
+        }
     }
+    slots_reserve<IntHash>(a->int_index, a->int_index_mask, a->int_count);
+    slots_place<IntHash>(a->int_index, a->int_index_mask, n);
+    ++a->int_count;
+}
+
+// A new element for a key text whose hash is h. v is the integer of the text (int_of_key):
+// every element whose key is an integer's text is known by that integer from its creation,
+// so a lookup by an integer that finds nothing there needs no look at the texts.
+__attribute__((noinline)) ArrayNode* add_text(AssocArray* a, const char* p, std::size_t len,
+                                              uint32_t h, SharedString* have, int64_t v) {
+    unsigned b = bucket_of(p, len);
+    ArrayNode* n = hole_pop(a, b);
+    if (n) {
+        // A stale element address may have been written through after the delete.
+        cell_release(&n->value);
+    } else {
+        n = static_cast<ArrayNode*>(block_alloc(kNodeUnits));
+        n->seq = a->next_seq++;
+        n->bucket = b;
+        n->next = a->heads[b];
+        a->heads[b] = n;
+    }
+    n->key = have ? string_ref(have) : new_string_from(p, len);
+    n->hash = h;
+    n->ikey = kNoInt;
+    n->value.kind = Cell::Uninit;
+    index_insert(a, n);
+    ++a->live;
+    a->stable_split = 0;
+    if (v != kNoInt) remember_int(a, n, v);
     return n;
+}
+
+// Finds the node of a key text; with a create mode, makes it. `have`, when not null, is a
+// string holding exactly this text that the new element may share.
+inline ArrayNode* find_text(AssocArray* a, const char* p, std::size_t len, int mode,
+                            SharedString* have, bool words = false) {
+    uint32_t h = key_hash(p, len);
+    if (ArrayNode* n = index_find(a, h, p, len, words)) return n;
+    if (mode == ARRAY_LOOK) return nullptr;
+    return add_text(a, p, len, h, have, int_of_key(p, len));
+}
+
+// The node of an integer subscript not in the direct table: through the integer index, which
+// with the direct table holds every element whose key is an integer's text.
+__attribute__((noinline)) ArrayNode* find_int_slow(AssocArray* a, int64_t v, int mode) {
+    if (ArrayNode* n = int_index_find(a, v)) return n;
+    if (mode == ARRAY_LOOK) return nullptr;
+    char buf[int_text_room];
+    char* end = buf + sizeof buf;
+    char* text = int_text(end, v);
+    auto len = static_cast<std::size_t>(end - text);
+    return add_text(a, text, len, key_hash(text, len), nullptr, v);
+}
+
+// The node of an integral subscript (|v| <= 2^53), whose key is its "%d" text.
+inline ArrayNode* find_int(AssocArray* a, int64_t v, int mode) {
+    if (v >= 0 && v < a->int_size && a->ints[v]) return a->ints[v];
+    return find_int_slow(a, v, mode);
 }
 
 bool default_convfmt() {
@@ -311,12 +403,11 @@ bool default_convfmt() {
 }
 
 ArrayNode* find_number(AssocArray* a, double d, int mode) {
-    if (d >= 0 && d_is_i16(d)) return find_int(a, static_cast<int>(d), mode);
     // Every integer a double holds exactly is its own subscript, as "%d" writes it: under
     // CONVFMT's "%.6g" the numbers from 1000000 up would collapse onto a few keys (a[NR] over
     // two million lines kept about half of them), and split stores its pieces from 32768 up
     // under their integer text.
-    if (d_is_exact_integer(d)) return find_integer(a, static_cast<int64_t>(d), mode);
+    if (d_is_exact_integer(d)) return find_int(a, static_cast<int64_t>(d), mode);
     if (default_convfmt()) {
         char buf[40];
         int len = std::snprintf(buf, sizeof buf, "%.6g", d);
@@ -366,8 +457,8 @@ void array_delete(AssocArray* array, const Cell* key) {
     ArrayNode* n = find_node(array, key, ARRAY_LOOK);
     if (!n) return;
     array->stable_split = 0;
-    if (n->ikey >= 0) array->ints[n->ikey] = nullptr;
-    index_remove(array, n);
+    forget_int(array, n);
+    slots_remove<TextHash>(array->index, array->index_mask, n);
     if (array->last == n) array->last = nullptr;
     string_release(n->key);
     n->key = nullptr;
@@ -418,8 +509,7 @@ namespace {
 
 // Element i of a split becomes a MaybeStrNum holding `piece` (whose reference it takes).
 void store_piece(AssocArray* a, int i, SharedString* piece) {
-    ArrayNode* n = i < kIntKeys ? find_int(a, i, ARRAY_CREATE) : nullptr;
-    if (!n) n = find_integer(a, i, ARRAY_CREATE);
+    ArrayNode* n = find_int(a, i, ARRAY_CREATE);
     cell_release(&n->value);
     n->value.kind = Cell::MaybeStrNum;
     n->value.str = piece;
@@ -431,27 +521,37 @@ void store_piece(AssocArray* a, int i, SharedString* piece) {
 // stored. The walk goes over the hash index, which holds exactly the live elements; an index
 // much larger than what comes next is dropped (it regrows), so that a split into an array
 // that once held many elements does not pay for them again on every later split.
+// Empties an index table after its nodes were deleted; one much larger than what comes next
+// is dropped (it regrows).
+void clear_slots(ArrayNode**& slots, uint32_t& mask, int coming) {
+    if (!slots) return;
+    uint32_t cap = mask + 1;
+    if (cap > 64 && cap / 8 > static_cast<uint32_t>(coming)) {
+        block_free(slots, cap);
+        slots = nullptr;
+        mask = 0;
+    } else {
+        std::memset(slots, 0, cap * sizeof(ArrayNode*));
+    }
+}
+
 void empty_array(AssocArray* a, int coming) {
     if (a->live == 0) return;
     uint32_t cap = a->index_mask + 1;
     for (uint32_t s = 0; s < cap; ++s) {
         ArrayNode* n = a->index[s];
         if (!n) continue;
-        if (n->ikey >= 0) a->ints[n->ikey] = nullptr;
-        n->ikey = -1;
+        if (in_direct_table(a, n)) a->ints[n->ikey] = nullptr;
+        n->ikey = kNoInt;
         string_release(n->key);
         n->key = nullptr;
         cell_release(&n->value);
         n->value.kind = Cell::Uninit;
         hole_push(a, n);
     }
-    if (cap > 64 && cap / 8 > static_cast<uint32_t>(coming)) {
-        block_free(a->index, cap);
-        a->index = nullptr;
-        a->index_mask = 0;
-    } else {
-        std::memset(a->index, 0, cap * sizeof(ArrayNode*));
-    }
+    clear_slots(a->index, a->index_mask, coming);
+    clear_slots(a->int_index, a->int_index_mask, coming);
+    a->int_count = 0;
     a->live = 0;
     a->last = nullptr;
 }
@@ -514,6 +614,7 @@ void array_free(AssocArray* array) {
     }
     if (array->index) block_free(array->index, array->index_mask + 1);
     if (array->ints) block_free(array->ints, array->int_size);
+    if (array->int_index) block_free(array->int_index, array->int_index_mask + 1);
     if (array->holes) {
         for (unsigned b = 0; b < kBuckets; ++b)
             if (array->holes[b].nodes) block_free(array->holes[b].nodes, array->holes[b].cap);
