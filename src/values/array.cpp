@@ -58,7 +58,7 @@ struct AssocArray {
     ArrayNode** int_index;
     uint32_t int_index_mask;  // capacity - 1, or 0 without one
     uint32_t int_count;       // entries of int_index
-    HoleHeap* holes;    // kBuckets heaps, made at the first delete
+    HoleHeap* holes;          // kBuckets heaps, made at the first delete
     // n + 1 when the array holds exactly what a split load of n pieces left, and that load
     // made no new node (every piece took a hole); 0 otherwise. Emptying the array and loading
     // n pieces again would then give every piece the node it has now, so such a load only
@@ -329,9 +329,11 @@ void remember_int(AssocArray* a, ArrayNode* n, int64_t v) {
     n->ikey = v;
     if (v >= 0 && v < kIntKeys) {
         // The direct table grows with the array: it covers small subscripts at once and
-        // larger ones while it stays within a few words per element.
+        // larger ones while it stays within a few words per element (fewer once it is large,
+        // where a sparse set of subscripts is better kept in the integer index).
         auto u = static_cast<uint32_t>(v);
-        if (u >= a->int_size && (u < 1024 || u / 8 < a->live)) ints_grow(a, u + 1);
+        uint32_t density = u < 32768 ? 8 : 4;
+        if (u >= a->int_size && (u < 1024 || u / density < a->live)) ints_grow(a, u + 1);
         if (u < a->int_size) {
             a->ints[u] = n;
             return;

@@ -8,16 +8,18 @@
 // list as a hole that the next new element of the same bucket takes over. That structure alone
 // decides the order in which for (k in A) visits the keys, so it is kept exactly.
 //
-// Lookups do not walk those lists: each array also keeps a hash index from key text to node and
-// a direct table for the integer subscripts 0 to 32767, so finding an element costs the same in
-// an array of ten elements or of a million. Holes are found through a per-bucket heap ordered by
-// list position, so the hole nearest the head is taken without a walk.
+// Lookups do not walk those lists: each array also keeps a hash index from key text to node,
+// and every element whose key is the "%d" text of an integer (up to 2^53 in magnitude) is also
+// known by that integer, through a direct table while the integers are dense enough and an
+// integer index otherwise, so that a[i] finds its element without making text and finding an
+// element costs the same in an array of ten elements or of a million. Holes are found through
+// a per-bucket heap ordered by list position, so the hole nearest the head is taken without a
+// walk.
 //
-// Subscripts: a Number that is an integer from 0 to 32767 is found through the direct table;
-// every other integer up to 2^53 in magnitude by its "%d" text (also in the SUBSEP join of
-// A[i, j]); every other number by its text under CONVFMT. Strings (also StrNum and
-// MaybeStrNum) are looked up by their text as it stands, so the field "01" and the number 1
-// are different subscripts; Uninit is the empty key.
+// Subscripts: a Number that is an integer up to 2^53 in magnitude names the element of its
+// "%d" text (also in the SUBSEP join of A[i, j]); every other number its text under CONVFMT.
+// Strings (also StrNum and MaybeStrNum) are looked up by their text as it stands, so the field
+// "01" and the number 1 are different subscripts; Uninit is the empty key.
 // Covered by tests/unit/array_test.cpp and the e2e cases arrays-*.t.
 #pragma once
 

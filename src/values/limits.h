@@ -57,7 +57,9 @@ inline constexpr int regex_parse_stack = 64;  // operators (and operands) pendin
 // take to stop exploring paths twice; a larger match goes on without it.
 inline constexpr std::size_t regex_state_memo = std::size_t(1) << 25;
 inline constexpr std::size_t input_page = 4096;  // input buffer unit; longest terminal line read
-inline constexpr int array_direct_keys = 32768;  // subscripts 0 .. 32767 may use the direct table
+// Integer subscripts 0 .. array_direct_keys - 1 may use an array's direct table when the array
+// is dense enough in them; the others go through its integer index.
+inline constexpr int array_direct_keys = 1 << 26;
 // A new CONVFMT must format the number 3.1459 in at most this many bytes.
 inline constexpr std::size_t convfmt_probe_bytes = 256;
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -474,4 +478,108 @@ TEST_F(Arrays, LookupsByAnElementsOwnKeyString) {
     EXPECT_EQ(array_size(a), 2u);
     cell_release(&var);
     cell_release(&key);
+}
+
+namespace {
+
+// The text an element holds in the model test below: a Number as "%ld", a piece as it is.
+std::string value_text(const Cell* e) {
+    if (e->kind == Cell::Number) return std::to_string(static_cast<long>(e->number));
+    return std::string(e->str->chars(), e->str->len);
+}
+
+std::string int_key(int64_t v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%" PRId64, v);
+    return buf;
+}
+
+// Random stores, reads, deletes and split loads, each subscript given as a number or as
+// text, checked against a map from key text to value: an integer and its "%d" text must name
+// one element whether it sits in the direct table, in the integer index or only among the
+// texts, and texts that merely read as that integer ("01", "-0", "1e5") must stay apart.
+void check_against_model(AssocArray* a, std::map<std::string, std::string>& model, unsigned seed) {
+    std::vector<int64_t> ints;
+    for (int64_t v = 0; v < 40; ++v) ints.push_back(v);
+    for (int64_t v = 32760; v < 32776; ++v) ints.push_back(v);
+    for (int64_t v = 99990; v < 100010; ++v) ints.push_back(v);
+    for (int64_t i = 0; i < 60; ++i) ints.push_back(40000 + 7919 * i);
+    for (int64_t v = -20; v < 0; ++v) ints.push_back(v);
+    const int64_t two53 = int64_t{1} << 53;
+    for (int64_t v : {two53, two53 - 1, -two53, int64_t{3000000000}, int64_t{-3000000000}})
+        ints.push_back(v);
+    const std::vector<std::string> texts = {
+        "01", "-0", "1e5", "100000.0", " 5", "x", "+1", "9007199254740993", "032768", "-01"};
+    std::mt19937 rng(seed);
+    long counter = 0;
+    for (int step = 0; step < 20000; ++step) {
+        // A subscript: an integer as a number, as a String or as a StrNum, or another text.
+        std::string key;
+        Cell cell;
+        auto form = static_cast<unsigned>(rng() % 4);
+        if (form < 3) {
+            int64_t v = ints[rng() % ints.size()];
+            key = int_key(v);
+            cell = form == 0 ? num(static_cast<double>(v))
+                             : text(key, form == 1 ? Cell::String : Cell::StrNum);
+        } else {
+            key = texts[rng() % texts.size()];
+            cell = text(key, Cell::MaybeStrNum);
+        }
+        auto op = static_cast<unsigned>(rng() % 100);
+        if (op < 40) {
+            Cell* e = array_find(a, &cell, ARRAY_CREATE);
+            e->kind = Cell::Number;
+            e->number = static_cast<double>(++counter);
+            model[key] = std::to_string(counter);
+        } else if (op < 70) {
+            Cell* e = array_find(a, &cell, ARRAY_LOOK);
+            auto it = model.find(key);
+            ASSERT_EQ(e != nullptr, it != model.end()) << key << " at step " << step;
+            if (e) {
+                EXPECT_EQ(value_text(e), it->second) << key;
+            }
+        } else if (op < 98) {
+            array_delete(a, &cell);
+            model.erase(key);
+        } else {
+            int n = static_cast<int>(rng() % 40);
+            std::string line;
+            for (int i = 1; i <= n; ++i) line += "p" + std::to_string(++counter) + " ";
+            ASSERT_EQ(space_split(line.data(), line.size()), n);
+            split_load_array(a, n);
+            model.clear();
+            for (int i = 1, c = static_cast<int>(counter) - n; i <= n; ++i)
+                model[std::to_string(i)] = "p" + std::to_string(c + i);
+        }
+        cell_release(&cell);
+        if (step % 1000 == 999) {
+            auto keys = walk(a);
+            ASSERT_EQ(keys.size(), model.size()) << "at step " << step;
+            for (const auto& k : keys) EXPECT_EQ(model.count(k), 1u) << k;
+            EXPECT_EQ(array_size(a), model.size());
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(Arrays, IntegerSubscriptsAgreeWithTheirTextInEveryTable) {
+    std::map<std::string, std::string> model;
+    check_against_model(a, model, 1);
+    // Again in an array whose direct table reaches far past 32767 (made dense by 0 .. 69999)
+    // and that holds many texts.
+    AssocArray* b = array_new();
+    std::map<std::string, std::string> dense;
+    for (int i = 0; i < 70000; ++i) {
+        Cell* e = find(b, num(i));
+        e->kind = Cell::Number;
+        e->number = i;
+        dense[std::to_string(i)] = std::to_string(i);
+        find(b, "t" + std::to_string(i))->kind = Cell::Number;
+        find(b, "t" + std::to_string(i))->number = -i;
+        dense["t" + std::to_string(i)] = std::to_string(-i);
+    }
+    check_against_model(b, dense, 2);
+    array_free(b);
 }

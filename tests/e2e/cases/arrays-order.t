@@ -39,6 +39,16 @@ do; from then on the order stays.
 === status
 0
 
+### integer keys past 32767 take their place in the buckets as any key does
+10, 288, 296, 40000 and 40389 share bucket 35: 40389 takes the hole 40000 left, 296 the one
+"288" left at the head.
+=== args
+'BEGIN { a[10]; a[40000]; a[288]; for (k in a) printf "%s ", k; print ""; delete a[40000]; a[40389]; for (k in a) printf "%s ", k; print ""; delete a["288"]; a[296]; for (k in a) printf "%s ", k; print "" }'
+=== stdout
+288 40000 10 
+288 40389 10 
+296 40389 10 
+
 ### number keys are visited as text
 === args
 'BEGIN { a[3] = 1; a[0.5] = 1; for (k in a) { k2 = k; print k2 "|" length(k) } }'

@@ -125,6 +125,38 @@ m big neg
 0 0 1
 1e+06 1e+06
 
+### an integer and its integer text name one element whichever form made, deleted or remade it
+Texts that only read as that integer ("0100000", "-0") stay elements of their own; 2^53 + 1
+is the double 2^53; 2^54 is past the integers and goes through CONVFMT.
+=== args
+'BEGIN { a["100000"] = "t"; a[1e5 + 1] = "n"; a[-7] = "neg"; a["-0"] = "mz"; a["0100000"] = "lz"; print a[100000], a["100001"], a["-7"], (0 in a), a["0100000"], (99999 + 1 in a); delete a[100000]; print (100000 in a), ("100000" in a); a[100000] = "again"; print a["100000"]; delete a["100001"]; print (100001 in a); a["100001"] = "txt"; print a[100001]; a[2^53] = "top"; print a["9007199254740992"], ("9007199254740993" in a), (2^53 + 1 in a); a[2^53 * 2] = "past"; for (k in a) if (a[k] == "past") print k; n = 0; for (k in a) n++; print n }'
+=== stdout
+t n neg 0 lz 1
+0 0
+again
+0
+txt
+top 0 1
+1.80144e+16
+7
+
+### integer keys of every size among texts: visiting order, SUBSEP parts, a CONVFMT that writes integers
+=== args
+'BEGIN { a[40000]; a["40001"]; a[-40000]; a["x"]; a[7]; a[2^40]; a["65536"]; a[65536 * 2]; for (k in a) printf "%s ", k; print ""; delete a[40000]; delete a["1099511627776"]; a[40002]; a["y"]; for (k in a) printf "%s ", k; print ""; b[-5, 40000] = 1; print (("-5" SUBSEP "40000") in b), ((-5, "40000") in b), ((-5, 40000.5) in b); CONVFMT = "%d"; c[0.5] = "half"; print c[0], ("0" in c); c[70000.5] = "big"; print c[70000] }'
+=== stdout
+x 7 131072 1099511627776 65536 -40000 40000 40001 
+40002 x y 7 131072 65536 -40000 40001 
+1 1 0
+half 1
+big
+
+### 70000 integer keys read back by number and by text, thinned, refilled by text, emptied by split
+=== args
+'BEGIN { N = 70000; for (i = 1; i <= N; i++) a[i] = "v" i; for (i = N; i > 0; i--) n += length(a[i]); for (i = 2; i <= N; i += 2) delete a[i]; for (k in a) m++; for (i = 1; i <= N; i++) if ((i in a) != (i % 2) || (i "" in a) != (i % 2)) bad++; for (i = 2; i <= N; i += 4) a[i ""] = "r"; for (i = 2; i <= N; i += 4) if (a[i] != "r") bad++; print n, m, bad + 0, a[69999], a[70000]; split("p q", a); c = 0; for (k in a) c++; print c, (69999 in a), (3 in a), a[2] }'
+=== stdout
+408894 35000 0 v69999 
+2 0 0 q
+
 ### non-integral subscripts and integers past 2^53 still go through CONVFMT
 === args
 'BEGIN { CONVFMT = "%.2f"; b[40000]; b[0.5]; b[2^53]; b[2^53 * 4]; for (k in b) print k }'
