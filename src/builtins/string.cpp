@@ -133,8 +133,15 @@ inline SharedString* convert_case(Cell* sp, char from_lo, char from_hi, int shif
     SharedString* r = new_string_of_length(n);
     char* q = r->chars();
     std::memcpy(q, p, n);
-    for (; i < n; ++i)
-        if (q[i] >= from_lo && q[i] <= from_hi) q[i] = static_cast<char>(q[i] + shift);
+    // Without a branch per byte, so that the compiler can convert many bytes at a time.
+    const auto lo = static_cast<unsigned char>(from_lo);
+    const auto span = static_cast<unsigned char>(from_hi - from_lo);
+    const auto add = static_cast<unsigned char>(shift);
+    for (; i < n; ++i) {
+        auto c = static_cast<unsigned char>(q[i]);
+        auto in_range = static_cast<unsigned char>(static_cast<unsigned char>(c - lo) <= span);
+        q[i] = static_cast<char>(c + static_cast<unsigned char>(add * in_range));
+    }
     string_release(s);
     return r;
 }

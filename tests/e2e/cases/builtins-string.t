@@ -112,6 +112,13 @@ aéÉZ
 === stdout
 AéÉZ aéÉz
 
+### toupper and tolower over a long text: every byte next to the letters stays, many at a time
+=== args
+'BEGIN { for (i = 0; i < 12; i++) s = s "a@Z[`z{A\351"; print toupper(s); print tolower(s) }'
+=== stdout
+A@Z[`Z{AéA@Z[`Z{AéA@Z[`Z{AéA@Z[`Z{AéA@Z[`Z{AéA@Z[`Z{AéA@Z[`Z{AéA@Z[`Z{AéA@Z[`Z{AéA@Z[`Z{AéA@Z[`Z{AéA@Z[`Z{Aé
+a@z[`z{aéa@z[`z{aéa@z[`z{aéa@z[`z{aéa@z[`z{aéa@z[`z{aéa@z[`z{aéa@z[`z{aéa@z[`z{aéa@z[`z{aéa@z[`z{aéa@z[`z{aé
+
 ### the string functions on a text of 1 MB (counts above 32767 printed with %ld)
 === args
 -f big.awk
