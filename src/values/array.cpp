@@ -81,27 +81,31 @@ inline uint64_t load64(const char* p) {
     return w;
 }
 
-inline uint32_t key_hash(const char* p, std::size_t len) {
+// The last 1 to 8 bytes of a text as one little-endian word, read without passing its end.
+inline uint64_t tail_word(const char* p, std::size_t len) {
+    if (len >= 4) {
+        // Two overlapping pieces; the bytes they share are the same.
+        uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + len - 4, 4);
+        return lo | static_cast<uint64_t>(hi) << (8 * (len - 4));
+    }
+    uint64_t w = static_cast<unsigned char>(p[0]);
+    if (len > 1) w |= static_cast<uint64_t>(static_cast<unsigned char>(p[1])) << 8;
+    if (len > 2) w |= static_cast<uint64_t>(static_cast<unsigned char>(p[2])) << 16;
+    return w;
+}
+
+// `words`: the text lies in a block readable in whole 8-byte words past its end, as a
+// SharedString's does, so its last word is read whole and masked.
+inline uint32_t key_hash(const char* p, std::size_t len, bool words = false) {
     uint64_t h = 0x9E3779B97F4A7C15ull ^ (len * 0xff51afd7ed558ccdull);
-    while (len >= 8) {
+    for (; len > 8; p += 8, len -= 8) {
         h = (h ^ load64(p)) * 0xbf58476d1ce4e5b9ull;
         h ^= h >> 31;
-        p += 8;
-        len -= 8;
     }
     if (len) {
-        // The last 1 to 7 bytes, read in at most two overlapping pieces.
-        uint64_t w;
-        if (len >= 4) {
-            uint32_t lo, hi;
-            std::memcpy(&lo, p, 4);
-            std::memcpy(&hi, p + len - 4, 4);
-            w = lo | static_cast<uint64_t>(hi) << 32;
-        } else {
-            w = static_cast<unsigned char>(p[0]) |
-                static_cast<uint64_t>(static_cast<unsigned char>(p[len / 2])) << 8 |
-                static_cast<uint64_t>(static_cast<unsigned char>(p[len - 1])) << 16;
-        }
+        uint64_t w = words ? load64(p) & (~uint64_t{0} >> (64 - 8 * len)) : tail_word(p, len);
         h = (h ^ w) * 0x94d049bb133111ebull;
     }
     h ^= h >> 29;
@@ -376,7 +380,7 @@ __attribute__((noinline)) ArrayNode* add_text(AssocArray* a, const char* p, std:
 // string holding exactly this text that the new element may share.
 inline ArrayNode* find_text(AssocArray* a, const char* p, std::size_t len, int mode,
                             SharedString* have, bool words = false) {
-    uint32_t h = key_hash(p, len);
+    uint32_t h = key_hash(p, len, words);
     if (ArrayNode* n = index_find(a, h, p, len, words)) return n;
     if (mode == ARRAY_LOOK) return nullptr;
     return add_text(a, p, len, h, have, int_of_key(p, len));
@@ -421,18 +425,21 @@ ArrayNode* find_number(AssocArray* a, double d, int mode) {
     return n;
 }
 
+// The node of a string subscript, taken as its text.
+inline ArrayNode* find_string(AssocArray* a, SharedString* key, int mode) {
+    if (a->last && a->last->key == key) return a->last;
+    ArrayNode* n = find_text(a, key->chars(), key->len, mode, key, true);
+    if (n) a->last = n;
+    return n;
+}
+
 ArrayNode* find_node(AssocArray* a, const Cell* key, int mode) {
     switch (key->kind) {
         case Cell::Uninit: return find_text(a, "", 0, mode, nullptr);
         case Cell::Number: return find_number(a, key->number, mode);
         case Cell::String:
         case Cell::StrNum:
-        case Cell::MaybeStrNum: {
-            if (a->last && a->last->key == key->str) return a->last;
-            ArrayNode* n = find_text(a, key->str->chars(), key->str->len, mode, key->str, true);
-            if (n) a->last = n;
-            return n;
-        }
+        case Cell::MaybeStrNum: return find_string(a, key->str, mode);
         default: report_internal_error("bad cell passed to array_find");
     }
 }
@@ -446,7 +453,9 @@ AssocArray* array_new() {
 }
 
 Cell* array_find(AssocArray* array, const Cell* key, int mode) {
-    ArrayNode* n = find_node(array, key, mode);
+    // Strings first: they are most subscripts, and their path is short.
+    ArrayNode* n =
+        cell_has_string(key) ? find_string(array, key->str, mode) : find_node(array, key, mode);
     return n ? &n->value : nullptr;
 }
 
