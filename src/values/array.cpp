@@ -114,15 +114,12 @@ inline uint32_t key_hash(const char* p, std::size_t len, bool words = false) {
     return static_cast<uint32_t>(h);
 }
 
-// Only the last 16 bytes before the first NUL reach the 16-bit sum: every earlier byte is
-// shifted out of it.
+// The sum runs over the bytes up to the first NUL; only its low 16 bits count, and those do
+// not depend on the bits above them, so it is kept in 32 bits and cut at the end.
 unsigned bucket_of(const char* p, std::size_t len) {
-    if (const void* nul = std::memchr(p, 0, len)) len = to_size(static_cast<const char*>(nul) - p);
-    std::size_t from = len > 16 ? len - 16 : 0;
-    unsigned h = 0;
-    for (std::size_t i = from; i < len; ++i)
-        h = (h * 2 + static_cast<unsigned char>(p[i])) & 0xffff;
-    return h % kBuckets;
+    uint32_t h = 0;
+    for (std::size_t i = 0; i < len && p[i]; ++i) h = h * 2 + static_cast<unsigned char>(p[i]);
+    return (h & 0xffff) % kBuckets;
 }
 
 // ---- the hash index ----

@@ -143,6 +143,27 @@ TEST_F(Arrays, VisitingOrderFollowsBucketsThenNewestFirst) {
     array_free(b);
 }
 
+// The bucket is the 16-bit sum h = 2h + byte over the bytes before the first NUL, mod 37:
+// only the last 16 of them reach it; bytes above 127 count as unsigned.
+TEST(ArrayBuckets, FollowTheDesignedSum) {
+    struct {
+        std::string key;
+        unsigned bucket;
+    } cases[] = {
+        {"a", 23},
+        {"b", 24},
+        {"ab", 33},
+        {"", 0},
+        {"the quick brown fox jumps over", 29},
+        {"0123456789012345678", 11},
+        {std::string("ab\0zz", 5), 33},
+        {std::string(40, '\xff'), 13},
+        {"k\x80\xfe~", 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(array_bucket_of(c.key.data(), c.key.size()), c.bucket) << c.key;
+}
+
 TEST_F(Arrays, DeletedElementsLeaveHolesThatNewElementsTake) {
     auto k = keys_in_bucket(0, 6);
     find(a, k[0]);
