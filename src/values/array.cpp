@@ -515,20 +515,6 @@ Cell* array_join(Cell* sp, int n) {
 
 namespace {
 
-// Element i of a split becomes a MaybeStrNum holding `piece` (whose reference it takes).
-void store_piece(AssocArray* a, int i, SharedString* piece) {
-    ArrayNode* n = find_int(a, i, ARRAY_CREATE);
-    cell_release(&n->value);
-    n->value.kind = Cell::MaybeStrNum;
-    n->value.str = piece;
-}
-
-// Deletes every element, each as array_delete would: its node stays in its list as a hole,
-// so element addresses and loop positions still held stay valid, and the elements stored
-// next take the holes in the designed order. `coming` is the number of elements about to be
-// stored. The walk goes over the hash index, which holds exactly the live elements; an index
-// much larger than what comes next is dropped (it regrows), so that a split into an array
-// that once held many elements does not pay for them again on every later split.
 // Empties an index table after its nodes were deleted; one much larger than what comes next
 // is dropped (it regrows).
 void clear_slots(ArrayNode**& slots, uint32_t& mask, int coming) {
@@ -543,15 +529,26 @@ void clear_slots(ArrayNode**& slots, uint32_t& mask, int coming) {
     }
 }
 
-void empty_array(AssocArray* a, int coming) {
+// Deletes every element, each as array_delete would: its node stays in its list as a hole,
+// so element addresses and loop positions still held stay valid, and the elements stored
+// next take the holes in the designed order. `coming` is the number of elements about to be
+// stored: the key strings of the elements 1 to `coming` are handed to kept[1 .. coming]
+// instead of being released, for those elements to take again. The walk goes over the hash
+// index, which holds exactly the live elements; an index much larger than what comes next is
+// dropped (it regrows), so that a split into an array that once held many elements does not
+// pay for them again on every later split.
+void empty_array(AssocArray* a, int coming, SharedString** kept) {
     if (a->live == 0) return;
     uint32_t cap = a->index_mask + 1;
     for (uint32_t s = 0; s < cap; ++s) {
         ArrayNode* n = a->index[s];
         if (!n) continue;
         if (in_direct_table(a, n)) a->ints[n->ikey] = nullptr;
+        if (n->ikey >= 1 && n->ikey <= coming)
+            kept[n->ikey] = n->key;
+        else
+            string_release(n->key);
         n->ikey = kNoInt;
-        string_release(n->key);
         n->key = nullptr;
         cell_release(&n->value);
         n->value.kind = Cell::Uninit;
@@ -564,22 +561,47 @@ void empty_array(AssocArray* a, int coming) {
     a->last = nullptr;
 }
 
+// Element i of a split becomes a MaybeStrNum holding `piece` (whose reference it takes).
+// kept[i], when there is one, is the key string element i had before the array was emptied.
+void store_piece(AssocArray* a, int i, SharedString* piece, SharedString** kept) {
+    ArrayNode* n;
+    if (SharedString* key = kept ? kept[i] : nullptr) {
+        kept[i] = nullptr;
+        n = add_text(a, key->chars(), key->len, key_hash(key->chars(), key->len, true), key, i);
+        string_release(key);
+    } else {
+        n = find_int(a, i, ARRAY_CREATE);
+    }
+    cell_release(&n->value);
+    n->value.kind = Cell::MaybeStrNum;
+    n->value.str = piece;
+}
+
 }  // namespace
 
 void array_load_split(AssocArray* array, int n, SharedString* const* pieces) {
     constexpr int table = limits::split_pieces;
+    const int count = n;
     const auto stable = static_cast<uint32_t>(n) + 1;
     // Every AWK program expects the array to hold exactly the pieces afterwards: elements
     // left from an earlier, longer split would show in for (k in A) and in `in` tests.
     // (When stable_split says so, emptying would change nothing but the values.)
     const bool same_nodes = array->stable_split == stable;
-    if (!same_nodes) empty_array(array, n);
+    SharedString** kept = nullptr;
+    std::size_t kept_units = 0;
+    if (!same_nodes && array->live > 0) {
+        kept_units = bytes_to_units((static_cast<std::size_t>(count) + 1) * sizeof(SharedString*));
+        kept = static_cast<SharedString**>(block_alloc(kept_units));
+        std::memset(kept, 0, kept_units * limits::alloc_unit);
+        empty_array(array, count, kept);
+    }
     const uint32_t seq = array->next_seq;
     if (n > table) {
-        for (int i = table + 1; i <= n; ++i) store_piece(array, i, pieces[i - 1]);
+        for (int i = table + 1; i <= n; ++i) store_piece(array, i, pieces[i - 1], kept);
         n = table;
     }
-    for (int i = n; i >= 1; --i) store_piece(array, i, pieces[i - 1]);
+    for (int i = n; i >= 1; --i) store_piece(array, i, pieces[i - 1], kept);
+    if (kept) block_free(kept, kept_units);  // every kept string was taken again
     if (!same_nodes) array->stable_split = array->next_seq == seq ? stable : 0;
 }
 
