@@ -20,11 +20,11 @@ constexpr int kIntKeys = limits::array_direct_keys;
 struct ArrayNode {
     ArrayNode* next;    // the bucket's string list
     SharedString* key;  // null for a hole
-    uint32_t hash;      // index hash of the key
+    uint32_t hash;      // index hash of the key (unused when ikey is set)
     uint32_t seq;       // creation order: a larger number lies nearer the head of the list
     uint32_t bucket;    // the bucket whose list holds the node
-    // The integer whose "%d" text is the key, once the node has been found by that integer
-    // (it is then in the direct table or in the integer index); kNoInt otherwise.
+    // The integer whose "%d" text is the key (the node is then in the direct table or in the
+    // integer index, not in the text index); kNoInt for any other key and for a hole.
     int64_t ikey;
     Cell value;
 };
@@ -46,15 +46,18 @@ struct HoleHeap {
 
 struct AssocArray {
     ArrayNode* heads[kBuckets];
-    ArrayNode** index;    // open addressing with linear probing; null slots are empty
+    // The elements not known by an integer, by key text: open addressing with linear
+    // probing; null slots are empty.
+    ArrayNode** index;
     uint32_t index_mask;  // capacity - 1, or 0 without an index
     uint32_t live;        // elements with a key
+    uint32_t text_count;  // entries of `index`: the elements not known by an integer
     uint32_t next_seq;
     uint32_t int_size;  // entries of `ints`
-    ArrayNode** ints;   // node of integer subscript i, or null when not known yet
-    // The nodes found by an integer outside the direct table, by that integer (open
-    // addressing with linear probing, as `index`), so that a[NR] past 32767 finds an
-    // existing element without making its text.
+    ArrayNode** ints;   // node of integer subscript i, or null
+    // The elements whose key is an integer's text, outside the direct table, by that integer
+    // (open addressing with linear probing, as `index`), so that a[NR] past 32767 finds an
+    // existing element without making its text. Such elements are not in `index`.
     ArrayNode** int_index;
     uint32_t int_index_mask;  // capacity - 1, or 0 without one
     uint32_t int_count;       // entries of int_index
@@ -212,8 +215,9 @@ void slots_remove(ArrayNode** slots, uint32_t mask, const ArrayNode* n) {
 }
 
 inline void index_insert(AssocArray* a, ArrayNode* n) {
-    slots_reserve<TextHash>(a->index, a->index_mask, a->live);
+    slots_reserve<TextHash>(a->index, a->index_mask, a->text_count);
     slots_place<TextHash>(a->index, a->index_mask, n);
+    ++a->text_count;
 }
 
 inline ArrayNode* int_index_find(const AssocArray* a, int64_t v) {
@@ -294,7 +298,7 @@ ArrayNode* hole_pop(AssocArray* a, unsigned b) {
 
 // The integer whose "%d" text is exactly this key, if its magnitude is at most 2^53 (the
 // integers a subscript can be looked up by); kNoInt for any other text ("01", "-0", "1e3").
-int64_t int_of_key(const char* p, std::size_t len) {
+inline int64_t int_of_key(const char* p, std::size_t len) {
     const char* end = p + len;
     bool negative = len > 1 && *p == '-';
     if (negative) ++p;
@@ -346,8 +350,9 @@ void remember_int(AssocArray* a, ArrayNode* n, int64_t v) {
 }
 
 // A new element for a key text whose hash is h. v is the integer of the text (int_of_key):
-// every element whose key is an integer's text is known by that integer from its creation,
-// so a lookup by an integer that finds nothing there needs no look at the texts.
+// an element whose key is an integer's text is known by that integer only (the direct table
+// or the integer index), and every lookup of such a text goes by the integer; h then does
+// not matter.
 __attribute__((noinline)) ArrayNode* add_text(AssocArray* a, const char* p, std::size_t len,
                                               uint32_t h, SharedString* have, int64_t v) {
     unsigned b = bucket_of(p, len);
@@ -366,39 +371,48 @@ __attribute__((noinline)) ArrayNode* add_text(AssocArray* a, const char* p, std:
     n->hash = h;
     n->ikey = kNoInt;
     n->value.kind = Cell::Uninit;
-    index_insert(a, n);
+    if (v != kNoInt)
+        remember_int(a, n, v);
+    else
+        index_insert(a, n);
     ++a->live;
     a->stable_split = 0;
-    if (v != kNoInt) remember_int(a, n, v);
     return n;
+}
+
+// The node of an integer subscript not in the direct table: through the integer index, which
+// with the direct table holds every element whose key is an integer's text. `have`, when not
+// null, is a string holding exactly that text that a new element may share.
+__attribute__((noinline)) ArrayNode* find_int_slow(AssocArray* a, int64_t v, int mode,
+                                                   SharedString* have) {
+    if (ArrayNode* n = int_index_find(a, v)) return n;
+    if (mode == ARRAY_LOOK) return nullptr;
+    if (have) return add_text(a, have->chars(), have->len, 0, have, v);
+    char buf[int_text_room];
+    char* end = buf + sizeof buf;
+    char* text = int_text(end, v);
+    return add_text(a, text, static_cast<std::size_t>(end - text), 0, nullptr, v);
+}
+
+// The node of an integral subscript (|v| <= 2^53), whose key is its "%d" text.
+inline ArrayNode* find_int(AssocArray* a, int64_t v, int mode, SharedString* have = nullptr) {
+    if (v >= 0 && v < a->int_size && a->ints[v]) return a->ints[v];
+    return find_int_slow(a, v, mode, have);
 }
 
 // Finds the node of a key text; with a create mode, makes it. `have`, when not null, is a
 // string holding exactly this text that the new element may share.
 inline ArrayNode* find_text(AssocArray* a, const char* p, std::size_t len, int mode,
                             SharedString* have, bool words = false) {
+    // Most texts show at their first byte that they are no integer's.
+    if (len != 0 && (static_cast<unsigned char>(p[0] - '0') < 10 || p[0] == '-')) {
+        int64_t v = int_of_key(p, len);
+        if (v != kNoInt) return find_int(a, v, mode, have);
+    }
     uint32_t h = key_hash(p, len, words);
     if (ArrayNode* n = index_find(a, h, p, len, words)) return n;
     if (mode == ARRAY_LOOK) return nullptr;
-    return add_text(a, p, len, h, have, int_of_key(p, len));
-}
-
-// The node of an integer subscript not in the direct table: through the integer index, which
-// with the direct table holds every element whose key is an integer's text.
-__attribute__((noinline)) ArrayNode* find_int_slow(AssocArray* a, int64_t v, int mode) {
-    if (ArrayNode* n = int_index_find(a, v)) return n;
-    if (mode == ARRAY_LOOK) return nullptr;
-    char buf[int_text_room];
-    char* end = buf + sizeof buf;
-    char* text = int_text(end, v);
-    auto len = static_cast<std::size_t>(end - text);
-    return add_text(a, text, len, key_hash(text, len), nullptr, v);
-}
-
-// The node of an integral subscript (|v| <= 2^53), whose key is its "%d" text.
-inline ArrayNode* find_int(AssocArray* a, int64_t v, int mode) {
-    if (v >= 0 && v < a->int_size && a->ints[v]) return a->ints[v];
-    return find_int_slow(a, v, mode);
+    return add_text(a, p, len, h, have, kNoInt);
 }
 
 bool default_convfmt() {
@@ -465,8 +479,12 @@ void array_delete(AssocArray* array, const Cell* key) {
     ArrayNode* n = find_node(array, key, ARRAY_LOOK);
     if (!n) return;
     array->stable_split = 0;
-    forget_int(array, n);
-    slots_remove<TextHash>(array->index, array->index_mask, n);
+    if (n->ikey != kNoInt) {
+        forget_int(array, n);
+    } else {
+        slots_remove<TextHash>(array->index, array->index_mask, n);
+        --array->text_count;
+    }
     if (array->last == n) array->last = nullptr;
     string_release(n->key);
     n->key = nullptr;
@@ -537,25 +555,39 @@ void clear_slots(ArrayNode**& slots, uint32_t& mask, int coming) {
 // index, which holds exactly the live elements; an index much larger than what comes next is
 // dropped (it regrows), so that a split into an array that once held many elements does not
 // pay for them again on every later split.
+// Makes one element a hole (see empty_array).
+void empty_node(AssocArray* a, ArrayNode* n, int coming, SharedString** kept) {
+    if (n->ikey >= 1 && n->ikey <= coming)
+        kept[n->ikey] = n->key;
+    else
+        string_release(n->key);
+    n->ikey = kNoInt;
+    n->key = nullptr;
+    cell_release(&n->value);
+    n->value.kind = Cell::Uninit;
+    hole_push(a, n);
+}
+
 void empty_array(AssocArray* a, int coming, SharedString** kept) {
     if (a->live == 0) return;
-    uint32_t cap = a->index_mask + 1;
-    for (uint32_t s = 0; s < cap; ++s) {
-        ArrayNode* n = a->index[s];
-        if (!n) continue;
-        if (in_direct_table(a, n)) a->ints[n->ikey] = nullptr;
-        if (n->ikey >= 1 && n->ikey <= coming)
-            kept[n->ikey] = n->key;
-        else
-            string_release(n->key);
-        n->ikey = kNoInt;
-        n->key = nullptr;
-        cell_release(&n->value);
-        n->value.kind = Cell::Uninit;
-        hole_push(a, n);
-    }
+    // Every live element is in exactly one of the three tables.
+    for (uint32_t i = 0; a->index && i <= a->index_mask; ++i)
+        if (ArrayNode* n = a->index[i]) empty_node(a, n, coming, kept);
+    for (uint32_t i = 0; a->int_index && i <= a->int_index_mask; ++i)
+        if (ArrayNode* n = a->int_index[i]) empty_node(a, n, coming, kept);
+    for (uint32_t i = 0; i < a->int_size; ++i)
+        if (ArrayNode* n = a->ints[i]) empty_node(a, n, coming, kept);
     clear_slots(a->index, a->index_mask, coming);
     clear_slots(a->int_index, a->int_index_mask, coming);
+    // A direct table much larger than what comes next goes too.
+    if (a->int_size > 1024 && a->int_size / 8 > static_cast<uint32_t>(coming)) {
+        block_free(a->ints, a->int_size);
+        a->ints = nullptr;
+        a->int_size = 0;
+    } else if (a->ints) {
+        std::memset(a->ints, 0, a->int_size * sizeof(ArrayNode*));
+    }
+    a->text_count = 0;
     a->int_count = 0;
     a->live = 0;
     a->last = nullptr;

@@ -8,13 +8,13 @@
 // list as a hole that the next new element of the same bucket takes over. That structure alone
 // decides the order in which for (k in A) visits the keys, so it is kept exactly.
 //
-// Lookups do not walk those lists: each array also keeps a hash index from key text to node,
-// and every element whose key is the "%d" text of an integer (up to 2^53 in magnitude) is also
-// known by that integer, through a direct table while the integers are dense enough and an
-// integer index otherwise, so that a[i] finds its element without making text and finding an
-// element costs the same in an array of ten elements or of a million. Holes are found through
-// a per-bucket heap ordered by list position, so the hole nearest the head is taken without a
-// walk.
+// Lookups do not walk those lists: each element whose key is the "%d" text of an integer (up
+// to 2^53 in magnitude) is found by that integer, through a direct table while the integers
+// are dense enough and an integer index otherwise, so that a[i] needs no text and a text that
+// is an integer's goes by the integer too; every other element is found through a hash index
+// from key text to node. Finding an element costs the same in an array of ten elements or of
+// a million. Holes are found through a per-bucket heap ordered by list position, so the hole
+// nearest the head is taken without a walk.
 //
 // Subscripts: a Number that is an integer up to 2^53 in magnitude names the element of its
 // "%d" text (also in the SUBSEP join of A[i, j]); every other number its text under CONVFMT.
