@@ -28,6 +28,20 @@ big 0
 text in
 1 in b
 
+### input fields that are integers' texts name the elements of those integers
+=== args
+'{ a[$1] = $2 } END { print a[100000], a[7], a[-40000], a["0100000"], (100000.0 in a); delete a[$1 - 0]; print (7 in a), ("7" in a); for (k in a) n++; print n }'
+=== stdin
+100000 x
+7 y
+0100000 z
+-40000 w
+7 again
+=== stdout
+x again w z 1
+0 0
+3
+
 ### an uninitialised subscript is the empty key
 === args
 'BEGIN { a[u] = 5; print a[""]; for (k in a) print "[" k "]" }'
