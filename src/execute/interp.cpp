@@ -39,6 +39,18 @@ struct LiveSegment {
     std::size_t count;
 };
 
+// Harnesses that run hostile programs in their own process (tests/fuzz) build this file with
+// VOLE_STEP_HOOK, so that every jump and call gives them the chance to end a run that goes on
+// too long; vole itself pays nothing for it.
+#ifdef VOLE_STEP_HOOK
+#define STEP_TICK()                                             \
+    do {                                                        \
+        if (execute_state.step_hook) execute_state.step_hook(); \
+    } while (0)
+#else
+#define STEP_TICK() ((void)0)
+#endif
+
 Cell* eval_stack_empty() {
     return execute_state.base_segment;
 }
@@ -208,10 +220,12 @@ inline bool holds(int op, int order) {
 // it becomes the Number 1 or 0. Returns where to go on; `sp` moves when the jump takes it.
 inline Instruction* truth_result(Instruction* pc, Cell*& sp, bool b) {
     if (pc->op == OP_jnz) {
+        STEP_TICK();
         --sp;
         return b ? pc + 1 + pc[1].ival : pc + 2;
     }
     if (pc->op == OP_jz) {
+        STEP_TICK();
         --sp;
         return b ? pc + 2 : pc + 1 + pc[1].ival;
     }
@@ -936,14 +950,17 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 
             // ---- jumps: the target is the operand word plus its distance ----
             OPCASE(jmp) {  // ->
+                STEP_TICK();
                 pc += pc->ival;
                 NEXT;
             }
             OPCASE(jnz) {  // a ->
+                STEP_TICK();
                 pc = test_release(sp--) ? pc + pc->ival : pc + 1;
                 NEXT;
             }
             OPCASE(jz) {  // a ->
+                STEP_TICK();
                 pc = test_release(sp--) ? pc + 1 : pc + pc->ival;
                 NEXT;
             }
@@ -1030,6 +1047,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 FunctionInfo* f = pc[0].function;
                 int a = static_cast<int>(pc[1].ival);
                 pc += 2;
+                STEP_TICK();
                 sp = call_function(f, a, sp);
                 NEXT;
             }

@@ -33,9 +33,14 @@ struct RunEnded {
 }  // namespace
 
 int vole_run(int argc, char** argv) {
+    return vole_run_checked(argc, argv, nullptr);
+}
+
+int vole_run_checked(int argc, char** argv, bool (*accept)()) {
     int status;
     try {
         set_run_end(end_run);
+        startup_state.accept_program = accept;
         status = vole_main(argc, argv);
     } catch (const RunEnded& ended) {
         status = ended.status;

@@ -12,6 +12,12 @@
 // run. Standard output and error are those of the process; they are flushed at the end.
 int vole_run(int argc, char** argv);
 
+// vole_run with a look at the program between its translation and its run: when `accept`
+// returns false, the run ends there with status 0 and nothing of the program runs. A fuzzing
+// harness uses it to translate only, or to refuse a program that would reach files or commands.
+// `accept` may read the compiled program (execute/program.h) and the symbol table.
+int vole_run_checked(int argc, char** argv, bool (*accept)());
+
 // Every layer back to its start-up state, from the top layer down: each reset may still use
 // the layers below it, and the allocator, at the bottom, gives its chunks back last.
 void reset_all();

@@ -14,6 +14,7 @@
 #include "regex/regex.h"
 #include "regex/state.h"
 #include "values/limits.h"
+#include "regex_reference.h"
 
 namespace {
 
@@ -277,159 +278,18 @@ TEST(RegexMatchDeathTest, RunTimeStackLimit) {
     EXPECT_EQ(match_at((as + "!").c_str(), compiled("[a-z]+!")), std::make_pair(0L, as.size() + 1));
 }
 
-// ---------------------------------------------------------------------------------------------
-// The reference: patterns are generated as trees and printed as text for the real compiler;
-// the tree is matched naively, computing every end reachable from every start.
-
+// The reference matcher and the pattern generator are in regex_reference.h, which the regex
+// fuzzing harness shares.
 namespace {
-
-struct Node {
-    enum Kind { Lit, Set, Any, Start, End, Cat, Alt, Star, Plus, Opt } kind;
-    char ch = 0;
-    std::bitset<256> set;
-    std::unique_ptr<Node> a, b;
-    std::string text;  // how it is printed
-};
-
-using Ends = uint32_t;  // bit e: an end at position e (subjects stay short)
-
-struct Reference {
-    const std::string& s;
-    bool text_starts_here = true;  // false: s is the rest of a larger text, where "^" never holds
-    static std::size_t pos(int p) { return static_cast<std::size_t>(p); }
-    Ends ends(const Node* n, int p) const {
-        int len = static_cast<int>(s.size());
-        switch (n->kind) {
-            case Node::Lit: return p < len && s[pos(p)] == n->ch ? Ends(1) << (p + 1) : 0;
-            case Node::Set:
-                return p < len && n->set[static_cast<unsigned char>(s[pos(p)])] ? Ends(1) << (p + 1)
-                                                                                : 0;
-            case Node::Any: return p < len ? Ends(1) << (p + 1) : 0;
-            case Node::Start: return text_starts_here && p == 0 ? Ends(1) << p : 0;
-            case Node::End: return p == len ? Ends(1) << p : 0;
-            case Node::Cat: {
-                Ends out = 0, mid = ends(n->a.get(), p);
-                for (int e = 0; e <= len; ++e)
-                    if (mid >> e & 1) out |= ends(n->b.get(), e);
-                return out;
-            }
-            case Node::Alt: return ends(n->a.get(), p) | ends(n->b.get(), p);
-            case Node::Opt: return (Ends(1) << p) | ends(n->a.get(), p);
-            case Node::Star:
-            case Node::Plus: {
-                Ends reach = n->kind == Node::Star ? Ends(1) << p : 0;
-                Ends frontier = n->kind == Node::Star ? reach : (reach = ends(n->a.get(), p));
-                while (frontier) {
-                    Ends next = 0;
-                    for (int e = 0; e <= len; ++e)
-                        if (frontier >> e & 1) next |= ends(n->a.get(), e);
-                    frontier = next & ~reach;
-                    reach |= next;
-                }
-                return reach;
-            }
-        }
-        return 0;
-    }
-};
-
-struct Generator {
-    std::mt19937 rng;
-    explicit Generator(unsigned seed) : rng(seed) {}
-    int pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
-
-    std::unique_ptr<Node> leaf() {
-        auto n = std::make_unique<Node>();
-        int r = pick(20);
-        if (r < 10) {
-            static const char chars[] = "abc.-";
-            n->kind = Node::Lit;
-            n->ch = chars[pick(5)];
-            // Spelled plainly or as an escape, so runs mix both.
-            char buf[8];
-            switch (pick(4)) {
-                case 0: std::snprintf(buf, sizeof buf, "\\%03o", n->ch); break;
-                case 1: std::snprintf(buf, sizeof buf, "\\x%02x", n->ch); break;
-                default:
-                    if (n->ch == '.')
-                        std::snprintf(buf, sizeof buf, "\\.");
-                    else
-                        std::snprintf(buf, sizeof buf, "%c", n->ch);
-            }
-            n->text = buf;
-        } else if (r < 15) {
-            static const struct {
-                const char* text;
-                const char* members;
-                bool complement;
-            } sets[] = {{"[ab]", "ab", false},  {"[^a]", "a", true},   {"[a-c]", "abc", false},
-                        {"[.-]", ".-", false},  {"[-a]", "-a", false}, {"[^.b]", ".b", true},
-                        {"[c-a]", "c-a", false}};
-            auto& s = sets[pick(7)];
-            n->kind = Node::Set;
-            for (const char* m = s.members; *m; ++m) n->set.set(static_cast<unsigned char>(*m));
-            if (s.complement) n->set.flip();
-            n->set.reset(0);
-            n->text = s.text;
-        } else if (r < 17) {
-            n->kind = Node::Any;
-            n->text = ".";
-        } else if (r < 18) {
-            n->kind = Node::Start;
-            n->text = "^";
-        } else {
-            n->kind = Node::End;
-            n->text = "$";
-        }
-        return n;
-    }
-
-    std::unique_ptr<Node> tree(int depth) {
-        if (depth == 0 || pick(10) < 3) return leaf();
-        auto n = std::make_unique<Node>();
-        int r = pick(10);
-        if (r < 4) {
-            n->kind = Node::Cat;
-            n->a = tree(depth - 1);
-            n->b = tree(depth - 1);
-            n->text = group_for_cat(n->a.get()) + group_for_cat(n->b.get());
-        } else if (r < 6) {
-            n->kind = Node::Alt;
-            n->a = tree(depth - 1);
-            n->b = tree(depth - 1);
-            n->text = n->a->text + "|" + n->b->text;
-        } else {
-            static const Node::Kind kinds[] = {Node::Star, Node::Plus, Node::Opt};
-            static const char ops[] = "*+?";
-            int k = pick(3);
-            n->kind = kinds[k];
-            n->a = tree(depth - 1);
-            // "a$*" would read as (a$)*: an end anchor is repeated inside a group.
-            bool atom = n->a->kind < Node::End;
-            n->text = (atom ? n->a->text : "(" + n->a->text + ")") + ops[k];
-        }
-        return n;
-    }
-
-    static std::string group_for_cat(const Node* n) {
-        return n->kind == Node::Alt ? "(" + n->text + ")" : n->text;
-    }
-
-    std::string subject() {
-        static const char chars[] = "abc.-";
-        std::string s;
-        for (int n = pick(9); n > 0; --n) s += chars[pick(5)];
-        return s;
-    }
-};
-
+using Generator = regex_reference::Generator<std::mt19937>;
+using regex_reference::Node;
 }  // namespace
 
 // Both ways of running a machine: backtracking as is, and remembering explored states (what
 // long runs fall back on); REtest and REmatch, and REmatch_from at the start of a text and
 // further on in one (behind a prefix, where "^" never matches).
 TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
-    Generator gen(20240611);
+    Generator gen{std::mt19937(20240611)};
     int checked = 0;
     for (int i = 0; i < 4000; ++i) {
         std::unique_ptr<Node> pattern = gen.tree(1 + i % 5);
@@ -440,16 +300,8 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
             std::string prefix = gen.subject() + "a";  // never empty
             std::string text = prefix + s;
             for (bool later : {false, true}) {
-                Reference ref{s, !later};
-                long want_start = -1;
-                std::size_t want_len = 0;
-                for (int p = 0; p <= static_cast<int>(s.size()) && want_start < 0; ++p) {
-                    if (Ends e = ref.ends(pattern.get(), p)) {
-                        want_start = p;
-                        int last = 31 - __builtin_clz(e);
-                        want_len = static_cast<std::size_t>(last - p);
-                    }
-                }
+                auto [want_start, want_len] =
+                    regex_reference::leftmost_longest(pattern.get(), s, !later);
                 const char* from = later ? text.c_str() + prefix.size() : s.c_str();
                 const char* whole = later ? text.c_str() : s.c_str();
                 for (bool memo : {false, true}) {

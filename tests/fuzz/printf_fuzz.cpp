@@ -1,0 +1,366 @@
+// Harness: printf and sprintf formats with their arguments, checked against the C library.
+//
+// The bytes are cut at zero bytes: the first piece is the format, each further one (at most
+// eight) an argument whose first byte, modulo 4, gives its kind (the digits "0" to "3" in the
+// seeds): 0 a number read by strtod from the rest, 1 a number whose bits are the rest in
+// hexadecimal (NaNs, infinities, subnormals), 2 a string, 3 a string from input (a number if it
+// looks like one); an empty piece is an uninitialized value. do_printf formats them into the
+// sprintf buffer, and again onto standard output as printf does: both must agree.
+//
+// Where the format and the arguments lie inside what the C library defines the same way, the
+// result must be exactly the library's, conversion by conversion, with vole's argument rules:
+//   - e f g E G of a number: the double; flags "-+ #0", width and precision, also by "*";
+//   - d i of a number in the 32-bit range: without "l" (and with "h") its low 16 bits as a
+//     16-bit integer, with "l" the 32-bit value; o u x X the same, unsigned; flags "-+ 0" for
+//     d i, "-0#" for o x X, "-0" for u, width and precision;
+//   - c of a number in the 32-bit range or of a string: the byte; flag "-" and a width;
+//   - s of a string, or of a number (an integer from -32768 to 32767 by "%d", any other by
+//     the default CONVFMT "%.6g"): flag "-", width and precision;
+//   - a "*" takes a number from -32768 to 32767 (a negative width left-justifies, a negative
+//     precision is none); widths and precisions written out have at most four digits.
+// Everything else (flags the C library leaves undefined for the conversion, a string where a
+// number is wanted, a value a byte of code zero would come from, a string holding a zero
+// byte, a number out of range) still runs, unchecked but for the orderly end. A result longer
+// than the sprintf buffer must end the run with the limit error; a conversion without its
+// argument with "not enough arguments", an unknown one or a forbidden "h" or "l" with
+// "improper conversion".
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "output/print.h"
+#include "values/cell.h"
+#include "values/memory.h"
+
+namespace {
+
+struct Argument {
+    int kind = Cell::Uninit;
+    double number = 0;
+    std::string text;
+};
+
+Argument argument_from(const std::string& piece) {
+    Argument a;
+    if (piece.empty()) return a;
+    std::string rest = piece.substr(1);
+    switch (static_cast<unsigned char>(piece[0]) % 4) {
+        case 0:
+            a.kind = Cell::Number;
+            a.number = std::strtod(rest.c_str(), nullptr);
+            break;
+        case 1: {
+            a.kind = Cell::Number;
+            uint64_t bits = std::strtoull(rest.c_str(), nullptr, 16);
+            std::memcpy(&a.number, &bits, sizeof bits);
+            break;
+        }
+        case 2:
+            a.kind = Cell::String;
+            a.text = rest;
+            break;
+        default:
+            a.kind = Cell::MaybeStrNum;
+            a.text = rest;
+            break;
+    }
+    return a;
+}
+
+// ---- the reference ----
+
+enum class Expect { Exact, Unchecked, NotEnough, Improper };
+
+struct Reference {
+    Expect expect = Expect::Exact;
+    std::string text;  // for an error, what comes before it
+    // For an error: every conversion before it was checked, so the text before it is known
+    // (a longer one than the sprintf buffer ends sprintf with the limit error first).
+    bool known_before = true;
+};
+
+bool in_i32(double d) {
+    return std::isfinite(d) && std::trunc(d) >= -2147483648.0 && std::trunc(d) <= 2147483647.0;
+}
+
+template <class... V>
+std::string c_format(const std::string& conversion, V... values) {
+    int n = std::snprintf(nullptr, 0, conversion.c_str(), values...);
+    if (n < 0) return {};
+    std::vector<char> buf(static_cast<std::size_t>(n) + 1);
+    std::snprintf(buf.data(), buf.size(), conversion.c_str(), values...);
+    return std::string(buf.data(), std::strlen(buf.data()));
+}
+
+// One conversion by the C library, with the star values in front of the value.
+template <class V>
+std::string with_stars(const std::string& conversion, const std::vector<int>& stars, V v) {
+    switch (stars.size()) {
+        case 0: return c_format(conversion, v);
+        case 1: return c_format(conversion, stars[0], v);
+        default: return c_format(conversion, stars[0], stars[1], v);
+    }
+}
+
+Reference reference(const std::string& format, const std::vector<Argument>& args) {
+    Reference r;
+    std::size_t next = 0;
+    auto unchecked = [&r] {
+        if (r.expect == Expect::Exact) r.expect = Expect::Unchecked;
+    };
+    for (std::size_t i = 0; i < format.size();) {
+        if (format[i] != '%') {
+            r.text += format[i++];
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            r.text += '%';
+            i += 2;
+            continue;
+        }
+        std::size_t start = i++;
+        std::string flags;
+        while (i < format.size() && std::strchr("-+ #0", format[i]) && format[i])
+            flags += format[i++];
+        std::vector<int> stars;
+        auto star = [&]() -> bool {
+            if (next >= args.size()) return false;
+            const Argument& a = args[next++];
+            if (a.kind != Cell::Number || !(a.number >= -32768 && a.number < 32768))
+                unchecked();
+            else
+                stars.push_back(static_cast<int>(std::trunc(a.number)));
+            return true;
+        };
+        auto digits = [&] {
+            std::size_t n = 0;
+            while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i, ++n;
+            if (n > 4) unchecked();
+        };
+        if (i < format.size() && format[i] == '*') {
+            ++i;
+            if (!star()) return {Expect::NotEnough, r.text, r.expect == Expect::Exact};
+        } else {
+            digits();
+        }
+        bool precision = false;
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            precision = true;
+            if (i < format.size() && format[i] == '*') {
+                ++i;
+                if (!star()) return {Expect::NotEnough, r.text, r.expect == Expect::Exact};
+            } else {
+                digits();
+            }
+        }
+        if (next >= args.size()) return {Expect::NotEnough, r.text, r.expect == Expect::Exact};
+        char modifier = 0;
+        if (i < format.size() && (format[i] == 'l' || format[i] == 'h')) modifier = format[i++];
+        char conv = i < format.size() ? format[i++] : 0;
+        std::string conversion = format.substr(start, i - start);
+        const Argument& a = args[next++];
+        auto flags_within = [&](const char* allowed) {
+            for (char f : flags)
+                if (!std::strchr(allowed, f)) unchecked();
+        };
+        double number = a.kind == Cell::Number ? a.number : 0;
+        bool is_number = a.kind == Cell::Number || a.kind == Cell::Uninit;
+        if (r.expect != Expect::Exact && conv && std::strchr("eEfgGdiouxXcs", conv)) {
+            if (modifier && std::strchr("eEfgGcs", conv))
+                return {Expect::Improper, r.text, r.expect == Expect::Exact};
+            continue;  // the rest is only run
+        }
+        switch (conv) {
+            case 'e':
+            case 'E':
+            case 'f':
+            case 'g':
+            case 'G':
+                if (modifier) return {Expect::Improper, r.text, r.expect == Expect::Exact};
+                if (!is_number) unchecked();
+                if (r.expect == Expect::Exact) r.text += with_stars(conversion, stars, number);
+                break;
+            case 'd':
+            case 'i':
+            case 'o':
+            case 'u':
+            case 'x':
+            case 'X': {
+                bool is_signed = conv == 'd' || conv == 'i';
+                flags_within(is_signed ? "-+ 0" : conv == 'u' ? "-0" : "-0#");
+                if (!is_number || !in_i32(number)) unchecked();
+                if (r.expect != Expect::Exact) break;
+                auto v = static_cast<int32_t>(std::trunc(number));
+                if (modifier == 'l') {
+                    if (is_signed)
+                        r.text += with_stars(conversion, stars, static_cast<long>(v));
+                    else
+                        r.text += with_stars(conversion, stars,
+                                             static_cast<unsigned long>(static_cast<uint32_t>(v)));
+                } else {
+                    auto low = static_cast<uint16_t>(static_cast<uint32_t>(v));
+                    if (is_signed)
+                        r.text += with_stars(conversion, stars,
+                                             static_cast<int>(static_cast<int16_t>(low)));
+                    else
+                        r.text += with_stars(conversion, stars, static_cast<unsigned>(low));
+                }
+                break;
+            }
+            case 'c': {
+                if (modifier) return {Expect::Improper, r.text, r.expect == Expect::Exact};
+                flags_within("-");
+                if (precision) unchecked();
+                int code = 0;
+                if (a.kind == Cell::Number && in_i32(number))
+                    code = static_cast<int>(std::trunc(number));
+                else if (a.kind == Cell::String && !a.text.empty())
+                    code = static_cast<unsigned char>(a.text[0]);
+                else
+                    unchecked();
+                if (code % 256 == 0) unchecked();
+                if (r.expect == Expect::Exact) r.text += with_stars(conversion, stars, code);
+                break;
+            }
+            case 's': {
+                if (modifier) return {Expect::Improper, r.text, r.expect == Expect::Exact};
+                flags_within("-");
+                std::string text;
+                if (a.kind == Cell::Number) {
+                    if (std::trunc(number) == number && number >= -32768 && number <= 32767)
+                        text = c_format("%d", static_cast<int>(number));
+                    else
+                        text = c_format("%.6g", number);
+                } else if (a.kind == Cell::Uninit) {
+                    text = "";
+                } else {
+                    text = a.text;
+                }
+                if (text.find('\0') != std::string::npos) unchecked();
+                if (r.expect == Expect::Exact)
+                    r.text += with_stars(conversion, stars, text.c_str());
+                break;
+            }
+            default: return {Expect::Improper, r.text, r.expect == Expect::Exact};
+        }
+    }
+    return r;
+}
+
+// ---- vole ----
+
+struct Case {
+    std::string format;
+    std::vector<Argument> args;
+    std::string result;  // sprintf's
+};
+
+void load(std::vector<Cell>& cells, const std::vector<Argument>& args) {
+    for (const Argument& a : args) {
+        Cell c{};
+        c.kind = static_cast<decltype(c.kind)>(a.kind);
+        if (a.kind == Cell::Number) c.number = a.number;
+        if (a.kind >= Cell::String) c.str = new_string_from(a.text.data(), a.text.size());
+        cells.push_back(c);
+    }
+}
+
+void release(std::vector<Cell>& cells) {
+    for (Cell& c : cells) cell_release(&c);
+}
+
+void run_sprintf(void* context) {
+    auto* k = static_cast<Case*>(context);
+    std::vector<Cell> cells;
+    load(cells, k->args);
+    SharedString* s =
+        do_printf(nullptr, k->format.c_str(), static_cast<int>(cells.size()), cells.data());
+    k->result.assign(s->chars(), s->len);
+    string_release(s);
+    release(cells);
+}
+
+void run_printf(void* context) {
+    auto* k = static_cast<Case*>(context);
+    std::vector<Cell> cells;
+    load(cells, k->args);
+    do_printf(stdout, k->format.c_str(), static_cast<int>(cells.size()), cells.data());
+    release(cells);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    std::vector<std::string> pieces = fuzz::split_input(data, size, '\0', 9);
+    Case k;
+    k.format = pieces[0];
+    for (std::size_t i = 1; i < pieces.size(); ++i) k.args.push_back(argument_from(pieces[i]));
+
+    std::string detail =
+        "format: " + fuzz::quoted(k.format) + ", " + std::to_string(k.args.size()) + " arguments:";
+    for (const Argument& a : k.args) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " [kind %d %.17g ", a.kind, a.number);
+        detail += buf + fuzz::quoted(a.text) + "]";
+    }
+
+    fuzz::RunResult as_sprintf = fuzz::call(run_sprintf, &k);
+    fuzz::RunResult as_printf = fuzz::call(run_printf, &k);
+    fuzz::check_orderly(as_sprintf, detail);
+    fuzz::check_orderly(as_printf, detail);
+    if (as_sprintf.status != 0 && as_sprintf.status != 1)
+        fuzz::fail("sprintf ended with status " + std::to_string(as_sprintf.status), detail);
+
+    Reference want = reference(k.format, k.args);
+    bool may_overflow = !want.known_before || want.text.size() > sprintf_buffer_size();
+    auto expect_error = [&](const char* what, const fuzz::RunResult& r, const char* name) {
+        bool overflowed = r.err.find("sprintf buffer") != std::string::npos;
+        if (r.status == 1 && r.err.find(what) == std::string::npos && overflowed && may_overflow &&
+            std::string(name) == "sprintf")
+            return;
+        if (r.status != 1 || r.err.find(what) == std::string::npos)
+            fuzz::fail(std::string(name) + " does not report " + what,
+                       detail + "\nstatus " + std::to_string(r.status) + ", stderr " +
+                           fuzz::quoted(r.err));
+    };
+    switch (want.expect) {
+        case Expect::NotEnough:
+            expect_error("not enough arguments passed to sprintf", as_sprintf, "sprintf");
+            expect_error("not enough arguments passed to printf", as_printf, "printf");
+            return 0;
+        case Expect::Improper:
+            expect_error("improper conversion", as_sprintf, "sprintf");
+            expect_error("improper conversion", as_printf, "printf");
+            return 0;
+        case Expect::Exact:
+            if (want.text.size() > sprintf_buffer_size()) {
+                expect_error("sprintf buffer", as_sprintf, "sprintf");
+                if (as_printf.status == 0 && as_printf.out != want.text)
+                    fuzz::fail("printf differs from the C library",
+                               detail + "\ngot  " + fuzz::quoted(as_printf.out) + "\nwant " +
+                                   fuzz::quoted(want.text));
+                return 0;
+            }
+            if (as_sprintf.status != 0 || as_sprintf.out.size() || k.result != want.text)
+                fuzz::fail("sprintf differs from the C library",
+                           detail + "\ngot  " + fuzz::quoted(k.result) + " (status " +
+                               std::to_string(as_sprintf.status) + ")\nwant " +
+                               fuzz::quoted(want.text));
+            break;
+        case Expect::Unchecked: break;
+    }
+    // printf writes what sprintf returns, when sprintf's result fits.
+    if (as_sprintf.status == 0 && as_printf.status == 0 &&
+        k.result.find('\0') == std::string::npos && as_printf.out != k.result &&
+        as_printf.out.find('\0') == std::string::npos)
+        fuzz::fail("printf and sprintf differ", detail + "\nprintf  " +
+                                                    fuzz::quoted(as_printf.out) + "\nsprintf " +
+                                                    fuzz::quoted(k.result));
+    return 0;
+}
