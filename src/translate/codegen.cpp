@@ -646,6 +646,9 @@ LoopHead gen_for_in_head(Symbol* variable, Symbol* array) {
 void gen_for_in_end(LoopHead head) {
     set_jump(head.jump, translation.emit_point);
     loop_close(translation.emit_point + 3, translation.emit_point);
+    // After a compile error emit_jump writes nothing, and then neither does its state word:
+    // a word without its opcode would make the block unreadable to whoever walks it.
+    if (values_state.diagnostics.compile_error_count != 0) return;
     emit_jump(OP_aloop, head.jump + 1);
     emit_ptr(array_loop_state_new());
 }

@@ -2,6 +2,8 @@
 // fix-up pass; see functions.h.
 #include "translate/functions.h"
 
+#include <utility>
+
 #include <vector>
 
 #include "values/array.h"
@@ -263,13 +265,15 @@ void settle_pending_calls() {
     for (auto it = translation.pending_calls.rbegin(); it != translation.pending_calls.rend();
          ++it) {
         PendingCall& call = *it;
+        // A report may end the translation (the fifth error): the records are given back and
+        // forgotten first, so that translation_reset does not give them back again.
         if (!call.callee->code) {
+            free_records(std::exchange(call.arguments, nullptr));
             report_never_defined(call.line, call.callee->name);
-            free_records(call.arguments);
         } else if (!call.arguments) {
         } else if (!call.count_checked && call.arguments->position >= call.callee->param_count) {
+            free_records(std::exchange(call.arguments, nullptr));
             report_too_many(call.line, call.callee->name);
-            free_records(call.arguments);
         } else {
             kept.push_back(call);
         }
