@@ -3,6 +3,7 @@
 
 #include "regex/cache.h"
 #include "values/cell.h"
+#include "values/limits.h"
 #include "values/memory.h"
 #include "values/symbol_table.h"
 
@@ -56,6 +57,10 @@ void release_function(const Symbol* symbol) {
     if (f->code_words > 0) {
         release_constants(f->code, f->code + f->code_words);
         block_free(f->code, bytes_to_units(f->code_words * sizeof(Instruction)));
+    } else if (f->code) {
+        // A body abandoned after a compile error keeps the buffer it was translated into, of a
+        // whole code block; how much of it is code is not known, so its words are not read.
+        block_free(f->code, bytes_to_units(limits::code_block_words * sizeof(Instruction)));
     }
     if (f->param_kinds) block_free(f->param_kinds, bytes_to_units(f->param_count));
     block_free(f, bytes_to_units(sizeof(FunctionInfo)));

@@ -79,7 +79,8 @@ void program_reset();
 // Gives back every user function the symbol table names: its finished body with the constants
 // the body owns, its parameter kinds and its FunctionInfo. The symbol table's references to
 // them are left dangling until its own reset, so only execute_reset calls this. A body whose
-// translation was abandoned after a compile error is not given back (its length is not known).
+// translation was abandoned after a compile error is given back without its constants (how
+// much of its buffer is code is not known).
 void release_functions();
 
 // The names of the globals the code refers to, for the listing: variables, field variables

@@ -15,6 +15,7 @@
 struct SymbolEntry {
     SymbolEntry* link;
     Symbol symbol;
+    bool owns_name;  // the name is a copy made by find_symbol, given back at the reset
 };
 
 namespace {
@@ -32,6 +33,7 @@ SymbolEntry* new_entry(const char* name, SymbolEntry** chain) {
     e->symbol.param_index = 0;
     e->symbol.passed_bare = false;
     e->symbol.value.ptr = nullptr;
+    e->owns_name = false;
     e->link = *chain;
     *chain = e;
     return e;
@@ -74,7 +76,9 @@ Symbol* find_symbol(const char* name) {
     std::size_t len = std::strlen(name);
     auto* copy = static_cast<char*>(block_alloc(bytes_to_units(len + 1)));
     std::memcpy(copy, name, len + 1);
-    return &new_entry(copy, chain)->symbol;
+    SymbolEntry* e = new_entry(copy, chain);
+    e->owns_name = true;
+    return &e->symbol;
 }
 
 Symbol* hide_symbol(const char* name) {
@@ -122,6 +126,9 @@ void symbol_table_reset() {
             } else if (s.kind == SK_ARRAY && s.value.array) {
                 array_free(s.value.array);
             }
+            // The allocator takes back its chunks later, but not a long name's own block.
+            if (e->owns_name)
+                block_free(const_cast<char*>(s.name), bytes_to_units(std::strlen(s.name) + 1));
         }
     values_state.symbols = SymbolTableState{};
 }
