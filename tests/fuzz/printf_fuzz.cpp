@@ -261,37 +261,38 @@ struct Case {
     std::string result;  // sprintf's
 };
 
-void load(std::vector<Cell>& cells, const std::vector<Argument>& args) {
-    for (const Argument& a : args) {
-        Cell c{};
-        c.kind = static_cast<decltype(c.kind)>(a.kind);
-        if (a.kind == Cell::Number) c.number = a.number;
-        if (a.kind >= Cell::String) c.str = new_string_from(a.text.data(), a.text.size());
-        cells.push_back(c);
+// The arguments as cells; given back also when the formatting ends the run.
+struct Cells {
+    std::vector<Cell> cells;
+    explicit Cells(const std::vector<Argument>& args) {
+        for (const Argument& a : args) {
+            Cell c{};
+            c.kind = static_cast<uint16_t>(a.kind);
+            if (a.kind == Cell::Number) c.number = a.number;
+            if (a.kind >= Cell::String) c.str = new_string_from(a.text.data(), a.text.size());
+            cells.push_back(c);
+        }
     }
-}
-
-void release(std::vector<Cell>& cells) {
-    for (Cell& c : cells) cell_release(&c);
-}
+    ~Cells() {
+        for (Cell& c : cells) cell_release(&c);
+    }
+    Cells(const Cells&) = delete;
+    Cells& operator=(const Cells&) = delete;
+    int count() const { return static_cast<int>(cells.size()); }
+};
 
 void run_sprintf(void* context) {
     auto* k = static_cast<Case*>(context);
-    std::vector<Cell> cells;
-    load(cells, k->args);
-    SharedString* s =
-        do_printf(nullptr, k->format.c_str(), static_cast<int>(cells.size()), cells.data());
+    Cells args(k->args);
+    SharedString* s = do_printf(nullptr, k->format.c_str(), args.count(), args.cells.data());
     k->result.assign(s->chars(), s->len);
     string_release(s);
-    release(cells);
 }
 
 void run_printf(void* context) {
     auto* k = static_cast<Case*>(context);
-    std::vector<Cell> cells;
-    load(cells, k->args);
-    do_printf(stdout, k->format.c_str(), static_cast<int>(cells.size()), cells.data());
-    release(cells);
+    Cells args(k->args);
+    do_printf(stdout, k->format.c_str(), args.count(), args.cells.data());
 }
 
 }  // namespace
@@ -318,12 +319,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         fuzz::fail("sprintf ended with status " + std::to_string(as_sprintf.status), detail);
 
     Reference want = reference(k.format, k.args);
-    bool may_overflow = !want.known_before || want.text.size() > sprintf_buffer_size();
+    // Before the error, a conversion that was only run may itself have ended the run (a width
+    // too large for the C library is an improper conversion), or the text before it may be
+    // longer than the sprintf buffer: then any orderly error will do.
+    bool known = want.known_before;
+    bool may_overflow = !known || want.text.size() > sprintf_buffer_size();
     auto expect_error = [&](const char* what, const fuzz::RunResult& r, const char* name) {
-        bool overflowed = r.err.find("sprintf buffer") != std::string::npos;
-        if (r.status == 1 && r.err.find(what) == std::string::npos && overflowed && may_overflow &&
-            std::string(name) == "sprintf")
-            return;
+        bool sprintf_overflow = std::string(name) == "sprintf" && may_overflow &&
+                                r.err.find("sprintf buffer") != std::string::npos;
+        if (r.status == 1 && (!known || sprintf_overflow)) return;
         if (r.status != 1 || r.err.find(what) == std::string::npos)
             fuzz::fail(std::string(name) + " does not report " + what,
                        detail + "\nstatus " + std::to_string(r.status) + ", stderr " +
