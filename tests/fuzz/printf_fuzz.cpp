@@ -23,7 +23,7 @@
 // byte, a number out of range) still runs, unchecked but for the orderly end. A result longer
 // than the sprintf buffer must end the run with the limit error; a conversion without its
 // argument with "not enough arguments", an unknown one or a forbidden "h" or "l" with
-// "improper conversion".
+// "improper conversion". A format with seven digits in a row is not tried at all.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -299,6 +299,13 @@ void run_printf(void* context) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<std::string> pieces = fuzz::split_input(data, size, '\0', 9);
+    // A width or precision of seven digits or more asks for megabytes of padding, which printf
+    // writes and the C library counts out for sprintf: slow by request, so not tried.
+    std::size_t digits = 0;
+    for (char c : pieces[0]) {
+        digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+        if (digits >= 7) return 0;
+    }
     Case k;
     k.format = pieces[0];
     for (std::size_t i = 1; i < pieces.size(); ++i) k.args.push_back(argument_from(pieces[i]));
