@@ -49,11 +49,7 @@ void release_code_block(CodeBlock* block) {
     *block = CodeBlock{};
 }
 
-namespace {
-
-void release_function(const Symbol* symbol) {
-    if (symbol->kind != SK_FUNCTION) return;
-    FunctionInfo* f = symbol->value.function;
+void release_function(FunctionInfo* f) {
     if (f->code_words > 0) {
         release_constants(f->code, f->code + f->code_words);
         block_free(f->code, bytes_to_units(f->code_words * sizeof(Instruction)));
@@ -66,10 +62,16 @@ void release_function(const Symbol* symbol) {
     block_free(f, bytes_to_units(sizeof(FunctionInfo)));
 }
 
+namespace {
+
+void release_named_function(const Symbol* symbol) {
+    if (symbol->kind == SK_FUNCTION) release_function(symbol->value.function);
+}
+
 }  // namespace
 
 void release_functions() {
-    visit_symbols(release_function);
+    visit_symbols(release_named_function);
 }
 
 void program_reset() {

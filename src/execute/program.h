@@ -76,6 +76,9 @@ void release_code_block(CodeBlock* block);
 // names recorded for the listing are forgotten.
 void program_reset();
 
+// Gives back one user function: its finished body with the constants the body owns (a body
+// abandoned after a compile error without them), its parameter kinds and its FunctionInfo.
+void release_function(FunctionInfo* f);
 // Gives back every user function the symbol table names: its finished body with the constants
 // the body owns, its parameter kinds and its FunctionInfo. The symbol table's references to
 // them are left dangling until its own reset, so only execute_reset calls this. A body whose

@@ -310,14 +310,16 @@ FunctionInfo* define_function_name(Symbol* name) {
     }
     if (name->kind == SK_FUNCTION) return define_function_again(name->value.function);
     report_illegal_reference(name->kind, name->name);
-    return new_function_info("");
+    translation.unnamed_definitions.push_back(new_function_info(""));
+    return translation.unnamed_definitions.back();
 }
 
 FunctionInfo* define_function_again(FunctionInfo* function) {
     if (!function->code) return function;
     report_compile_error("redefinition of %s", function->name);
     // The body is translated into a record of its own, so the first definition stays whole.
-    return new_function_info(function->name);
+    translation.unnamed_definitions.push_back(new_function_info(function->name));
+    return translation.unnamed_definitions.back();
 }
 
 int add_parameter(int count, Symbol* name) {

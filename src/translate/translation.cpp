@@ -1,6 +1,8 @@
 // The translator's state; see translation.h.
 #include "translate/translation.h"
 
+#include "execute/program.h"
+
 #include <new>
 
 #include "translate/code.h"
@@ -22,6 +24,7 @@ void translation_reset() {
     scanner_release();
     release_unfinished_code();
     release_pending_calls();
+    for (FunctionInfo* f : translation.unnamed_definitions) release_function(f);
     // A fresh object: every member at its start-up value, and the stacks' storage released.
     translation = Translation{};
 }

@@ -117,6 +117,9 @@ struct Translation {
 
     // In the order of the calls; the fix-up pass takes the most recent first.
     std::vector<PendingCall> pending_calls;
+    // Definitions that no name holds (a redefinition, or a name already used otherwise): their
+    // bodies are translated into records of their own, given back by translation_reset.
+    std::vector<FunctionInfo*> unnamed_definitions;
     // The parameter symbols of the function being defined, by position: a kind learned from a
     // call keeps the symbol in step, so that a later use of the other kind is reported.
     std::vector<Symbol*> current_params;
