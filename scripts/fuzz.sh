@@ -6,12 +6,13 @@
 # from the seeds of tests/fuzz/corpus/HARNESS and stays in build-fuzz/fuzz-work/HARNESS, with
 # the findings (crash-*, timeout-*, oom-*) beside it; nothing is written into the repository
 # unless VOLE_FUZZ_MERGE=1 is set, which merges the inputs that add coverage into
-# tests/fuzz/corpus/HARNESS afterwards. At the end it prints the executions, the coverage
-# (edges, libFuzzer's "cov:"), the corpus size and the findings.
+# tests/fuzz/corpus/HARNESS afterwards; VOLE_FUZZ_OPTIONS adds libFuzzer options (for example
+# "-detect_leaks=0"). At the end it prints the executions, the coverage (edges, libFuzzer's
+# "cov:"), the corpus size and the findings.
 set -eu
 cd "$(dirname "$0")/.."
 if [ $# -lt 2 ]; then
-  sed -n '2,10p' "$0"
+  sed -n '2,11p' "$0"
   exit 2
 fi
 harness=$1 seconds=$2 jobs=${3:-1}
@@ -32,7 +33,8 @@ cp -n tests/fuzz/corpus/"$harness"/* "$work/corpus/"
 log=$work/log
 (cd "$work" && "../../tests/fuzz/fuzz_$harness" -fork="$jobs" -ignore_crashes=1 \
   -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
-  -max_len=4096 -print_final_stats=1 -artifact_prefix="$work/findings/" corpus >"$log" 2>&1) || true
+  -max_len=4096 -print_final_stats=1 -artifact_prefix="$work/findings/" ${VOLE_FUZZ_OPTIONS:-} \
+  corpus >"$log" 2>&1) || true
 if [ "${VOLE_FUZZ_MERGE:-0}" = 1 ]; then
   "$build/tests/fuzz/fuzz_$harness" -merge=1 "tests/fuzz/corpus/$harness" "$work/corpus" \
     >>"$log" 2>&1
