@@ -7,7 +7,7 @@
 # the findings (crash-*, timeout-*, oom-*) beside it; nothing is written into the repository
 # unless VOLE_FUZZ_MERGE=1 is set, which merges the inputs that add coverage into
 # tests/fuzz/corpus/HARNESS afterwards; VOLE_FUZZ_OPTIONS adds libFuzzer options (for example
-# "-detect_leaks=0"). At the end it prints the executions, the coverage (edges, libFuzzer's
+# "-only_ascii=1"; leak checks are ASAN_OPTIONS=detect_leaks=0 in fork mode). At the end it prints the executions, the coverage (edges, libFuzzer's
 # "cov:"), the corpus size and the findings.
 set -eu
 cd "$(dirname "$0")/.."
