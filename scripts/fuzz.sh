@@ -7,12 +7,13 @@
 # the findings (crash-*, timeout-*, oom-*) beside it; nothing is written into the repository
 # unless VOLE_FUZZ_MERGE=1 is set, which merges the inputs that add coverage into
 # tests/fuzz/corpus/HARNESS afterwards; VOLE_FUZZ_OPTIONS adds libFuzzer options (for example
-# "-only_ascii=1"; leak checks are ASAN_OPTIONS=detect_leaks=0 in fork mode). At the end it prints the executions, the coverage (edges, libFuzzer's
-# "cov:"), the corpus size and the findings.
+# "-only_ascii=1"; in fork mode leak checks go off by ASAN_OPTIONS=detect_leaks=0). At the end
+# it prints the executions, the coverage (edges, libFuzzer's "cov:"), the corpus size and the
+# findings.
 set -eu
 cd "$(dirname "$0")/.."
 if [ $# -lt 2 ]; then
-  sed -n '2,11p' "$0"
+  sed -n '2,12p' "$0"
   exit 2
 fi
 harness=$1 seconds=$2 jobs=${3:-1}
