@@ -312,7 +312,9 @@ Cell* bi_gsub(Cell* sp) {
     auto room = [&](std::size_t need) {
         if (static_cast<std::size_t>(limit - dst) < need) {
             out->len = static_cast<std::size_t>(dst - out->data);
-            out->reserve(need);
+            // A result that would pass the largest string ends the run before the work area
+            // grows for it.
+            out->reserve(length_sum(out->len, need) - out->len);
             dst = out->data + out->len;
             limit = out->data + out->cap;
         }

@@ -13,6 +13,7 @@
 #include "records/state.h"
 #include "values/array.h"
 #include "values/char_class.h"
+#include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/escapes.h"
 #include "values/exit.h"
@@ -59,7 +60,9 @@ char* more_text(InputFile* f, char* start) {
     std::size_t have = static_cast<std::size_t>(f->end - start);
     if (start == f->buffer) {
         // The whole buffer is one unfinished record: grow it. Doubling keeps the cost of a very
-        // long record linear.
+        // long record linear. A record that passes the largest string ends the run here, before
+        // the buffer grows for it.
+        if (have > limits::largest_string) string_length_exceeded();
         std::size_t cap = f->capacity * 2;
         auto* b = static_cast<char*>(std::realloc(f->buffer, cap + 1));
         if (!b) report_runtime_error("out of memory");

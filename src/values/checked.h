@@ -1,4 +1,4 @@
-// Checked conversions from doubles to integers, and of counts to sizes.
+// Checked conversions from doubles to integers, of counts to sizes, and the lengths of texts.
 //
 // Converting a double that is out of range (or NaN) straight to an integer type is undefined
 // behaviour in C++, so every such conversion in vole goes through one of these helpers.
@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+
+#include "values/limits.h"
 
 // Truncates toward zero and keeps the low 16 bits, as a 16-bit machine would: 65537 gives 1,
 // -70000.5 gives -4464. NaN and the infinities give 0.
@@ -66,4 +68,23 @@ constexpr std::size_t to_size(T n) {
     static_assert(std::is_integral_v<T> && std::is_signed_v<T>);
     assert(n >= 0);
     return static_cast<std::size_t>(n);
+}
+
+// The length of a text being made. A string holds at most limits::largest_string bytes; a text
+// that would be longer ends the run with "program limit exceeded: string length" (during the
+// run, with the input position) instead of a length that wraps. Every length made by adding or
+// multiplying other lengths goes through these.
+[[noreturn]] void string_length_exceeded();
+inline std::size_t checked_length(std::size_t n) {
+    if (n > limits::largest_string) string_length_exceeded();
+    return n;
+}
+inline std::size_t length_sum(std::size_t a, std::size_t b) {
+    if (a > limits::largest_string || b > limits::largest_string - a) string_length_exceeded();
+    return a + b;
+}
+// n pieces of `len` bytes each (a separator between fields, for instance).
+inline std::size_t length_product(std::size_t n, std::size_t len) {
+    if (len != 0 && n > limits::largest_string / len) string_length_exceeded();
+    return n * len;
 }

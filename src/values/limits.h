@@ -60,6 +60,8 @@ inline constexpr std::size_t input_page = 4096;  // input buffer unit; longest t
 // Integer subscripts 0 .. array_direct_keys - 1 may use an array's direct table when the array
 // is dense enough in them; the others go through its integer index.
 inline constexpr int array_direct_keys = 1 << 26;
+// The longest text a string holds: its length is a 32-bit count.
+inline constexpr std::size_t largest_string = 0xFFFFFFFFu;
 // A new CONVFMT must format the number 3.1459 in at most this many bytes.
 inline constexpr std::size_t convfmt_probe_bytes = 256;
 

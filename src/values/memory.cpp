@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "values/checked.h"
 #include "values/diagnostics.h"
 #include "values/exit.h"
 #include "values/limits.h"
@@ -142,12 +143,86 @@ NewString empty_string() {
     return NewString(&values_state.memory.empty.head);
 }
 
+void string_length_exceeded() {
+    constexpr auto largest = static_cast<unsigned>(limits::largest_string);
+    if (values_state.run.execution_started) report_runtime_limit_exceeded("string length", largest);
+    report_limit_exceeded("string length", largest);
+}
+
+namespace {
+
+// A block for a large string with room for `units`, the room recorded in front of it.
+[[gnu::noinline]] SharedString* new_large_string(std::size_t units) {
+    auto* block = static_cast<std::size_t*>(system_alloc(sizeof(std::size_t) + units * 8));
+    *block = units;
+    return reinterpret_cast<SharedString*>(block + 1);
+}
+
+}  // namespace
+
+void string_free(SharedString* s) {
+    const std::size_t units = string_units(s->len);
+    if (string_units_large(units)) {
+        std::free(&large_string_room(s));
+        return;
+    }
+    MemoryState& m = values_state.memory;
+    *reinterpret_cast<void**>(s) = m.free_lists[units];
+    m.free_lists[units] = s;
+}
+
 NewString new_string_of_length(std::size_t len) {
-    auto* s = static_cast<SharedString*>(block_alloc(string_units(len)));
+    const std::size_t units = string_units(len);
+    SharedString* s;
+    if (__builtin_expect(string_units_large(units), 0))
+        s = new_large_string(string_units(checked_length(len)));
+    else
+        s = static_cast<SharedString*>(block_alloc(units));
     s->len = static_cast<uint32_t>(len);
     s->ref_count = 1;
     s->chars()[len] = 0;
     return NewString(s);
+}
+
+SharedString* string_lengthen_moving(SharedString* s, std::size_t n) {
+    const std::size_t old_len = s->len;
+    const std::size_t len = length_sum(old_len, n);
+    const std::size_t had = string_units(old_len);
+    const std::size_t need = string_units(len);
+    const bool was_large = string_units_large(had);
+    if (need > (was_large ? large_string_room(s) : had)) {
+        if (string_units_large(need)) {
+            // Half as much again as needed, within the largest string.
+            std::size_t room = need + need / 2;
+            if (room > string_units(limits::largest_string)) room = need;
+            if (was_large) {
+                // The system allocator may grow the block where it lies.
+                std::size_t* block = &large_string_room(s);
+                const std::size_t bytes = sizeof(std::size_t) + room * 8;
+                auto* grown = static_cast<std::size_t*>(std::realloc(block, bytes));
+                if (!grown) {
+                    grown = static_cast<std::size_t*>(system_alloc(bytes));  // or reports
+                    std::memcpy(grown, block, sizeof(std::size_t) + sizeof(SharedString) + old_len);
+                    std::free(block);
+                }
+                *grown = room;
+                s = reinterpret_cast<SharedString*>(grown + 1);
+            } else {
+                SharedString* moved = new_large_string(room);
+                std::memcpy(moved, s, sizeof(SharedString) + old_len);
+                block_free(s, had);
+                s = moved;
+            }
+        } else {
+            auto* moved = static_cast<SharedString*>(block_alloc(need));
+            std::memcpy(moved, s, sizeof(SharedString) + old_len);
+            block_free(s, had);
+            s = moved;
+        }
+    }
+    s->chars()[len] = 0;
+    s->len = static_cast<uint32_t>(len);
+    return s;
 }
 
 NewString new_string_from(const char* text, std::size_t len) {

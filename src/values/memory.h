@@ -12,7 +12,11 @@
 #include <cstdint>
 #include <cstring>
 
-// Immutable, reference-counted text. Lengths and counts are 32-bit, so neither wraps in practice.
+#include "values/limits.h"
+
+// Reference-counted text. Lengths and counts are 32-bit: a text longer than limits::largest_string
+// is refused where it would be made (checked.h), never wrapped. A string is immutable while it has
+// more than one holder; its only holder may append to it (string_append).
 struct SharedString {
     uint32_t len;
     uint32_t ref_count;
@@ -26,6 +30,20 @@ inline constexpr std::size_t bytes_to_units(std::size_t n) {
 }
 inline constexpr std::size_t string_units(std::size_t len) {
     return (len + 16) / 8;
+}
+
+// A string whose units pass the free lists' sizes is large: its block comes from the system
+// allocator with one word in front, the number of units the block has for the string (header,
+// text and NUL). That is string_units(len) for a string made at its length, more for one that
+// grew by appending: a text lengthened past its room moves to a block half as large again as it
+// needs, so a run of appends moves it a logarithmic number of times and costs in proportion to
+// the text appended. A small string's block is exactly string_units(len), so that release needs
+// only the length.
+inline constexpr bool string_units_large(std::size_t units) {
+    return units > static_cast<std::size_t>(limits::alloc_small_sizes);
+}
+inline std::size_t& large_string_room(SharedString* s) {
+    return reinterpret_cast<std::size_t*>(s)[-1];
 }
 
 void* system_alloc(std::size_t bytes);
@@ -71,13 +89,24 @@ NewString new_string(const char* text);
 NewString new_string_from(const char* text, std::size_t len);  // len 0: empty_string()
 NewString new_string_of_length(std::size_t len);
 
+// Lengthens s, whose only holder is the caller, by n bytes, and returns the string, which may
+// have moved: in place while the longer text fits s's block, otherwise in a larger block. The n
+// bytes after the old text are the caller's to fill; the NUL after them is stored. A text longer
+// than limits::largest_string ends the run.
+SharedString* string_lengthen_moving(SharedString* s, std::size_t n);
+inline SharedString* string_lengthen(SharedString* s, std::size_t n);
+// string_lengthen, then the n bytes, which must not lie inside s.
+inline SharedString* string_append(SharedString* s, const char* bytes, std::size_t n);
+
 inline SharedString* string_ref(SharedString* s) {
     ++s->ref_count;
     return s;
 }
 void string_ref(NewString) = delete;
+// Gives back the block of a string nothing holds any more.
+void string_free(SharedString* s);
 inline void string_release(SharedString* s) {
-    if (--s->ref_count == 0) block_free(s, string_units(s->len));
+    if (--s->ref_count == 0) string_free(s);
 }
 
 // Copies n bytes (n may be 0; the areas must not overlap). Fields, output pieces and the pieces
@@ -107,4 +136,28 @@ inline void copy_short(char* to, const char* from, std::size_t n) {
         return;
     }
     std::memcpy(to, from, n);
+}
+
+// The common case in line: the longer text still fits the block of s. Two lengths with the same
+// units share a block, and no length beyond the largest shares the units of one within it, so
+// such a text is never too long.
+static_assert(string_units(limits::largest_string) != string_units(limits::largest_string + 1));
+__attribute__((always_inline)) inline SharedString* string_lengthen(SharedString* s,
+                                                                    std::size_t n) {
+    const std::size_t old_len = s->len;
+    const std::size_t len = old_len + n;
+    const std::size_t had = string_units(old_len);
+    const std::size_t units = string_units(len);
+    if (units != had &&
+        (n > limits::largest_string || !string_units_large(had) || units > large_string_room(s)))
+        return string_lengthen_moving(s, n);
+    s->chars()[len] = 0;
+    s->len = static_cast<uint32_t>(len);
+    return s;
+}
+inline SharedString* string_append(SharedString* s, const char* bytes, std::size_t n) {
+    const std::size_t old_len = s->len;
+    s = string_lengthen(s, n);
+    copy_short(s->chars() + old_len, bytes, n);
+    return s;
 }

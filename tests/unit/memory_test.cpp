@@ -99,3 +99,62 @@ TEST(Strings, LongTextsAreNotCut) {
     EXPECT_EQ(s->len, 70000u);
     string_release(s);
 }
+
+// Appending to a string only its caller holds: the text is kept whole at every step, a block
+// with room takes the bytes where it lies, and a run of appends moves the text a logarithmic
+// number of times (it grows by half again whenever it moves to a large block).
+TEST(Strings, AppendKeepsTheTextAndMovesRarely) {
+    SharedString* s = new_string("ab");
+    SharedString* same = string_append(s, "cd", 2);  // "abcd" fits the 2-unit block
+    EXPECT_EQ(same, s);
+    EXPECT_STREQ(same->chars(), "abcd");
+
+    std::string want = "abcd";
+    s = same;
+    int moves = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const char piece[3] = {static_cast<char>('a' + i % 26), static_cast<char>('0' + i % 10), 0};
+        const std::size_t n = 1 + static_cast<std::size_t>(i % 2);
+        SharedString* t = string_append(s, piece, n);
+        if (t != s) ++moves;
+        s = t;
+        want.append(piece, n);
+    }
+    ASSERT_EQ(s->len, want.size());
+    EXPECT_EQ(std::memcmp(s->chars(), want.data(), want.size()), 0);
+    EXPECT_EQ(s->chars()[s->len], 0);
+    EXPECT_EQ(s->ref_count, 1u);
+    // 15 small blocks up to 16 units, then one move per growth by half: about 30 for 300 KB.
+    EXPECT_LT(moves, 60);
+    string_release(s);
+}
+
+// A large string made at its length has exactly its units; one that grew keeps its room, so
+// texts of the same units reuse it in place as records and fields do.
+TEST(Strings, LargeStringsRecordTheirRoom) {
+    std::string text(1000, 'y');
+    SharedString* s = new_string_from(text.data(), text.size());
+    EXPECT_EQ(large_string_room(s), string_units(1000));
+    SharedString* t = string_append(s, "z", 1);  // within the last unit
+    EXPECT_EQ(t, s);
+    EXPECT_EQ(large_string_room(t), string_units(1000));
+    t = string_append(t, "12345678", 8);  // past it: moves, with room to spare
+    EXPECT_EQ(large_string_room(t), string_units(1009) + string_units(1009) / 2);
+    EXPECT_EQ(t->len, 1009u);
+    EXPECT_EQ(std::memcmp(t->chars() + 998, "yyz12345678", 12), 0);
+    string_release(t);
+}
+
+// Lengthening past the largest string is refused before any memory is touched: a header that
+// claims the largest length is all it takes to reach the check.
+TEST(Strings, LengthenPastTheLargestIsAnError) {
+    alignas(8) static unsigned char fake[sizeof(std::size_t) + sizeof(SharedString) + 8];
+    auto* s = reinterpret_cast<SharedString*>(fake + sizeof(std::size_t));
+    large_string_room(s) = string_units(limits::largest_string);
+    s->len = static_cast<uint32_t>(limits::largest_string);
+    s->ref_count = 1;
+    EXPECT_EXIT(string_lengthen(s, 1), ::testing::ExitedWithCode(1),
+                "program limit exceeded: string length size=4294967295");
+    EXPECT_EXIT(new_string_of_length(limits::largest_string + 1), ::testing::ExitedWithCode(1),
+                "string length size=4294967295");
+}

@@ -58,6 +58,24 @@ TEST(Checked, ExactIntegers) {
     for (auto& c : cases) EXPECT_EQ(d_is_exact_integer(c.in), c.exact) << c.in;
 }
 
+// Lengths of texts being made: up to the largest string they are exact, one byte past it (or a
+// sum or product that would wrap a 64-bit size) ends the run.
+TEST(Checked, TextLengths) {
+    constexpr std::size_t largest = limits::largest_string;
+    EXPECT_EQ(length_sum(largest - 5, 5), largest);
+    EXPECT_EQ(length_sum(0, largest), largest);
+    EXPECT_EQ(length_product(3, largest / 3), largest / 3 * 3);
+    EXPECT_EQ(length_product(SIZE_MAX, 0), 0u);
+    EXPECT_EQ(checked_length(largest), largest);
+    const char* message = "program limit exceeded: string length size=4294967295";
+    EXPECT_EXIT(length_sum(largest, 1), ::testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(length_sum(SIZE_MAX, SIZE_MAX), ::testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(length_sum(largest + 1, 0), ::testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(length_product(32767, largest / 32767 + 1), ::testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(length_product(SIZE_MAX / 2, 4), ::testing::ExitedWithCode(1), message);
+    EXPECT_EXIT(checked_length(largest + 1), ::testing::ExitedWithCode(1), message);
+}
+
 TEST(NumberToText, SixteenBitRuleAndConvfmt) {
     struct {
         double in;
