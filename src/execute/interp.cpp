@@ -254,10 +254,19 @@ void to_string(Cell* c) {
     cell_to_string(c);
 }
 
+// A value as text, as concatenation takes it: text from input only changes its kind.
+inline void make_text(Cell* c) {
+    if (c->kind == Cell::String) return;
+    if (cell_has_string(c))
+        c->kind = Cell::String;
+    else
+        to_string(c);
+}
+
 void concatenate(Cell* a) {
     Cell* b = a + 1;
-    if (a->kind != Cell::String) to_string(a);
-    if (b->kind != Cell::String) to_string(b);
+    make_text(a);
+    make_text(b);
     SharedString* x = a->str;
     SharedString* y = b->str;
     if (y->len == 0) {
@@ -269,12 +278,58 @@ void concatenate(Cell* a) {
         a->str = y;
         return;
     }
-    SharedString* s = new_string_of_length(static_cast<std::size_t>(x->len) + y->len);
+    if (x->ref_count == 1) {
+        // Only this entry holds the left text (a concatenation made it): it takes the right one
+        // where it lies, as the longer text is made in a chain of concatenations.
+        a->str = string_append(x, y->chars(), y->len);
+        string_release(y);
+        return;
+    }
+    SharedString* s = new_string_of_length(length_sum(x->len, y->len));
     std::memcpy(s->chars(), x->chars(), x->len);
     std::memcpy(s->chars() + x->len, y->chars(), y->len);
     string_release(x);
     string_release(y);
     a->str = s;
+}
+
+// app_asg: `a` holds the target's old value, the n pieces to append follow it (text once
+// app_text has run, but for the last one and, for one piece, the old value, which are made text
+// here, as cat would at this point). When the target still holds the very text that was read and
+// nothing but this copy shares it, the pieces go after it where it lies: no holder can see the
+// change, and a run of appends costs what it appends. Otherwise (another holder, or a piece that
+// assigned the target) the target gets a new text made of the old one and the pieces.
+void append_assign(Cell* target, Cell* a, int n) {
+    Cell* const last = a + n;
+    make_text(a);
+    make_text(last);
+    // At most one piece per code word, each of 32-bit length: the sum cannot wrap.
+    std::size_t added = 0;
+    for (Cell* p = a + 1; p <= last; ++p) added += p->str->len;
+    SharedString* x = a->str;
+    const std::size_t old_len = x->len;
+    checked_length(old_len + added);
+    char* w;
+    if (cell_has_string(target) && target->str == x && x->ref_count == 2) {
+        --x->ref_count;  // the copy read from the target goes
+        x = string_lengthen(x, added);
+        w = x->chars() + old_len;
+    } else {
+        SharedString* s = new_string_of_length(length_sum(old_len, added));
+        std::memcpy(s->chars(), x->chars(), old_len);
+        string_release(x);
+        x = s;
+        w = s->chars() + old_len;
+        cell_release(target);
+    }
+    for (Cell* p = a + 1; p <= last; ++p) {
+        SharedString* piece = p->str;
+        copy_short(w, piece->chars(), piece->len);
+        w += piece->len;
+        string_release(piece);
+    }
+    target->kind = Cell::String;
+    target->str = x;  // the target takes the reference
 }
 
 // The remainder of two integers (the usual case) without the library's general fmod; the
@@ -594,7 +649,9 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 #define OPCODE(name, number, shape, takes, leaves) &&op_##name,
 #include "execute/opcodes.def"
 #undef OPCODE
-        BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 && op_bad,
+        BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 && op_bad,
+        &&op_bad,
+        &&op_bad,
     };
 #undef BAD4
     static_assert(sizeof dispatch / sizeof dispatch[0] == kDispatchSize, "a label per entry");
@@ -1085,6 +1142,27 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 pc = program.main_block.start;
                 NEXT;
             }
+
+            // ---- appending (last: earlier in the loop they cost the other cases) ----
+            OPCASE(app_text) {  // a b -> a b, both text
+                make_text(sp - 1);
+                make_text(sp);
+                NEXT;
+            }
+            OPCASE(app_asg) {  // &v v e1 .. en -> v
+                const int taken = static_cast<int>((pc++)->ival);
+                sp -= taken - 1;
+                Cell* t = sp->cell;
+                append_assign(t, sp + 1, taken - 2);
+                if (pc->op == OP_pop) {
+                    ++pc;
+                    --sp;
+                    NEXT;
+                }
+                push_copy(sp, t);
+                NEXT;
+            }
+
             default:
 #if VOLE_THREADED
             op_bad:

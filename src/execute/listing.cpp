@@ -104,9 +104,12 @@ void list_code(const Instruction* code, std::FILE* out) {
         // A jump's target: the index of its operand word plus the distance it holds.
         auto target = [&](int word) { return at + word + as_int(p[word].ival); };
         switch (info.shape) {
-            case SHAPE_NONE:
+            case SHAPE_NONE: std::fprintf(out, "%s\n", name); break;
             case SHAPE_COUNT:  // a_cat: its count is not listed
-                std::fprintf(out, "%s\n", name);
+                if (op == OP_app_asg)
+                    std::fprintf(out, "%s\t%d\n", name, as_int(p[1].ival));
+                else
+                    std::fprintf(out, "%s\n", name);
                 break;
             case SHAPE_FIELD:
                 if (is_field_variable(p[1].cell))

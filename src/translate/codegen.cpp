@@ -1,6 +1,8 @@
 // The code of each construct; see codegen.h.
 #include "translate/codegen.h"
 
+#include <cstring>
+
 #include "builtins/builtins.h"
 #include "output/print.h"
 #include "records/field.h"
@@ -231,6 +233,87 @@ void gen_field_value() {
 // An operator, a comparison, a concatenation, an assignment  =>  [a] [b] {op}  or  [a] {op}
 void gen_op(Opcode op) {
     emit_op(op);
+}
+
+// concatenation: operand  =>  [operand]
+Concatenation gen_concatenation_start(Instruction* operand) {
+    return {operand, translation.emit_point, translation.concatenation_cats.size(), nullptr};
+}
+
+// concatenation: concatenation operand  =>  [concatenation] [operand] {cat}
+Concatenation gen_cat(Concatenation left) {
+    translation.concatenation_cats.push_back(translation.emit_point);
+    emit_op(OP_cat);
+    return left;
+}
+
+// expression: concatenation  =>  [concatenation], kept in mind for an assignment
+Instruction* gen_concatenation_end(Concatenation c) {
+    c.end = translation.emit_point;
+    std::vector<Instruction*>& cats = translation.concatenation_cats;
+    // Only after a syntax error can an operand's concatenation have been left unfinished.
+    if (c.cats > cats.size()) c.cats = cats.size();
+    const auto own = cats.begin() + static_cast<std::ptrdiff_t>(c.cats);
+    translation.last_cats.assign(own, cats.end());
+    cats.erase(own, cats.end());
+    translation.last_concatenation = c;
+    return c.code;
+}
+
+namespace {
+
+// True when the code [value, value_end) reads the place whose address the code [target, value)
+// pushes: the same words, with the value push in place of the address push at the end.
+bool reads_target(const Instruction* target, const Instruction* value,
+                  const Instruction* value_end) {
+    const std::ptrdiff_t n = value - target;
+    if (n < 2 || value_end - value != n) return false;
+    Opcode read;
+    switch (target[n - 2].op) {
+        case OP_pusha: read = OP_pushi; break;
+        case OP_l_pusha: read = OP_l_pushi; break;
+        case OP_ae_pusha: read = OP_ae_pushi; break;
+        case OP_lae_pusha: read = OP_lae_pushi; break;
+        default: return false;
+    }
+    const std::size_t key_bytes = sizeof(Instruction) * static_cast<std::size_t>(n - 2);
+    return value[n - 2].op == read && std::memcmp(target, value, key_bytes) == 0 &&
+           std::memcmp(target + n - 1, value + n - 1, sizeof(Instruction)) == 0;
+}
+
+// True when `cats` are the cats of the concatenation `c` as written: each inside its code, in
+// order, the last one its last word.
+bool cats_in_place(const Concatenation& c, const std::vector<Instruction*>& cats) {
+    if (cats.empty() || cats.back() + 1 != c.end) return false;
+    const Instruction* after = c.first_end;
+    for (Instruction* p : cats) {
+        if (p < after || p >= c.end || p->op != OP_cat) return false;
+        after = p + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+// scalar_target = expression  =>  [target] [expression] {assign}
+// An append, v = v e1 .. en (v a variable, a local or an element whose subscript is written the
+// same way twice), keeps the pieces apart for app_asg to add to the old text:
+//   =>  [&v] [v] [e1] {app_text} [e2] {app_text} .. [en] {app_asg n+2}
+// Each app_text stands where a cat stood and converts as it would have.
+void gen_assign(Instruction* target, Instruction* value) {
+    const Concatenation c = translation.last_concatenation;
+    translation.last_concatenation = {};
+    // After a compile error the code never runs: nothing is rewritten.
+    if (values_state.diagnostics.compile_error_count == 0 && c.code == value &&
+        c.end == translation.emit_point && reads_target(target, value, c.first_end) &&
+        cats_in_place(c, translation.last_cats)) {
+        const std::vector<Instruction*>& cats = translation.last_cats;
+        for (std::size_t i = 0; i + 1 < cats.size(); ++i) cats[i]->op = OP_app_text;
+        translation.emit_point = cats.back();
+        emit_op_int(OP_app_asg, static_cast<intptr_t>(cats.size()) + 2);
+        return;
+    }
+    emit_op(OP_assign);
 }
 
 // expr ~ expr, expr !~ expr  =>  [s] {match1 re} when the right side is a regular expression or

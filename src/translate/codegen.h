@@ -51,6 +51,10 @@ void gen_field_value();
 
 // Operators.
 void gen_op(Opcode op);
+Concatenation gen_concatenation_start(Instruction* operand);
+Concatenation gen_cat(Concatenation left);
+Instruction* gen_concatenation_end(Concatenation c);
+void gen_assign(Instruction* target, Instruction* value);
 void gen_match(Instruction* right, int positive);
 Instruction* gen_name_incdec(Symbol* name, int which);
 void gen_incdec(Opcode increment, Opcode decrement, int which);

@@ -93,6 +93,7 @@ static void close_plain_getline(bool into_record) {
                                     counts of argument and parameter lists */
     Instruction* code;           /* the first code word of a construct; code_mark */
     ParenList paren_list;        /* paren_list: first expression's code and the count */
+    Concatenation concatenation; /* concatenation */
     LoopHead loop;               /* while_head, for_condition */
     BuiltinRoutine routine;      /* output_keyword, substitute_head */
     ArgRecord* args;             /* call arguments: the records of a call, last first */
@@ -127,11 +128,12 @@ static void close_plain_getline(bool into_record) {
 %type <redirection> T_OUTPUT_REDIR
 %type <ival> T_MATCH_OP T_INCDEC T_UNEXPECTED
 %type <ival> argument_list argument_list_opt output_arguments parameter_list parameter_list_opt
-%type <code> expression concatenation operand scalar_target field_target getline_target
+%type <code> expression operand scalar_target field_target getline_target
 %type <code> getline_file_head getline_head pattern_argument split_head builtin_call
 %type <code> stmt stmt_list block rule_action if_head else_head do_head for_head for_step
 %type <code> code_mark range_head range_close conditional_else
 %type <paren_list> paren_list
+%type <concatenation> concatenation
 %type <loop> while_head for_condition for_in_head
 %type <routine> output_keyword substitute_head
 %type <args> call_arguments call_arguments_open
@@ -275,8 +277,8 @@ output_redirection: %empty
                   | T_OUTPUT_REDIR expression { gen_output_redirection($1); }
                   ;
 
-expression: concatenation %prec P_CONCAT
-          | scalar_target T_ASSIGN expression { gen_op(OP_assign); }
+expression: concatenation %prec P_CONCAT { $$ = gen_concatenation_end($1); }
+          | scalar_target T_ASSIGN expression { gen_assign($1, $3); }
           | scalar_target T_ADD_ASSIGN expression { gen_op(OP_add_asg); }
           | scalar_target T_SUB_ASSIGN expression { gen_op(OP_sub_asg); }
           | scalar_target T_MUL_ASSIGN expression { gen_op(OP_mul_asg); }
@@ -310,8 +312,8 @@ and_test: %empty { gen_and_test(); } ;
 conditional_test: %empty { gen_conditional_test(); } ;
 conditional_else: %empty { $$ = gen_conditional_else(); } ;
 
-concatenation: operand %prec P_CONCAT
-             | concatenation operand %prec P_CONCAT { gen_op(OP_cat); }
+concatenation: operand %prec P_CONCAT { $$ = gen_concatenation_start($1); }
+             | concatenation operand %prec P_CONCAT { $$ = gen_cat($1); }
              ;
 
 operand: T_NUMBER { $$ = gen_number($1); }

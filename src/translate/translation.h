@@ -43,6 +43,16 @@ struct PendingCall {
     unsigned line;
 };
 
+// A concatenation being translated: where its code starts, where its first operand's code ends,
+// where its own cats begin in Translation::concatenation_cats, and, once it is a whole
+// expression, where its code ends.
+struct Concatenation {
+    Instruction* code;
+    Instruction* first_end;
+    std::size_t cats;
+    Instruction* end;
+};
+
 struct Translation {
     // ---- The scanner (scanner.cpp); see scanner.h for the parts the parser uses.
 
@@ -112,6 +122,14 @@ struct Translation {
     // saved before it are never put back, and hold the only references of the constants in
     // them until the reset gives those back.
     std::vector<std::vector<Instruction>> moved_code_stack;
+    // The cats that join the operands of the concatenations being translated, in the order
+    // written: a concatenation inside an operand of another one takes its own cats off when
+    // it ends, so each one's cats follow its start index.
+    std::vector<Instruction*> concatenation_cats;
+    // The concatenation that became an expression last, and its cats, for the assignment that
+    // may take it whole (gen_assign); an assignment clears it.
+    Concatenation last_concatenation = {};
+    std::vector<Instruction*> last_cats;
 
     // ---- Checking user-function calls (functions.cpp); see functions.h.
 
