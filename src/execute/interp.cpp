@@ -1154,12 +1154,12 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 sp -= taken - 1;
                 Cell* t = sp->cell;
                 append_assign(t, sp + 1, taken - 2);
-                if (pc->op == OP_pop) {
-                    ++pc;
-                    --sp;
+                if (pc->op != OP_pop) {
+                    push_copy(sp, t);  // the value, as assign leaves it
                     NEXT;
                 }
-                push_copy(sp, t);
+                ++pc;  // an assignment statement: the pop goes with it
+                --sp;
                 NEXT;
             }
 

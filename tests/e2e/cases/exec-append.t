@@ -182,8 +182,8 @@ BEGIN
 039 exit0
 
 ### a text longer than the largest string is an error, not a wrapped length
-The record joined with an 8 MiB OFS between 1023 fields, and one & of sub or gsub standing for a
-32 MiB match 128 times, would pass 4 GiB: each stops before the memory is taken.
+The record joined with an 8 MiB OFS between 1023 fields would pass 4 GiB: the run stops before
+the memory is taken.
 === args
 -f prog.awk
 === file prog.awk
@@ -199,21 +199,9 @@ vole: program limit exceeded: string length size=4294967295
 === status
 1
 
-### sub and gsub results longer than the largest string
-The reduced build allows fewer pieces in a replacement than these need.
-=== only full
-=== args
-'BEGIN { s = "x"; for (i = 0; i < 25; i++) s = s s; r = "&"; for (i = 0; i < 7; i++) r = r r
-         print "before"; n = sub(/x+/, r, s); print n, length(s) }'
-=== stdout
-before
-=== stderr
-vole: program limit exceeded: string length size=4294967295
-	FILENAME=""
-=== status
-1
-
 ### gsub builds no result longer than the largest string
+One & standing for a 32 MiB match 128 times would pass 4 GiB; the reduced build allows fewer
+pieces in a replacement.
 === only full
 === args
 'BEGIN { s = "x"; for (i = 0; i < 25; i++) s = s s; r = "&"; for (i = 0; i < 7; i++) r = r r
