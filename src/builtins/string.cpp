@@ -176,7 +176,7 @@ namespace {
 }
 
 [[gnu::noinline]] Cell* free_and_return(SharedString* s, Cell* result) {
-    block_free(s, string_units(s->len));
+    string_free(s);
     return result;
 }
 

@@ -103,7 +103,8 @@ inline SharedString* string_ref(SharedString* s) {
     return s;
 }
 void string_ref(NewString) = delete;
-// Gives back the block of a string nothing holds any more.
+// Gives back the block of a string nothing holds any more: the only way to free one, since a
+// large string's block starts at its room word, before the header.
 void string_free(SharedString* s);
 inline void string_release(SharedString* s) {
     if (--s->ref_count == 0) string_free(s);
