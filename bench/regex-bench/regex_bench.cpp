@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,11 +53,12 @@ const char* const kPatterns[] = {
 };
 
 void BM_REtest(benchmark::State& state) {
-    ReMachine* m = REcompile(kPatterns[state.range(0)]);
+    const char* pattern = kPatterns[state.range(0)];
+    ReMachine* m = REcompile(pattern, std::strlen(pattern));
     const auto& lines = records();
     std::size_t hits = 0, bytes = 0;
     for (auto _ : state) {
-        for (const auto& line : lines) hits += REtest(line.c_str(), m);
+        for (const auto& line : lines) hits += REtest(line.data(), line.size(), m);
         for (const auto& line : lines) bytes += line.size();
     }
     benchmark::DoNotOptimize(hits);
@@ -67,15 +69,17 @@ void BM_REtest(benchmark::State& state) {
 // Every match of each record, as gsub finds them: the next search starts after the match
 // (after one byte more for an empty match).
 void BM_REmatch(benchmark::State& state) {
-    ReMachine* m = REcompile(kPatterns[state.range(0)]);
+    const char* pattern = kPatterns[state.range(0)];
+    ReMachine* m = REcompile(pattern, std::strlen(pattern));
     const auto& lines = records();
     std::size_t matches = 0, bytes = 0;
     for (auto _ : state) {
         for (const auto& line : lines) {
-            const char* p = line.c_str();
+            const char* p = line.data();
+            const char* end = p + line.size();
             std::size_t len;
-            while (*p) {
-                const char* at = REmatch(p, m, &len);
+            while (p < end) {
+                const char* at = REmatch(p, static_cast<std::size_t>(end - p), m, &len);
                 if (!at) break;
                 ++matches;
                 p = at + (len ? len : 1);

@@ -198,7 +198,7 @@ Cell* bi_index(Cell* sp) {
     need_text(sp);
     std::size_t position = 1;  // an empty key is found at once
     if (sp->str->len != 0) {
-        const char* found = find_key(s->str->chars(), sp->str->chars(), sp->str->len);
+        const char* found = find_key(s->str->chars(), s->str->len, sp->str->chars(), sp->str->len);
         position = found ? static_cast<std::size_t>(found - s->str->chars()) + 1 : 0;
     }
     string_release(s->str);
@@ -253,7 +253,7 @@ Cell* bi_match(Cell* sp) {
     cell_release(rlength);
     std::size_t len;
     const char* text = s->str->chars();
-    const char* found = REmatch(text, static_cast<const ReMachine*>(sp->ptr), &len);
+    const char* found = REmatch(text, s->str->len, static_cast<const ReMachine*>(sp->ptr), &len);
     if (found) {
         set_number(rstart, static_cast<double>(found - text) + 1);
         set_number(rlength, static_cast<double>(len));
@@ -275,7 +275,7 @@ Cell* bi_sub(Cell* sp) {
     const char* text = copy.str->chars();
     std::size_t text_len = copy.str->len;
     std::size_t len;
-    const char* found = REmatch(text, static_cast<const ReMachine*>(call.re->ptr), &len);
+    const char* found = REmatch(text, text_len, static_cast<const ReMachine*>(call.re->ptr), &len);
     int replaced = 0;
     if (found) {
         std::size_t before = static_cast<std::size_t>(found - text);
@@ -299,10 +299,6 @@ Cell* bi_gsub(Cell* sp) {
     const Cell& copy = call.copy;
     const char* text = copy.str->chars();
     const char* end = text + copy.str->len;
-    // The matcher sees a subject up to its first zero byte; searching stops there and the
-    // bytes after it are kept as they are, the same for every expression, empty matches too.
-    const char* stop = static_cast<const char*>(std::memchr(text, 0, copy.str->len));
-    if (!stop) stop = end;
     const auto* machine = static_cast<const ReMachine*>(call.re->ptr);
 
     // The result is written through `dst`; `limit` is the end of the work area.
@@ -329,7 +325,7 @@ Cell* bi_gsub(Cell* sp) {
     for (;;) {
         // "^" anchors at the start of the whole target only, not where a search resumes.
         std::size_t len;
-        const char* found = REmatch_from(text, position, machine, &len);
+        const char* found = REmatch_from(text, position, end, machine, &len);
         if (!found) break;
         if (empty_match_allowed || len != 0 || found != position) {
             ++replaced;
@@ -344,11 +340,11 @@ Cell* bi_gsub(Cell* sp) {
                 dst = put_replacement(dst, repl, found, len);
             }
             position = found + len;
-            if (found == stop) break;  // a match at the end: nothing is left to search
+            if (found == end) break;  // a match at the end: nothing is left to search
             empty_match_allowed = false;
         } else {
             // An empty match right after the previous match: step over one character.
-            if (position == stop) break;
+            if (position == end) break;
             room(1);
             *dst++ = *position++;
             empty_match_allowed = true;

@@ -448,17 +448,18 @@ void field_increment(Cell* sp, bool post, double delta) {
 
 bool match_record(const ReMachine* re, Cell* scratch) {
     record_ready();
-    if (cell_has_string(record_cell)) return REtest(record_cell->str->chars(), re);
+    if (cell_has_string(record_cell))
+        return REtest(record_cell->str->chars(), record_cell->str->len, re);
     cell_copy(scratch, record_cell);
     cell_to_string(scratch);
-    bool r = REtest(scratch->str->chars(), re);
+    bool r = REtest(scratch->str->chars(), scratch->str->len, re);
     string_release(scratch->str);
     return r;
 }
 
 bool match_value(Cell* subject, const ReMachine* re) {
     if (subject->kind < Cell::String) cell_to_string(subject);
-    bool r = REtest(subject->str->chars(), re);
+    bool r = REtest(subject->str->chars(), subject->str->len, re);
     string_release(subject->str);
     return r;
 }

@@ -313,14 +313,8 @@ const char* first_nonempty_match(const char* text, const char* pos, const char* 
                                  std::size_t* len) {
     for (;;) {
         std::size_t n = 0;
-        const char* m = REmatch_from(text, pos, re, &n);
-        if (!m) {
-            // The matcher stops at a zero byte; one inside the text is skipped over.
-            const char* z = pos + std::strlen(pos);
-            if (z >= end) return nullptr;
-            pos = z + 1;
-            continue;
-        }
+        const char* m = REmatch_from(text, pos, end, re, &n);
+        if (!m) return nullptr;
         if (n > 0) {
             *len = n;
             return m;

@@ -57,8 +57,8 @@ void scan_byte_slices_to_end(const char* text, std::size_t len, unsigned char se
 // The byte of a separator that is a one-character literal (",", ":", a tab), or -1.
 int single_byte_separator(ReMachine* re);
 
-// The first match of positive length at or after `pos` (text ends at `end`, where a zero byte
-// is), or null; `*len` receives its length. A start anchor matches only at `text`, the start of
+// The first match of positive length at or after `pos` (text ends at `end`), or null; `*len`
+// receives its length. A start anchor matches only at `text`, the start of
 // the text being split (pass any other position of the same block for "nowhere").
 const char* first_nonempty_match(const char* text, const char* pos, const char* end, ReMachine* re,
                                  std::size_t* len);

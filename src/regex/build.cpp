@@ -63,7 +63,7 @@ ReFragment item_machine(ReInstr item, bool nullable) {
     if (item.opcode == ReClass) {
         // A class of one byte needs that byte.
         int members = 0, only = 0;
-        for (int c = 1; c < 256 && members < 2; ++c)
+        for (int c = 0; c < 256 && members < 2; ++c)
             if (item.set->member[c]) {
                 ++members;
                 only = c;
@@ -261,12 +261,7 @@ const ReClassSet* class_set_store(ReClassSet* set) {
 const ReClassSet* re_class_set(const uint8_t* bits) {
     auto* set = static_cast<ReClassSet*>(re_alloc(sizeof(ReClassSet)));
     std::memcpy(set->bits, bits, 32);
-    set->bits[0] &= 0xFE;  // the zero byte is never a member
-    for (unsigned c = 0; c < 256; ++c) {
-        set->member[c] = (set->bits[c >> 3] >> (c & 7)) & 1;
-        set->stop[c] = set->member[c];
-    }
-    set->stop[0] = 1;
+    for (unsigned c = 0; c < 256; ++c) set->member[c] = (set->bits[c >> 3] >> (c & 7)) & 1;
     return class_set_store(set);
 }
 
@@ -309,7 +304,7 @@ bool run_must_end_first(const ReClassSet* body, const ReInstr* next) {
     if (next->opcode == ReAccept || next->opcode == ReEnd) return true;
     const ReClassSet* first = first_bytes(next);
     if (!first) return false;
-    for (int c = 1; c < 256; ++c)
+    for (int c = 0; c < 256; ++c)
         if (body->member[c] && first->member[c]) return false;
     return true;
 }

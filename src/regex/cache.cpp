@@ -1,6 +1,6 @@
 // The regex cache, the replacement cache and the cell conversions built on them.
 //
-// Each cache is a hash index on the text (compared as a zero-terminated string), with the
+// Each cache is a hash index on the text (compared over its whole length), with the
 // most recent hit checked first: a loop matching one dynamic text again and again costs one
 // comparison, and a program that brings a new text every record costs one hash per record,
 // never a walk over everything compiled so far. Nothing is ever removed, so machines and
@@ -182,18 +182,23 @@ void regex_reset() {
     regex_state = RegexState{};
 }
 
+// True when the cached text `held` has the bytes of `text`.
+inline bool same_text(const SharedString* held, const SharedString* text) {
+    return held == text ||
+           (held->len == text->len && std::memcmp(held->chars(), text->chars(), text->len) == 0);
+}
+
 ReMachine* compile_regex(SharedString* text) {
     const char* s = text->chars();
-    if (regex_state.regex_last && (regex_state.regex_last->text == text ||
-                                   std::strcmp(regex_state.regex_last->text->chars(), s) == 0))
+    if (regex_state.regex_last && same_text(regex_state.regex_last->text, text))
         return regex_state.regex_last->machine;
-    std::size_t len = std::strlen(s);
+    std::size_t len = text->len;
     uint64_t hash = text_hash(s, len);
     if (RegexNode* n = regex_state.regex_index.find(s, len, hash)) {
         regex_state.regex_last = n;
         return n->machine;
     }
-    ReMachine* machine = REcompile(s);
+    ReMachine* machine = REcompile(s, len);
     if (!machine) {
         const char* why = regex_error_text(regex_state.compiler.error_code);
         if (values_state.run.execution_started)
@@ -217,10 +222,9 @@ SharedString* regex_source(const ReMachine* machine) {
 
 const Cell* compile_replacement(SharedString* text) {
     const char* s = text->chars();
-    if (regex_state.repl_last && (regex_state.repl_last->text == text ||
-                                  std::strcmp(regex_state.repl_last->text->chars(), s) == 0))
+    if (regex_state.repl_last && same_text(regex_state.repl_last->text, text))
         return regex_state.repl_last->cell;
-    std::size_t len = std::strlen(s);
+    std::size_t len = text->len;
     uint64_t hash = text_hash(s, len);
     if (ReplNode* n = regex_state.repl_index.find(s, len, hash)) {
         regex_state.repl_last = n;
@@ -236,7 +240,7 @@ const Cell* compile_replacement(SharedString* text) {
 
 Cell* build_replacement(SharedString* text) {
     const char* s = text->chars();
-    std::size_t len = std::strlen(s);
+    std::size_t len = text->len;
     char* buf = static_cast<char*>(system_alloc(len + 1));
     std::size_t used = 0;
     SharedString* pieces[limits::split_pieces];
@@ -253,7 +257,7 @@ Cell* build_replacement(SharedString* text) {
             if (used) append(new_string_from(buf, used));
             used = 0;
             append(nullptr);  // the matched text
-        } else if (s[i] == '\\' && s[i + 1] == '&') {
+        } else if (s[i] == '\\' && i + 1 < len && s[i + 1] == '&') {
             buf[used++] = '&';
             ++i;
         } else {
@@ -330,22 +334,23 @@ void cell_to_regex(Cell* c) {
 void cell_to_separator(Cell* c) {
     if (c->kind < Cell::String) cell_to_string(c);
     const char* s = c->str->chars();
-    if (s[0] == 0) {
+    if (c->str->len == 0) {
         string_release(c->str);
         c->kind = Cell::NullSplit;
         return;
     }
-    if (s[1] == 0) {
+    if (c->str->len == 1) {
         if (s[0] == ' ') {
             string_release(c->str);
             c->kind = Cell::SpaceSplit;
             return;
         }
-        if (std::strchr("^$.*+?|[]()", s[0])) {
+        static const char metacharacters[] = "^$.*+?|[]()";
+        if (std::memchr(metacharacters, s[0], sizeof metacharacters - 1)) {
             // A single metacharacter stands for itself.
-            char escaped[3] = {'\\', s[0], 0};
+            char escaped[2] = {'\\', s[0]};
             string_release(c->str);
-            c->str = new_string(escaped);
+            c->str = new_string_from(escaped, 2);
         }
     }
     cell_to_regex(c);

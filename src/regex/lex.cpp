@@ -51,9 +51,9 @@ const char* const error_texts[] = {
 
 struct RegexFailure {};
 
+// The lexer class of a byte; the zero byte is an ordinary one.
 int char_class(unsigned char c) {
     switch (c) {
-        case 0: return TokNone;
         case '|': return TokOr;
         case '*': return TokStar;
         case '+': return TokPlus;
@@ -84,11 +84,23 @@ int hex_value(unsigned char c) {
     return -1;
 }
 
+// The byte at `i` of the text being compiled, or -1 at and past its end.
+int byte_at(std::size_t i) {
+    const RegexState::Compiler::Lexer& lx = regex_state.compiler.lexer;
+    return i < lx.length ? lx.text[i] : -1;
+}
+
+// The lexer class at `i`: TokNone at the end of the text.
+int class_at(std::size_t i) {
+    int c = byte_at(i);
+    return c < 0 ? TokNone : char_class(static_cast<unsigned char>(c));
+}
+
 // Decodes the escape whose backslash is just before t[*p]; bytes from `limit` on count as the
 // end of the text (inside a class, the closing bracket is the limit).
 unsigned char decode_escape(const unsigned char* t, std::size_t* p, std::size_t limit) {
     std::size_t i = *p;
-    if (i >= limit || t[i] == 0) return '\\';  // a trailing backslash stands for itself
+    if (i >= limit) return '\\';  // a trailing backslash stands for itself
     unsigned char c = t[i++];
     unsigned value = c;
     switch (c) {
@@ -133,10 +145,11 @@ ReFragment lex_class() {
     RegexState::Compiler::Lexer& lx = regex_state.compiler.lexer;
     const unsigned char* t = lx.text;
     std::size_t start = lx.pos + 1;
-    if (t[start] == ']' || (t[start] == '^' && t[start + 1] == ']')) regex_error(3);
+    if (byte_at(start) == ']' || (byte_at(start) == '^' && byte_at(start + 1) == ']'))
+        regex_error(3);
     std::size_t close = start;
     for (;; ++close) {
-        if (t[close] == 0) regex_error(3);
+        if (close >= lx.length) regex_error(3);
         if (t[close] != ']') continue;
         std::size_t backslashes = 0;
         while (close - backslashes > start && t[close - backslashes - 1] == '\\') ++backslashes;
@@ -146,7 +159,7 @@ ReFragment lex_class() {
 
     uint8_t bits[32] = {};
     std::size_t p = start;
-    bool complement = t[p] == '^';
+    bool complement = byte_at(p) == '^';
     if (complement) ++p;
     int last = -1;  // the last member added, for a following range
     while (p < close) {
@@ -182,15 +195,15 @@ ReFragment lex_class() {
 ReFragment lex_string() {
     RegexState::Compiler::Lexer& lx = regex_state.compiler.lexer;
     const unsigned char* t = lx.text;
-    char* buf = static_cast<char*>(re_alloc(lx.buffer_size));
+    char* buf = static_cast<char*>(re_alloc(lx.length + 1));
     std::size_t n = 0;
     std::size_t last_start = lx.pos;  // where the source of the run's last character begins
     for (;;) {
         std::size_t here = lx.pos;
-        int cls = char_class(t[here]);
+        int cls = class_at(here);
         if (cls == ClsBackslash) {
             ++lx.pos;
-            buf[n++] = static_cast<char>(decode_escape(t, &lx.pos, lx.buffer_size));
+            buf[n++] = static_cast<char>(decode_escape(t, &lx.pos, lx.length));
         } else if (cls == ClsOrdinary) {
             buf[n++] = static_cast<char>(t[lx.pos++]);
         } else {
@@ -198,17 +211,10 @@ ReFragment lex_string() {
         }
         last_start = here;
     }
-    unsigned char stop = t[lx.pos];
-    if (n > 1 && (stop == '*' || stop == '+' || stop == '?')) {
+    int stop = class_at(lx.pos);
+    if (n > 1 && (stop == TokStar || stop == TokPlus || stop == TokQuestion)) {
         --n;  // the operator applies to the last character alone
         lx.pos = last_start;
-    }
-    if (std::memchr(buf, 0, n)) {
-        // Subjects end at their first zero byte, so a literal holding one never occurs: it
-        // becomes the empty class, which never matches (and keeps every search zero-safe).
-        std::free(buf);
-        static const uint8_t none[32] = {};
-        return re_class_machine(re_class_set(none));
     }
     buf[n] = 0;
     buf = static_cast<char*>(re_realloc(buf, n + 1));
@@ -218,7 +224,7 @@ ReFragment lex_string() {
 // The next token; operand tokens build their fragment into `slot`.
 int RE_lex(ReFragment* slot) {
     RegexState::Compiler::Lexer& lx = regex_state.compiler.lexer;
-    int cls = char_class(lx.text[lx.pos]);
+    int cls = class_at(lx.pos);
     int token;
     switch (cls) {
         case TokNone: return TokNone;
@@ -256,7 +262,7 @@ int RE_lex(ReFragment* slot) {
             *slot = re_end_machine();
             return lx.prev = TokEnd;
         case TokAny: {
-            unsigned char next = lx.text[lx.pos + 1];
+            int next = byte_at(lx.pos + 1);
             if (next == '*') {
                 lx.pos += 2;
                 *slot = re_anyrun_machine();
@@ -288,7 +294,7 @@ int RE_lex(ReFragment* slot) {
             token = TokString;
             break;
     }
-    if (lx.text[lx.pos] == '$') {
+    if (byte_at(lx.pos) == '$') {
         ++lx.pos;
         slot->code[0].opcode = static_cast<uint8_t>(slot->code[0].opcode + ReAtEnd);
     }
@@ -411,19 +417,19 @@ void regex_panic(const char* message) {
     exit_program(100);
 }
 
-ReMachine* REcompile(const char* text) {
+ReMachine* REcompile(const char* text, std::size_t length) {
     RegexState::Compiler::Lexer& lx = regex_state.compiler.lexer;
     ReFragment* operands = regex_state.compiler.operands;
     int& operand_count = regex_state.compiler.operand_count;
     lx.text = reinterpret_cast<const unsigned char*>(text);
     lx.pos = 0;
-    lx.buffer_size = std::strlen(text) + 1;
+    lx.length = length;
     lx.prev = -1;
     lx.split_plus = false;
     operand_count = 0;
     try {
         re_stack_reserve();
-        if (text[0] == 0) {
+        if (length == 0) {
             auto* code = static_cast<ReInstr*>(re_alloc(sizeof(ReInstr)));
             *code = ReInstr{};
             code->opcode = ReAccept;

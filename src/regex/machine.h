@@ -26,12 +26,11 @@ enum ReOpcode : uint8_t {
 inline constexpr int ReSearch = 10;
 inline constexpr int ReAtEnd = 20;
 
-// A class: the 256-bit set, plus two byte tables the matchers scan with. `member` never holds
-// the zero byte; `stop` is `member` plus the zero byte, so a scan needs no separate end test.
+// A class: the 256-bit set, plus the byte table the matchers scan with. The zero byte is a byte
+// like any other.
 struct ReClassSet {
     uint8_t bits[32];  // bit b is bits[b / 8] >> (b % 8)
     uint8_t member[256];
-    uint8_t stop[256];
 };
 
 struct ReInstr {
@@ -47,7 +46,7 @@ struct ReInstr {
     // Literal length of a ReString: wider than a byte, so long literal runs match in full.
     uint32_t length;
     union {
-        const char* literal;    // ReString: zero-terminated, `length` bytes
+        const char* literal;    // ReString: `length` bytes (zero bytes among them are data)
         const ReClassSet* set;  // ReClass: shared with every equal class
         int32_t offset;         // ReJump, ReBranchNext, ReBranchTarget
     };
@@ -84,9 +83,9 @@ struct ReMachine {
     // where it saves work (count 0 otherwise).
     ReMust must;
     // A byte prefilter, where no literal one is set: bytes of which every match contains each
-    // one, so a subject lacking any of them has no match (zero-terminated; empty: none). Set
-    // only for machines with loops, where a failing search could otherwise cost time growing
-    // with the square of the subject's length.
+    // one, so a subject lacking any of them has no match (zero-terminated, so never the zero
+    // byte itself; empty: none). Set only for machines with loops, where a failing search could
+    // otherwise cost time growing with the square of the subject's length.
     char needed[ReMust::kMost + 1];
     // With `needed` set: the first instruction is an item that no loop returns to, so a state
     // there is always a new attempt, starting where the item is found. No attempt can start
@@ -127,7 +126,7 @@ void re_optional(ReFragment* m);
 // Takes a newly built set (from the system allocator); returns the stored equal set.
 const ReClassSet* class_set_store(ReClassSet* set);
 
-// The stored class set with these 256 bits (the zero byte is dropped).
+// The stored class set with these 256 bits.
 const ReClassSet* re_class_set(const uint8_t* bits);
 
 // Wraps a finished fragment into a machine, adding the possessive, run and peek hints.

@@ -1,11 +1,11 @@
 // The matchers: REtest (is there a match?) and REmatch (the leftmost-longest match).
 //
-// Both run a machine over a zero-terminated subject by backtracking with one explicit stack
-// of alternatives, shared for the whole run and reused from empty by every call. A search
-// modifier, set for the first instruction and after ".*", lets the next item be found anywhere
-// from the position on: the item is located by a scan (strchr-class speed for a literal, one
-// table lookup per byte for a class) and only the found position's successor is saved, so an
-// unanchored search costs no alternative per subject position.
+// Both run a machine over a subject of known length (every byte is data, the zero byte too) by
+// backtracking with one explicit stack of alternatives, shared for the whole run and reused from
+// empty by every call. A search modifier, set for the first instruction and after ".*", lets the
+// next item be found anywhere from the position on: the item is located by a scan (memchr speed
+// for a literal, one table lookup per byte for a class) and only the found position's successor
+// is saved, so an unanchored search costs no alternative per subject position.
 //
 // A loop whose body can match the empty string could go round forever without consuming
 // anything; its closing branch is marked `guarded` and refuses an iteration whose exit
@@ -25,9 +25,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "regex/machine.h"
 #include "regex/regex.h"
 #include "regex/state.h"
+#include "values/checked.h"
 #include "values/exit.h"
 #include "values/limits.h"
 
@@ -68,39 +73,74 @@ __attribute__((noinline)) Alternative* stack_grow(Alternative* top) {
     return fresh + used;
 }
 
-inline bool literal_here(const char* pos, const ReInstr* ip) {
-    // Literals never hold a zero byte (the compiler sees to it), so a shorter subject fails
-    // at its terminator and nothing past it is read.
+// True when the `n` bytes at `a` and `b` are equal; literals are short, so a plain loop beats
+// a call.
+inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+inline bool literal_here(const char* pos, const char* end, const ReInstr* ip) {
     const char* lit = ip->literal;
-    return pos[0] == lit[0] &&
-           (ip->length == 1 || std::strncmp(pos + 1, lit + 1, ip->length - 1) == 0);
+    return static_cast<std::size_t>(end - pos) >= ip->length && pos[0] == lit[0] &&
+           same_bytes(pos + 1, lit + 1, ip->length - 1);
 }
 
-inline const char* literal_find(const char* pos, const ReInstr* ip) {
-    if (ip->length == 1) return std::strchr(pos, ip->literal[0]);
-    return std::strstr(pos, ip->literal);
-}
-
-inline const char* class_find(const char* pos, const ReClassSet* set) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(pos);
-    const uint8_t* stop = set->stop;
-    // Unrolled; each byte is read only after the one before it proved not to be the end.
-    for (;; p += 4) {
-        if (stop[p[0]]) break;
-        if (stop[p[1]]) {
-            p += 1;
-            break;
-        }
-        if (stop[p[2]]) {
-            p += 2;
-            break;
-        }
-        if (stop[p[3]]) {
-            p += 3;
-            break;
+// The first occurrence of the `len` bytes of `lit` (len > 0) from `p` to `end`, or null.
+// Candidates are the positions holding the literal's first two bytes, found sixteen at a time
+// where the processor offers it; each is then compared whole.
+const char* find_bytes(const char* p, const char* end, const char* lit, std::size_t len) {
+    if (len == 1) return static_cast<const char*>(std::memchr(p, lit[0], to_size(end - p)));
+    if (end - p < static_cast<std::ptrdiff_t>(len)) return nullptr;
+    const char* last = end - len;  // the last possible start
+    const char a = lit[0], b = lit[1];
+#ifdef __SSE2__
+    if (last - p >= 15) {
+        const __m128i first = _mm_set1_epi8(a), second = _mm_set1_epi8(b);
+        // Sixteen candidates q .. q + 15, all at or before `last`; the bytes read, up to q + 16,
+        // lie before `end` because the literal has two bytes at least. The last block ends at
+        // `last` and may overlap the one before it: candidates before `p` are masked off.
+        for (;;) {
+            const char* q = last - p >= 15 ? p : last - 15;
+            __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+            __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+            auto hits = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second))));
+            hits &= ~0u << (p - q);
+            for (; hits; hits &= hits - 1) {
+                const char* c = q + __builtin_ctz(hits);
+                if (same_bytes(c + 2, lit + 2, len - 2)) return c;
+            }
+            p = q + 16;
+            if (p > last) return nullptr;
         }
     }
-    return *p ? reinterpret_cast<const char*>(p) : nullptr;
+#endif
+    for (; p <= last; ++p)
+        if (p[0] == a && p[1] == b && same_bytes(p + 2, lit + 2, len - 2)) return p;
+    return nullptr;
+}
+
+inline const char* literal_find(const char* pos, const char* end, const ReInstr* ip) {
+    if (ip->length == 1)
+        return static_cast<const char*>(std::memchr(pos, ip->literal[0], to_size(end - pos)));
+    return find_bytes(pos, end, ip->literal, ip->length);
+}
+
+inline const char* class_find(const char* pos, const char* end, const ReClassSet* set) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(pos);
+    const unsigned char* e = reinterpret_cast<const unsigned char*>(end);
+    const uint8_t* in = set->member;
+    for (; e - p >= 4; p += 4) {
+        if (in[p[0]]) return reinterpret_cast<const char*>(p);
+        if (in[p[1]]) return reinterpret_cast<const char*>(p + 1);
+        if (in[p[2]]) return reinterpret_cast<const char*>(p + 2);
+        if (in[p[3]]) return reinterpret_cast<const char*>(p + 3);
+    }
+    for (; p != e; ++p)
+        if (in[*p]) return reinterpret_cast<const char*>(p);
+    return nullptr;
 }
 
 inline bool member(const ReClassSet* set, char c) {
@@ -166,19 +206,21 @@ class StateMemo {
 
 // The last position where an attempt can start: the earliest of the last occurrences of the
 // machine's needed bytes (which all occur: the prefilter has seen to it). Kept in *latest.
-__attribute__((noinline)) const char* find_last_start(const char* subject,
+__attribute__((noinline)) const char* find_last_start(const char* subject, const char* end,
                                                       const ReMachine* machine) {
     const char* least = nullptr;
     for (const char* b = machine->needed; *b; ++b) {
-        const char* at = std::strrchr(subject, *b);
+        const char* at = static_cast<const char*>(
+            ::memrchr(subject, *b, static_cast<std::size_t>(end - subject)));
         if (!at) return subject;  // cannot happen after the prefilter
         if (!least || at < least) least = at;
     }
     return least;
 }
 
-inline const char* last_start(const char* subject, const ReMachine* machine, const char** latest) {
-    if (!*latest) *latest = find_last_start(subject, machine);
+inline const char* last_start(const char* subject, const char* end, const ReMachine* machine,
+                              const char** latest) {
+    if (!*latest) *latest = find_last_start(subject, end, machine);
     return *latest;
 }
 
@@ -190,12 +232,11 @@ constexpr std::size_t kFirstBacktrackCheck = 100000;
 // search, 0 for the matches at the first position only. `Bounded`: the machine's
 // `starts_at_first` is set, and no attempt is made past the last start its needed bytes allow.
 template <bool Longest, bool Memo, bool Bounded>
-__attribute__((noinline)) const char* run(const char* subject, const char* anchor, int first_mod,
-                                          const ReMachine* machine, std::size_t* length,
-                                          StateMemo* memo) {
+__attribute__((noinline)) const char* run(const char* subject, const char* end, const char* anchor,
+                                          int first_mod, const ReMachine* machine,
+                                          std::size_t* length, StateMemo* memo) {
     const ReInstr* ip = machine->code;
     const char* pos = subject;
-    const char* end = nullptr;  // computed on first need
     int mod = first_mod;
     const char* start = nullptr;  // REmatch: the current attempt's match start
     const char* best_start = nullptr;
@@ -207,9 +248,6 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
     auto push = [&](const ReInstr* at, const char* p, int m) {
         if (top == regex_state.stack_end) top = stack_grow(top);
         *top++ = Alternative{at, p, start, m};
-    };
-    auto need_end = [&]() {
-        if (!end) end = pos + std::strlen(pos);
     };
     // Fixes the attempt's match start at p; false when the attempt cannot win any more.
     auto fix_start = [&](const char* p) {
@@ -224,7 +262,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
             goto fail;
         switch (ip->opcode + mod) {
             case ReString:
-                if (!literal_here(pos, ip) || !fix_start(pos)) goto fail;
+                if (!literal_here(pos, end, ip) || !fix_start(pos)) goto fail;
                 pos += ip->length;
                 ++ip;
                 continue;
@@ -235,12 +273,13 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
                 const char* f;
                 const char* after;
                 for (;;) {
-                    f = literal_find(from, ip);
+                    f = literal_find(from, end, ip);
                     if (!f) goto fail;
                     after = f + ip->length;
                     if (ip->run)
-                        while (*after == ip->literal[0]) ++after;
-                    if (!ip->peek || ip->peek->member[static_cast<unsigned char>(*after)]) break;
+                        while (after != end && *after == ip->literal[0]) ++after;
+                    if (!ip->peek) break;
+                    if (after != end && ip->peek->member[static_cast<unsigned char>(*after)]) break;
                     from = ip->run ? after : f + 1;
                 }
                 if (Longest && !start && best_start && f > best_start) goto fail;
@@ -252,12 +291,13 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
                 continue;
             }
             case ReString + ReAtEnd:
-                if (!literal_here(pos, ip) || pos[ip->length] != 0 || !fix_start(pos)) goto fail;
+                if (static_cast<std::size_t>(end - pos) != ip->length ||
+                    !literal_here(pos, end, ip) || !fix_start(pos))
+                    goto fail;
                 pos += ip->length;
                 ++ip;
                 continue;
             case ReString + ReSearch + ReAtEnd: {
-                need_end();
                 if (static_cast<std::size_t>(end - pos) < ip->length) goto fail;
                 const char* t = end - ip->length;
                 if (std::memcmp(t, ip->literal, ip->length) != 0 || !fix_start(t)) goto fail;
@@ -267,7 +307,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
                 continue;
             }
             case ReClass:
-                if (!member(ip->set, *pos) || !fix_start(pos)) goto fail;
+                if (pos == end || !member(ip->set, *pos) || !fix_start(pos)) goto fail;
                 ++pos;
                 ++ip;
                 continue;
@@ -277,12 +317,13 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
                 const char* f;
                 const char* after;
                 for (;;) {
-                    f = class_find(from, set);
+                    f = class_find(from, end, set);
                     if (!f) goto fail;
                     after = f + 1;
                     if (ip->run)
-                        while (member(set, *after)) ++after;
-                    if (!ip->peek || ip->peek->member[static_cast<unsigned char>(*after)]) break;
+                        while (after != end && member(set, *after)) ++after;
+                    if (!ip->peek) break;
+                    if (after != end && ip->peek->member[static_cast<unsigned char>(*after)]) break;
                     from = after;
                 }
                 if (Longest && !start && best_start && f > best_start) goto fail;
@@ -294,25 +335,24 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
                 continue;
             }
             case ReClass + ReAtEnd:
-                if (!member(ip->set, *pos) || pos[1] != 0 || !fix_start(pos)) goto fail;
+                if (end - pos != 1 || !member(ip->set, *pos) || !fix_start(pos)) goto fail;
                 ++pos;
                 ++ip;
                 continue;
             case ReClass + ReSearch + ReAtEnd:
-                if (*pos == 0) goto fail;
-                need_end();
+                if (pos == end) goto fail;
                 if (!member(ip->set, end[-1]) || !fix_start(end - 1)) goto fail;
                 pos = end;
                 mod = 0;
                 ++ip;
                 continue;
             case ReAny:
-                if (*pos == 0 || !fix_start(pos)) goto fail;
+                if (pos == end || !fix_start(pos)) goto fail;
                 ++pos;
                 ++ip;
                 continue;
             case ReAny + ReSearch:
-                if (*pos == 0) goto fail;
+                if (pos == end) goto fail;
                 if (Longest && !start && best_start && pos > best_start) goto fail;
                 push(ip, pos + 1, ReSearch);
                 fix_start(pos);
@@ -321,13 +361,12 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
                 ++ip;
                 continue;
             case ReAny + ReAtEnd:
-                if (*pos == 0 || pos[1] != 0 || !fix_start(pos)) goto fail;
+                if (end - pos != 1 || !fix_start(pos)) goto fail;
                 ++pos;
                 ++ip;
                 continue;
             case ReAny + ReSearch + ReAtEnd:
-                if (*pos == 0) goto fail;
-                need_end();
+                if (pos == end) goto fail;
                 if (!fix_start(end - 1)) goto fail;
                 pos = end;
                 mod = 0;
@@ -342,17 +381,16 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
                 continue;
             case ReStart + ReAtEnd:
             case ReStart + ReSearch + ReAtEnd:
-                if (pos != anchor || *pos != 0) goto fail;
+                if (pos != anchor || pos != end) goto fail;
                 start = pos;
                 mod = 0;
                 ++ip;
                 continue;
             case ReEnd:
-                if (*pos != 0 || !fix_start(pos)) goto fail;
+                if (pos != end || !fix_start(pos)) goto fail;
                 ++ip;
                 continue;
             case ReEnd + ReSearch:
-                need_end();
                 pos = end;
                 if (!fix_start(pos)) goto fail;
                 mod = 0;
@@ -379,9 +417,9 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
                     // Take the rest of the run: what follows cannot start inside it.
                     const ReInstr* body = ip - 1;
                     if (body->opcode == ReClass) {
-                        while (member(body->set, *pos)) ++pos;
+                        while (pos != end && member(body->set, *pos)) ++pos;
                     } else {
-                        while (*pos == body->literal[0]) ++pos;
+                        while (pos != end && *pos == body->literal[0]) ++pos;
                     }
                     ++ip;
                     continue;
@@ -396,7 +434,6 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
                 if (!start) {
                     start = pos;
                 } else if (mod == ReSearch) {
-                    need_end();
                     pos = end;  // a trailing ".*" takes the rest of the subject
                 }
                 if (!best_start || start < best_start) {
@@ -417,14 +454,14 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
                 return best_start;
             }
             if (!Memo && ++backtracks > backtrack_budget) {
-                std::size_t n = std::strlen(subject);
+                auto n = static_cast<std::size_t>(end - subject);
                 std::size_t fair = 16 * machine->size * (n + 1);
                 if (backtracks <= fair) {
                     backtrack_budget = fair;
                 } else {
                     StateMemo fresh;
                     if (fresh.open(machine, n, Longest)) {
-                        const char* r = run<Longest, true, Bounded>(subject, anchor, first_mod,
+                        const char* r = run<Longest, true, Bounded>(subject, end, anchor, first_mod,
                                                                     machine, length, &fresh);
                         fresh.close();
                         return r;
@@ -440,7 +477,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* ancho
             // The last alternative, a new attempt further on: none can start past the last
             // occurrence of a byte that every match contains.
             if (Bounded && top == regex_state.stack_base && ip == machine->code &&
-                pos > last_start(subject, machine, &latest))
+                pos > last_start(subject, end, machine, &latest))
                 continue;
             // An alternative that cannot start at or before the best match is dropped.
             if (Longest && best_start && (start ? start > best_start : pos > best_start)) continue;
@@ -459,16 +496,10 @@ void re_stack_reserve() {
     regex_state.stack_end = regex_state.stack_base + limits::re_stack_growth;
 }
 
-const char* find_key(const char* subject, const char* key, std::size_t length) {
-    if (length == 0 || key[0] == 0) return nullptr;
-    if (length == 1) return std::strchr(subject, key[0]);
-    for (const char* p = std::strchr(subject, key[0]); p; p = std::strchr(p + 1, key[0])) {
-        if (p[1] == key[1] && std::strncmp(p + 1, key + 1, length - 1) == 0) {
-            // strncmp also agrees where the subject ends on a zero byte of the key.
-            return std::memchr(key, 0, length) ? nullptr : p;
-        }
-    }
-    return nullptr;
+const char* find_key(const char* subject, std::size_t length, const char* key,
+                     std::size_t key_length) {
+    if (key_length == 0) return nullptr;
+    return find_bytes(subject, subject + length, key, key_length);
 }
 
 void re_stack_reset() {
@@ -480,103 +511,125 @@ namespace {
 
 // The run that remembers explored states, straight away (for the tests).
 template <bool Longest, bool Bounded>
-const char* run_remembering(const char* subject, const char* anchor, int first_mod,
+const char* run_remembering(const char* subject, const char* end, const char* anchor, int first_mod,
                             const ReMachine* machine, std::size_t* length) {
     StateMemo memo;
-    if (!memo.open(machine, std::strlen(subject), Longest))
-        return run<Longest, false, Bounded>(subject, anchor, first_mod, machine, length, nullptr);
-    const char* r = run<Longest, true, Bounded>(subject, anchor, first_mod, machine, length, &memo);
+    if (!memo.open(machine, static_cast<std::size_t>(end - subject), Longest))
+        return run<Longest, false, Bounded>(subject, end, anchor, first_mod, machine, length,
+                                            nullptr);
+    const char* r =
+        run<Longest, true, Bounded>(subject, end, anchor, first_mod, machine, length, &memo);
     memo.close();
     return r;
 }
 
 // A run, the one that bounds its attempts where the machine allows it.
 template <bool Longest>
-inline const char* run_any(const char* subject, const char* anchor, int first_mod,
+inline const char* run_any(const char* subject, const char* end, const char* anchor, int first_mod,
                            const ReMachine* machine, std::size_t* length) {
     if (regex_state.always_memo) {
         if (machine->starts_at_first)
-            return run_remembering<Longest, true>(subject, anchor, first_mod, machine, length);
-        return run_remembering<Longest, false>(subject, anchor, first_mod, machine, length);
+            return run_remembering<Longest, true>(subject, end, anchor, first_mod, machine, length);
+        return run_remembering<Longest, false>(subject, end, anchor, first_mod, machine, length);
     }
     if (machine->starts_at_first)
-        return run<Longest, false, true>(subject, anchor, first_mod, machine, length, nullptr);
-    return run<Longest, false, false>(subject, anchor, first_mod, machine, length, nullptr);
+        return run<Longest, false, true>(subject, end, anchor, first_mod, machine, length, nullptr);
+    return run<Longest, false, false>(subject, end, anchor, first_mod, machine, length, nullptr);
 }
 
-__attribute__((noinline)) bool needed_bytes_occur(const char* subject, const ReMachine* machine) {
+__attribute__((noinline)) bool needed_bytes_occur(const char* subject, std::size_t length,
+                                                  const ReMachine* machine) {
     for (const char* b = machine->needed; *b; ++b)
-        if (!std::strchr(subject, *b)) return false;
+        if (!std::memchr(subject, *b, length)) return false;
     return true;
 }
 
 // False when no literal that every match contains occurs in the subject, or a byte that
 // every match contains does not.
-inline bool may_match(const char* subject, const ReMachine* machine) {
-    if (machine->needed[0]) return needed_bytes_occur(subject, machine);  // then no `must`
+inline bool may_match(const char* subject, std::size_t length, const ReMachine* machine) {
+    if (machine->needed[0]) return needed_bytes_occur(subject, length, machine);  // no `must`
     const ReMust& must = machine->must;
     for (int i = 0; i < must.count; ++i)
-        if (std::strstr(subject, must.literal[i])) return true;
+        if (find_bytes(subject, subject + length, must.literal[i], must.length[i])) return true;
     return must.count == 0;
 }
 
 }  // namespace
 
-bool REtest(const char* subject, const ReMachine* machine) {
+namespace {
+
+// REtest of a machine that needs the backtracking run, out of line as match_generic is.
+__attribute__((noinline)) bool test_generic(const char* subject, const char* end,
+                                            const ReMachine* machine) {
+    if (machine->empty_anywhere) return true;
+    if (!may_match(subject, to_size(end - subject), machine)) return false;
+    return run_any<false>(subject, end, subject, ReSearch, machine, nullptr) != nullptr;
+}
+
+}  // namespace
+
+bool REtest(const char* subject, std::size_t length, const ReMachine* machine) {
     const ReInstr* code = machine->code;
+    const char* end = subject + length;
     switch (machine->shape) {
-        case ReShapePlain: return literal_find(subject, code) != nullptr;
+        case ReShapePlain: return literal_find(subject, end, code) != nullptr;
         case ReShapeClass:
-        case ReShapeClassRun: return class_find(subject, code->set) != nullptr;
-        default:
-            if (machine->empty_anywhere) return true;
-            if (!may_match(subject, machine)) return false;
-            return run_any<false>(subject, subject, ReSearch, machine, nullptr) != nullptr;
+        case ReShapeClassRun: return class_find(subject, end, code->set) != nullptr;
+        default: return test_generic(subject, end, machine);
     }
 }
 
 namespace {
 
-// REmatch from `subject`, where a start anchor matches at `anchor` only (null: nowhere).
-__attribute__((always_inline)) inline const char* match_in(const char* subject, const char* anchor,
+// REmatch of a machine that needs the backtracking run. Kept out of line, so that the lone
+// literals and classes are matched by a function that saves no registers.
+__attribute__((noinline)) const char* match_generic(const char* subject, const char* end,
+                                                    const char* anchor, const ReMachine* machine,
+                                                    std::size_t* length) {
+    // A machine that matches empty everywhere matches at the first position: a search further
+    // on could only find later starts (and, on a long subject, costs a scan to its end for
+    // every call of a caller that steps along it).
+    int first_mod = machine->empty_anywhere ? 0 : ReSearch;
+    if (first_mod && !may_match(subject, to_size(end - subject), machine)) return nullptr;
+    return run_any<true>(subject, end, anchor, first_mod, machine, length);
+}
+
+// REmatch from `subject` to `end`, where a start anchor matches at `anchor` only (null:
+// nowhere).
+__attribute__((always_inline)) inline const char* match_in(const char* subject, const char* end,
+                                                           const char* anchor,
                                                            const ReMachine* machine,
                                                            std::size_t* length) {
     *length = 0;
     const ReInstr* code = machine->code;
     switch (machine->shape) {
         case ReShapePlain: {
-            const char* f = literal_find(subject, code);
+            const char* f = literal_find(subject, end, code);
             if (f) *length = code->length;
             return f;
         }
         case ReShapeClass:
         case ReShapeClassRun: {
-            const char* f = class_find(subject, code->set);
+            const char* f = class_find(subject, end, code->set);
             if (!f) return nullptr;
             const char* after = f + 1;
             if (machine->shape == ReShapeClassRun)
-                while (member(code->set, *after)) ++after;
+                while (after != end && member(code->set, *after)) ++after;
             *length = static_cast<std::size_t>(after - f);
             return f;
         }
-        default: {
-            // A machine that matches empty everywhere matches at the first position: a search
-            // further on could only find later starts (and, on a long subject, costs a scan
-            // to its end for every call of a caller that steps along it).
-            int first_mod = machine->empty_anywhere ? 0 : ReSearch;
-            if (first_mod && !may_match(subject, machine)) return nullptr;
-            return run_any<true>(subject, anchor, first_mod, machine, length);
-        }
+        default: return match_generic(subject, end, anchor, machine, length);
     }
 }
 
 }  // namespace
 
-const char* REmatch(const char* subject, const ReMachine* machine, std::size_t* length) {
-    return match_in(subject, subject, machine, length);
+const char* REmatch(const char* subject, std::size_t length, const ReMachine* machine,
+                    std::size_t* match_length) {
+    return match_in(subject, subject + length, subject, machine, match_length);
 }
 
-const char* REmatch_from(const char* text, const char* from, const ReMachine* machine,
-                         std::size_t* length) {
-    return match_in(from, from == text ? from : nullptr, machine, length);
+const char* REmatch_from(const char* text, const char* from, const char* end,
+                         const ReMachine* machine, std::size_t* match_length) {
+    return match_in(from, end, from == text ? from : nullptr, machine, match_length);
 }

@@ -1,9 +1,10 @@
 // The regular-expression engine: compiler and matchers.
 //
-// Self-contained: it works on zero-terminated byte strings and hands out plain machines; it
-// knows nothing of cells (the caches in cache.h do). A subject or an expression text ends at
-// its first zero byte. Compiling goes through compile_regex (cache.h), which reports failures;
-// REcompile itself only returns null and sets regex_state.compiler.error_code.
+// Self-contained: it works on byte strings given as a pointer and a length and hands out plain
+// machines; it knows nothing of cells (the caches in cache.h do). Every byte is data, the zero
+// byte included, in subjects and in expression texts alike; nothing is read past a length.
+// Compiling goes through compile_regex (cache.h), which reports failures; REcompile itself only
+// returns null and sets regex_state.compiler.error_code.
 //
 // Syntax: literals and escapes, ".", "[...]" classes, "^" and "$" anchors (operands wherever
 // they stand), "*", "+", "?", "|" and parentheses. No intervals, no back-references.
@@ -18,32 +19,34 @@
 
 struct ReMachine;  // a compiled expression; layout in regex/machine.h
 
-// Compiles `text`; null on a syntax error or exhausted resources, with
+// Compiles the `length` bytes of `text`; null on a syntax error or exhausted resources, with
 // regex_state.compiler.error_code set.
-ReMachine* REcompile(const char* text);
+ReMachine* REcompile(const char* text, std::size_t length);
 
 // The texts of the compile error codes (index 0 is empty); the code of the last error is in
 // regex_state (regex/state.h).
 const char* regex_error_text(int code);
 
-// True when `machine` matches somewhere in `subject`.
-bool REtest(const char* subject, const ReMachine* machine);
+// True when `machine` matches somewhere in the `length` bytes of `subject`.
+bool REtest(const char* subject, std::size_t length, const ReMachine* machine);
 
-// The leftmost-longest match of `machine` in `subject`: its start, or null; `*length` receives
-// its length (0 when there is none).
-const char* REmatch(const char* subject, const ReMachine* machine, std::size_t* length);
+// The leftmost-longest match of `machine` in the `length` bytes of `subject`: its start, or
+// null; `*match_length` receives its length (0 when there is none).
+const char* REmatch(const char* subject, std::size_t length, const ReMachine* machine,
+                    std::size_t* match_length);
 
-// REmatch for a search that starts at `from` inside the larger zero-terminated `text` (at most
-// at its terminator), as the searches after the first of a global substitution do: the match
-// is the leftmost-longest one from `from` on, where a start anchor matches only at the start
-// of `text` itself. From a later position "^" never matches, so an expression anchored at the
-// start is found once per text.
-const char* REmatch_from(const char* text, const char* from, const ReMachine* machine,
-                         std::size_t* length);
+// REmatch for a search of the bytes from `from` to `end`, as the searches after the first of a
+// global substitution do: the match is the leftmost-longest one from `from` on, where a start
+// anchor matches only if `from` is `text`, the start of the text being searched (pass any other
+// position for "nowhere"). From a later position "^" never matches, so an expression anchored at
+// the start is found once per text.
+const char* REmatch_from(const char* text, const char* from, const char* end,
+                         const ReMachine* machine, std::size_t* match_length);
 
-// First occurrence of the `length` bytes of `key` in the zero-terminated `subject`, or null.
-// A key of length 0, or one holding a zero byte, is never found.
-const char* find_key(const char* subject, const char* key, std::size_t length);
+// First occurrence of the `key_length` bytes of `key` in the `length` bytes of `subject`, or
+// null. A key of length 0 is never found.
+const char* find_key(const char* subject, std::size_t length, const char* key,
+                     std::size_t key_length);
 
 // A machine that is just a literal string (not anchored): gives the literal and its length.
 bool plain_string_of(const ReMachine* machine, const char** literal, std::size_t* length);

@@ -85,9 +85,9 @@ struct RegexState {
         struct Lexer {
             const unsigned char* text = nullptr;
             std::size_t pos = 0;
-            std::size_t buffer_size = 0;  // length of the text + 1: room for any literal run
-            int prev = 0;                 // the token returned last
-            bool split_plus = false;      // between the "." and the ".*" that ".+" is read as
+            std::size_t length = 0;   // of the text; its bytes are all data, zero ones too
+            int prev = 0;             // the token returned last
+            bool split_plus = false;  // between the "." and the ".*" that ".+" is read as
         } lexer;
         // The parser's operand stack: fragments it owns while the compile runs.
         ReFragment operands[limits::regex_parse_stack] = {};

@@ -12,7 +12,6 @@
 // A run-time stack that runs out ends the match through the run end with status 100, the
 // engine's own orderly end.
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +28,7 @@ namespace {
 // Every call of the engine goes through these few lines.
 struct Compiled {
     ReMachine* m;
-    explicit Compiled(const std::string& text) : m(REcompile(text.c_str())) {}
+    explicit Compiled(const std::string& text) : m(REcompile(text.data(), text.size())) {}
     ~Compiled() {
         if (m) re_free_machine(m);
     }
@@ -37,14 +36,15 @@ struct Compiled {
     Compiled& operator=(const Compiled&) = delete;
 };
 bool test(const std::string& s, const ReMachine* m) {
-    return REtest(s.c_str(), m);
+    return REtest(s.data(), s.size(), m);
 }
 // (start, length) of the match searched from `from` in `text`, or (-1, length given back).
 std::pair<long, std::size_t> match(const std::string& text, std::size_t from, const ReMachine* m) {
     std::size_t len = 99;
-    const char* at = from == 0 ? REmatch(text.c_str(), m, &len)
-                               : REmatch_from(text.c_str(), text.c_str() + from, m, &len);
-    return {at ? at - (text.c_str() + from) : -1L, len};
+    const char* t = text.data();
+    const char* at = from == 0 ? REmatch(t, text.size(), m, &len)
+                               : REmatch_from(t, t + from, t + text.size(), m, &len);
+    return {at ? at - (t + from) : -1L, len};
 }
 
 struct Ended {
@@ -99,7 +99,7 @@ void against_reference(const uint8_t* data, std::size_t size) {
 
 void consistent(const uint8_t* data, std::size_t size) {
     std::vector<std::string> lines = fuzz::split_input(data, size, '\n', 8);
-    const std::string pattern = lines[0].substr(0, std::strlen(lines[0].c_str()));
+    const std::string& pattern = lines[0];  // zero bytes are data, in patterns and subjects
     Compiled compiled(pattern);
     const ReMachine* m = compiled.m;
     if (!m) {
@@ -109,7 +109,7 @@ void consistent(const uint8_t* data, std::size_t size) {
         return;
     }
     for (std::size_t k = 1; k < lines.size(); ++k) {
-        const std::string s = lines[k].substr(0, std::strlen(lines[k].c_str()));
+        const std::string& s = lines[k];
         std::pair<long, std::size_t> first;
         for (bool memo : {false, true}) {
             regex_state.always_memo = memo;

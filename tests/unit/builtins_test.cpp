@@ -218,22 +218,22 @@ TEST_F(StringBuiltins, GsubEmptyMatchesAndAnchors) {
             << c.target << " " << c.re;
         EXPECT_EQ(text_of(&var), c.expect) << c.target << " " << c.re;
     }
-    // Matching stops at a zero byte, as it does everywhere; the bytes after it are kept.
+    // A zero byte is a byte like any other: matching goes on past it.
     set_var(&var, text(std::string("a\0a", 3)));
-    EXPECT_EQ(run_number(bi_gsub, {text("a"), text("b"), address(&var)}), 1);
-    EXPECT_EQ(text_of(&var), std::string("b\0a", 3));
+    EXPECT_EQ(run_number(bi_gsub, {text("a"), text("b"), address(&var)}), 2);
+    EXPECT_EQ(text_of(&var), std::string("b\0b", 3));
     set_var(&var, text(std::string("a\0a", 3)));
     EXPECT_EQ(run_number(bi_sub, {text("$"), text("!"), address(&var)}), 1);
-    EXPECT_EQ(text_of(&var), std::string("a!\0a", 4));
-    // Empty matches stop there too: the search does not step over the zero byte.
+    EXPECT_EQ(text_of(&var), std::string("a\0a!", 4));
+    // Empty matches step over it as over any byte.
     struct {
         const char* re;
         const char* expect;
         std::size_t expect_len;
         double result;
     } zero_cases[] = {
-        {"x*", "-a-\0a", 5, 2}, {"$", "a-\0a", 4, 1}, {"^", "-a\0a", 4, 1},
-        {"a|$", "-\0a", 3, 1},  {"a*", "-\0a", 3, 1},
+        {"x*", "-a-\0-a-", 7, 4}, {"$", "a\0a-", 4, 1}, {"^", "-a\0a", 4, 1},
+        {"a|$", "-\0-", 3, 2},    {"a*", "-\0-", 3, 2}, {"[^a]", "a-a", 3, 1},
     };
     for (auto& c : zero_cases) {
         set_var(&var, text(std::string("a\0a", 3)));

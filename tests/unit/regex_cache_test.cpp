@@ -1,6 +1,7 @@
 // The regex and replacement caches, replacement pieces, and the cell conversions built on them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "regex/cache.h"
@@ -48,11 +49,17 @@ TEST(RegexCache, EachTextCompilesOnce) {
     EXPECT_EQ(compile_regex(one), m);
     EXPECT_STREQ(regex_source(m)->chars(), "ca+t");
     EXPECT_STREQ(regex_source(compile_regex(other))->chars(), "dog");
-    EXPECT_EQ(regex_source(REcompile("ca+t")), nullptr);  // not from the cache
+    EXPECT_EQ(regex_source(REcompile("ca+t", 4)), nullptr);  // not from the cache
 
-    // Texts compare up to their first zero byte.
+    // Texts compare over their whole length: a zero byte is part of the expression.
     SharedString* with_zero = new_string_from("ca+t\0x", 6);
-    EXPECT_EQ(compile_regex(with_zero), m);
+    ReMachine* z = compile_regex(with_zero);
+    EXPECT_NE(z, m);
+    EXPECT_EQ(compile_regex(new_string_from("ca+t\0x", 6)), z);
+    EXPECT_EQ(compile_regex(one), m);
+    EXPECT_TRUE(REtest("xcaat\0x", 7, z));
+    EXPECT_FALSE(REtest("xcaat\0y", 7, z));
+    EXPECT_FALSE(REtest("xcaat", 5, z));
 
     // Many distinct texts: each keeps its own machine.
     std::vector<ReMachine*> machines;
@@ -181,7 +188,7 @@ TEST(CellConversions, ToRegex) {
     cell_to_regex(&c);
     EXPECT_EQ(c.kind, Cell::Regex);
     EXPECT_EQ(s->ref_count, 2u);  // ours and the cache's: the cell's was dropped
-    EXPECT_TRUE(REtest("abbc<unique to this test>", static_cast<ReMachine*>(c.ptr)));
+    EXPECT_TRUE(REtest("abbc<unique to this test>", 25, static_cast<ReMachine*>(c.ptr)));
 
     Cell n{};
     n.kind = Cell::Number;
@@ -210,9 +217,17 @@ TEST(CellConversions, ToSeparator) {
         ASSERT_EQ(cell.kind, c.kind) << "'" << c.text << "'";
         if (c.kind != Cell::Regex) continue;
         auto* m = static_cast<ReMachine*>(cell.ptr);
-        EXPECT_TRUE(REtest(c.matches, m)) << c.text;
-        EXPECT_FALSE(REtest(c.misses, m)) << c.text;
+        EXPECT_TRUE(REtest(c.matches, std::strlen(c.matches), m)) << c.text;
+        EXPECT_FALSE(REtest(c.misses, std::strlen(c.misses), m)) << c.text;
     }
+    // A lone zero byte is a one-byte separator, neither the empty one nor a blank.
+    Cell zero{};
+    zero.kind = Cell::String;
+    zero.str = new_string_from("\0", 1);
+    cell_to_separator(&zero);
+    ASSERT_EQ(zero.kind, Cell::Regex);
+    EXPECT_TRUE(REtest("a\0b", 3, static_cast<ReMachine*>(zero.ptr)));
+    EXPECT_FALSE(REtest("a b", 3, static_cast<ReMachine*>(zero.ptr)));
     Cell none{};
     cell_to_separator(&none);
     EXPECT_EQ(none.kind, Cell::NullSplit);

@@ -41,15 +41,19 @@ std::string shape(const ReMachine* m) {
     return out;
 }
 
-std::string shape_of(const char* text) {
-    ReMachine* m = REcompile(text);
+ReMachine* compile(const std::string& text) {
+    return REcompile(text.data(), text.size());
+}
+
+std::string shape_of(const std::string& text) {
+    ReMachine* m = compile(text);
     if (!m) return "error " + std::to_string(regex_state.compiler.error_code);
     return shape(m);
 }
 
 // The members of the class that `text` compiles to (its first instruction).
-std::string members(const char* text) {
-    ReMachine* m = REcompile(text);
+std::string members(const std::string& text) {
+    ReMachine* m = compile(text);
     if (!m || m->code[0].opcode % ReAtEnd != ReClass) return "not a class";
     std::string out;
     for (int c = 0; c < 256; ++c)
@@ -60,9 +64,10 @@ std::string members(const char* text) {
 }  // namespace
 
 TEST(RegexCompile, MachineLayouts) {
+    using std::string_literals::operator""s;
     struct {
-        const char* text;
-        const char* shape;
+        std::string text;
+        std::string shape;
     } cases[] = {
         {"", "ACC"},
         {"a|b", "BN>3 S'a' J>4 S'b' ACC"},
@@ -116,9 +121,12 @@ TEST(RegexCompile, MachineLayouts) {
         {"\\/\\\\\\]\\q", "S'/\\]q' ACC"},
         {"a\\", "S'a\\' ACC"},
         {"\\", "S'\\' ACC"},
-        // A literal with a zero byte can never occur in a subject: it is the empty class.
-        {"a\\0", "C ACC"},
-        {"a\\0*", "S'a' BN>4 C BT>2 ACC"},
+        // A zero byte is a literal byte, escaped or as it is; it ends nothing.
+        {"a\\0", "S'a\0' ACC"s},
+        {"a\\0*", "S'a' BN>4 S'\0' BT>2 ACC"s},
+        {"a\0b|c"s, "BN>3 S'a\0b' J>4 S'c' ACC"s},
+        {"\0$"s, "S'\0'$ ACC"s},
+        {"(\0)"s, "S'\0' ACC"s},
     };
     for (auto& c : cases) EXPECT_EQ(shape_of(c.text), c.shape) << c.text;
 }
@@ -133,9 +141,25 @@ TEST(RegexCompile, ErrorCodesAndTexts) {
         {"(*)", 4},   {"[abc", 3}, {"[]", 3},   {"[^]", 3},  {"[]a]", 3}, {"[^]a]", 3},
         {"[a\\]", 3}, {"((a)", 2}, {"(a))", 1}, {"a(", 2},   {"[", 3},
     };
+    // The end of the text is its length, never a zero byte inside it.
+    struct {
+        std::string text;
+        int code;
+    } zero_cases[] = {{std::string("(a\0", 3), 2},
+                      {std::string("[a\0", 3), 3},
+                      {std::string("a\0)", 3), 1},
+                      {std::string("\0*|", 3), 4}};
+    for (auto& c : zero_cases) {
+        regex_compiler_reset();
+        EXPECT_EQ(compile(c.text), nullptr) << c.text;
+        EXPECT_EQ(regex_state.compiler.error_code, c.code) << c.text;
+    }
+    // Nothing past the given length is read: "a(" cut to "a" compiles.
+    regex_compiler_reset();
+    EXPECT_EQ(shape_of(std::string("a(b", 1)), "S'a' ACC");
     for (auto& c : cases) {
         regex_compiler_reset();
-        EXPECT_EQ(REcompile(c.text), nullptr) << c.text;
+        EXPECT_EQ(compile(c.text), nullptr) << c.text;
         EXPECT_EQ(regex_state.compiler.error_code, c.code) << c.text;
     }
     EXPECT_STREQ(regex_error_text(0), "");
@@ -160,9 +184,10 @@ TEST(RegexCompile, OperatorStackLimit) {
 }
 
 TEST(RegexCompile, ClassMembers) {
+    using std::string_literals::operator""s;
     struct {
-        const char* text;
-        const char* members;
+        std::string text;
+        std::string members;
     } cases[] = {
         {"[abc]", "abc"},
         {"[a-c-e]", "-abce"},
@@ -178,22 +203,24 @@ TEST(RegexCompile, ClassMembers) {
         {"[a^]", "^a"},
         {"[\\\\]", "\\"},
         {"[!-\\\\]", "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\"},
-        {"[\\0a]", "a"},  // the zero byte is never a member
+        {"[\\0a]", "\0a"s},  // the zero byte is a byte like the others
+        {"[\0-\x02]"s, "\0\x01\x02"s},
+        {"[\x02-\0]"s, "\0\x02-"s},  // no range down to a lower byte
         {"[0-9]$", "0123456789"},
     };
     for (auto& c : cases) EXPECT_EQ(members(c.text), c.members) << c.text;
 
     std::string all_but_a = members("[^a]");
-    EXPECT_EQ(all_but_a.size(), 254u);
+    EXPECT_EQ(all_but_a.size(), 255u);
     EXPECT_EQ(all_but_a.find('a'), std::string::npos);
-    EXPECT_EQ(all_but_a.find('\0'), std::string::npos);
-    EXPECT_EQ(members("[^\x01-\xff]"), "");
+    EXPECT_EQ(all_but_a.find('\0'), 0u);
+    EXPECT_EQ(members("[^\x01-\xff]"), std::string(1, '\0'));
 }
 
 TEST(RegexCompile, EqualClassesShareOneSet) {
-    ReMachine* one = REcompile("[0-9]");
-    ReMachine* two = REcompile("x[0123456789]y");
-    ReMachine* other = REcompile("[0-8]");
+    ReMachine* one = compile("[0-9]");
+    ReMachine* two = compile("x[0123456789]y");
+    ReMachine* other = compile("[0-8]");
     ASSERT_TRUE(one && two && other);
     EXPECT_EQ(one->code[0].set, two->code[1].set);
     EXPECT_NE(one->code[0].set, other->code[0].set);
@@ -202,7 +229,7 @@ TEST(RegexCompile, EqualClassesShareOneSet) {
 TEST(RegexCompile, LongLiteralKeepsItsLength) {
     std::string text(1000, 'q');
     text[999] = 'r';
-    ReMachine* m = REcompile(text.c_str());
+    ReMachine* m = compile(text);
     ASSERT_TRUE(m);
     const char* lit;
     std::size_t len;
@@ -220,7 +247,7 @@ TEST(RegexCompile, PlainStringOf) {
         {"x|y", nullptr}, {"x*", nullptr},  {"[x]", nullptr}, {"", nullptr},
     };
     for (auto& c : cases) {
-        ReMachine* m = REcompile(c.text);
+        ReMachine* m = compile(c.text);
         ASSERT_TRUE(m) << c.text;
         const char* lit = nullptr;
         std::size_t len = 0;

@@ -18,21 +18,26 @@
 
 namespace {
 
-ReMachine* compiled(const char* text) {
-    ReMachine* m = REcompile(text);
+ReMachine* compiled(const std::string& text) {
+    ReMachine* m = REcompile(text.data(), text.size());
     EXPECT_TRUE(m) << text;
     return m;
 }
 
+bool matches(const std::string& subject, const ReMachine* m) {
+    return REtest(subject.data(), subject.size(), m);
+}
+
 // REmatch as (start, length); (-1, 0) for no match.
-std::pair<long, std::size_t> match_at(const char* subject, const ReMachine* m) {
+std::pair<long, std::size_t> match_at(const std::string& subject, const ReMachine* m) {
     std::size_t len = 99;
-    const char* at = REmatch(subject, m, &len);
+    const char* at = REmatch(subject.data(), subject.size(), m, &len);
     if (!at) {
         EXPECT_EQ(len, 0u);
         return {-1, 0};
     }
-    return {at - subject, len};
+    EXPECT_LE(at + len, subject.data() + subject.size());
+    return {at - subject.data(), len};
 }
 
 }  // namespace
@@ -138,12 +143,12 @@ TEST(RegexMatch, Table) {
         {"(xc|c.)(a|b*c)", "cxxxcbbcx", 3, 5},
     };
     for (auto& c : cases) {
-        ReMachine* m = REcompile(c.pattern);
+        ReMachine* m = REcompile(c.pattern, std::strlen(c.pattern));
         if (!m) {
             EXPECT_EQ(c.start, -1) << c.pattern << " does not compile";
             continue;
         }
-        EXPECT_EQ(REtest(c.subject, m), c.start >= 0) << c.pattern << " ~ " << c.subject;
+        EXPECT_EQ(matches(c.subject, m), c.start >= 0) << c.pattern << " ~ " << c.subject;
         auto got = match_at(c.subject, m);
         EXPECT_EQ(got.first, c.start) << c.pattern << " ~ " << c.subject;
         EXPECT_EQ(got.second, c.length) << c.pattern << " ~ " << c.subject;
@@ -168,60 +173,87 @@ TEST(RegexMatch, FromAPositionInsideAText) {
     for (auto& c : cases) {
         ReMachine* m = compiled(c.pattern);
         std::size_t len = 99;
-        const char* at = REmatch_from(text, text + c.from, m, &len);
+        const char* at = REmatch_from(text, text + c.from, text + 4, m, &len);
         EXPECT_EQ(at ? at - (text + c.from) : -1, c.start) << c.pattern << " from " << c.from;
         EXPECT_EQ(len, c.length) << c.pattern << " from " << c.from;
     }
     // The empty text: its start is its end.
     const char* empty = "";
     std::size_t len = 99;
-    EXPECT_EQ(REmatch_from(empty, empty, compiled("^$"), &len), empty);
+    EXPECT_EQ(REmatch_from(empty, empty, empty, compiled("^$"), &len), empty);
     EXPECT_EQ(len, 0u);
 }
 
-TEST(RegexMatch, SubjectEndsAtItsZeroByte) {
-    const char subject[] = "ab\0cd";
+// A zero byte is data: subjects go on past one, and one in an expression's text (written as it
+// is or as an escape) is a literal byte, inside a class too. Each subject here also has its
+// terminator one past its end, which must never be taken for a byte of it.
+TEST(RegexMatch, ZeroBytesAreData) {
+    using std::string_literals::operator""s;
+    const std::string subject = "ab\0cd"s;
     struct {
-        const char* pattern;
+        std::string pattern;
         long start;
         std::size_t length;
-    } cases[] = {{"cd", -1, 0}, {"b$", 1, 1},  {"b.*", 1, 1},   {"[c-d]", -1, 0},
-                 {".+", 0, 2},  {"b.", -1, 0}, {"b\\0", -1, 0}, {"$", 2, 0}};
+    } cases[] = {
+        {"cd", 3, 2},      {"b$", -1, 0},       {"d$", 4, 1},        {"b.*", 1, 4},
+        {".+", 0, 5},      {"b.c", 1, 3},       {"b\\0c", 1, 3},     {"b\\x00", 1, 2},
+        {"b\0c"s, 1, 3},   {"\0"s, 2, 1},       {"\0+"s, 2, 1},      {"[\0]"s, 2, 1},
+        {"[\\0x]+", 2, 1}, {"[^a-z]", 2, 1},    {"[a-z]+$", 3, 2},   {"[a-d]+", 0, 2},
+        {"$", 5, 0},       {"^ab\0cd$"s, 0, 5}, {"(\0|c)+d"s, 2, 3}, {"x*\0"s, 2, 1},
+        {"b[^a]*d", 1, 4}, {"\0d"s, -1, 0},     {"a\0"s, -1, 0},     {"[\0]$"s, -1, 0},
+    };
     for (auto& c : cases) {
         ReMachine* m = compiled(c.pattern);
-        EXPECT_EQ(REtest(subject, m), c.start >= 0) << c.pattern;
-        auto got = match_at(subject, m);
-        EXPECT_EQ(got.first, c.start) << c.pattern;
-        EXPECT_EQ(got.second, c.length) << c.pattern;
+        std::string shown = "/" + c.pattern + "/ (" + std::to_string(c.pattern.size()) + " bytes)";
+        EXPECT_EQ(matches(subject, m), c.start >= 0) << shown;
+        EXPECT_EQ(match_at(subject, m), std::make_pair(c.start, c.length)) << shown;
+        regex_state.always_memo = true;
+        EXPECT_EQ(match_at(subject, m), std::make_pair(c.start, c.length)) << shown << " (memo)";
+        regex_state.always_memo = false;
     }
+    // Only the given length is the subject: a match never runs into the bytes after it.
+    const char* text = "abcab";
+    std::size_t len = 99;
+    EXPECT_EQ(REmatch(text, 2, compiled("b$"), &len), text + 1);
+    EXPECT_FALSE(REtest(text, 2, compiled("c")));
+    EXPECT_FALSE(REtest(text, 2, compiled("[c]")));
+    EXPECT_FALSE(REtest(text, 2, compiled("b.")));
+    EXPECT_FALSE(REtest(text, 2, compiled("abc")));
+    EXPECT_EQ(REmatch(text, 2, compiled("a.*"), &len), text);
+    EXPECT_EQ(len, 2u);
+    EXPECT_EQ(REmatch_from(text, text + 1, text + 4, compiled("[ab]+$"), &len), text + 3);
+    EXPECT_EQ(len, 1u);
 }
 
 TEST(RegexMatch, LongLiteralsMatchInFull) {
     std::string lit(300, 'x');
     lit += 'y';
-    ReMachine* plain = compiled(lit.c_str());
-    std::string anchored_text = lit + "$";
-    ReMachine* anchored = compiled(anchored_text.c_str());
+    ReMachine* plain = compiled(lit);
+    ReMachine* anchored = compiled(lit + "$");
     std::string near = std::string(300, 'x') + "z";  // differs past the 255th character
-    EXPECT_FALSE(REtest(near.c_str(), plain));
-    EXPECT_FALSE(REtest(near.c_str(), anchored));
+    EXPECT_FALSE(matches(near, plain));
+    EXPECT_FALSE(matches(near, anchored));
     std::string hit = "ab" + lit;
-    EXPECT_TRUE(REtest(hit.c_str(), anchored));
-    EXPECT_EQ(match_at(hit.c_str(), plain), std::make_pair(2L, lit.size()));
-    EXPECT_EQ(match_at(hit.c_str(), anchored), std::make_pair(2L, lit.size()));
+    EXPECT_TRUE(matches(hit, anchored));
+    EXPECT_EQ(match_at(hit, plain), std::make_pair(2L, lit.size()));
+    EXPECT_EQ(match_at(hit, anchored), std::make_pair(2L, lit.size()));
 }
 
 TEST(RegexMatch, FindKey) {
     const char* s = "abcabd";
-    EXPECT_EQ(find_key(s, "abd", 3), s + 3);
-    EXPECT_EQ(find_key(s, "b", 1), s + 1);
-    EXPECT_EQ(find_key(s, "abx", 2), s);  // only `length` bytes of the key count
-    EXPECT_EQ(find_key(s, "abde", 4), nullptr);
-    EXPECT_EQ(find_key(s, "", 0), nullptr);
-    EXPECT_EQ(find_key("", "a", 1), nullptr);
-    // The subject's terminator is not a byte of it.
-    EXPECT_EQ(find_key(s, "d\0", 2), nullptr);
-    EXPECT_EQ(find_key(s, "\0", 1), nullptr);
+    EXPECT_EQ(find_key(s, 6, "abd", 3), s + 3);
+    EXPECT_EQ(find_key(s, 6, "b", 1), s + 1);
+    EXPECT_EQ(find_key(s, 6, "abx", 2), s);  // only `key_length` bytes of the key count
+    EXPECT_EQ(find_key(s, 6, "abde", 4), nullptr);
+    EXPECT_EQ(find_key(s, 6, "", 0), nullptr);
+    EXPECT_EQ(find_key("", 0, "a", 1), nullptr);
+    EXPECT_EQ(find_key(s, 5, "abd", 3), nullptr);  // only `length` bytes of the subject count
+    // The subject's terminator is not a byte of it; a zero byte inside it is.
+    EXPECT_EQ(find_key(s, 6, "d\0", 2), nullptr);
+    EXPECT_EQ(find_key(s, 6, "\0", 1), nullptr);
+    const char z[] = "a\0b\0c";
+    EXPECT_EQ(find_key(z, 5, "\0c", 2), z + 3);
+    EXPECT_EQ(find_key(z, 5, "\0", 1), z + 1);
 }
 
 // Nested loops over optional parts have exponentially many ways to cut a subject; both
@@ -244,9 +276,9 @@ TEST(RegexMatch, ManyPathsStayFast) {
         {"(a?a?a?)*(b|c)", "x" + std::string(50, 'a') + "d", -1, 0},
     };
     for (auto& c : cases) {
-        ReMachine* m = compiled(c.pattern.c_str());
-        EXPECT_EQ(REtest(c.subject.c_str(), m), c.start >= 0) << c.pattern;
-        auto got = match_at(c.subject.c_str(), m);
+        ReMachine* m = compiled(c.pattern);
+        EXPECT_EQ(matches(c.subject, m), c.start >= 0) << c.pattern;
+        auto got = match_at(c.subject, m);
         EXPECT_EQ(got.first, c.start) << c.pattern;
         EXPECT_EQ(got.second, c.length) << c.pattern;
     }
@@ -264,18 +296,18 @@ TEST(RegexMatchDeathTest, RunTimeStackLimit) {
     };
     if (limits::re_stack_cap) {
         std::string fits = repeat(limits::re_stack_cap - 1);
-        EXPECT_EQ(match_at(fits.c_str(), m), std::make_pair(0L, fits.size()));
+        EXPECT_EQ(match_at(fits, m), std::make_pair(0L, fits.size()));
         std::string over = repeat(limits::re_stack_cap);
-        EXPECT_EXIT(match_at(over.c_str(), m), ::testing::ExitedWithCode(100),
+        EXPECT_EXIT(match_at(over, m), ::testing::ExitedWithCode(100),
                     "^out of memory for RE run time stack\n$");
     } else {
         std::string long_run = repeat(100000);
-        EXPECT_EQ(match_at(long_run.c_str(), m), std::make_pair(0L, long_run.size()));
+        EXPECT_EQ(match_at(long_run, m), std::make_pair(0L, long_run.size()));
     }
     // A loop over one byte that nothing after it can continue keeps no alternatives.
     std::string as(100000, 'a');
-    EXPECT_EQ(match_at(as.c_str(), compiled("a*")), std::make_pair(0L, as.size()));
-    EXPECT_EQ(match_at((as + "!").c_str(), compiled("[a-z]+!")), std::make_pair(0L, as.size() + 1));
+    EXPECT_EQ(match_at(as, compiled("a*")), std::make_pair(0L, as.size()));
+    EXPECT_EQ(match_at(as + "!", compiled("[a-z]+!")), std::make_pair(0L, as.size() + 1));
 }
 
 // The reference matcher and the pattern generator are in regex_reference.h, which the regex
@@ -293,7 +325,7 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
     int checked = 0;
     for (int i = 0; i < 4000; ++i) {
         std::unique_ptr<Node> pattern = gen.tree(1 + i % 5);
-        ReMachine* m = REcompile(pattern->text.c_str());
+        ReMachine* m = REcompile(pattern->text.data(), pattern->text.size());
         ASSERT_TRUE(m) << pattern->text;
         for (int j = 0; j < 12; ++j) {
             std::string s = gen.subject();
@@ -310,12 +342,12 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
                                         (later ? " behind \"" + prefix + "\"" : "") +
                                         (memo ? " (memo)" : "");
                     if (!later) {
-                        ASSERT_EQ(REtest(s.c_str(), m), want_start >= 0) << where;
-                        ASSERT_EQ(match_at(s.c_str(), m), std::make_pair(want_start, want_len))
-                            << where;
+                        ASSERT_EQ(matches(s, m), want_start >= 0) << where;
+                        ASSERT_EQ(match_at(s, m), std::make_pair(want_start, want_len)) << where;
                     }
                     std::size_t len = 99;
-                    const char* at = REmatch_from(whole, from, m, &len);
+                    const char* at =
+                        REmatch_from(whole, from, whole + (later ? text : s).size(), m, &len);
                     ASSERT_EQ(at ? std::make_pair(at - from, len) : std::make_pair(-1L, len),
                               std::make_pair(want_start, want_len))
                         << where << " (from)";
@@ -337,18 +369,19 @@ TEST(RegexMatch, ArbitraryTextsAreSafe) {
         std::string text;
         for (auto n = rng() % 10; n > 0; --n) text += alphabet[rng() % (sizeof alphabet - 1)];
         regex_compiler_reset();
-        ReMachine* m = REcompile(text.c_str());
+        ReMachine* m = REcompile(text.data(), text.size());
         if (!m) {
             EXPECT_GE(regex_state.compiler.error_code, 1) << text;
             EXPECT_LE(regex_state.compiler.error_code, 4) << text;
             continue;
         }
         for (const char* s : {"", "a", "ab.x", "b-a]a0", "x\\a$^"}) {
+            std::size_t n = std::strlen(s);
             std::size_t len;
-            const char* at = REmatch(s, m, &len);
-            ASSERT_EQ(REtest(s, m), at != nullptr) << text << " ~ " << s;
+            const char* at = REmatch(s, n, m, &len);
+            ASSERT_EQ(REtest(s, n, m), at != nullptr) << text << " ~ " << s;
             if (at) {
-                ASSERT_LE(at + len, s + std::strlen(s)) << text << " ~ " << s;
+                ASSERT_LE(at + len, s + n) << text << " ~ " << s;
             }
         }
     }

@@ -26,6 +26,10 @@ struct Node {
 
 using Ends = uint32_t;  // bit e: an end at position e (subjects stay short)
 
+// The bytes of generated literals and subjects; the zero byte is data like the others.
+constexpr char kAlphabet[] = {'a', 'b', 'c', '.', '-', '\0'};
+constexpr int kAlphabetSize = sizeof kAlphabet;
+
 struct Reference {
     const std::string& s;
     bool text_starts_here = true;  // false: s is the rest of a larger text, where "^" never holds
@@ -78,21 +82,21 @@ struct Generator {
         auto n = std::make_unique<Node>();
         int r = pick(20);
         if (r < 10) {
-            static const char chars[] = "abc.-";
             n->kind = Node::Lit;
-            n->ch = chars[pick(5)];
-            // Spelled plainly or as an escape, so runs mix both.
+            n->ch = kAlphabet[pick(kAlphabetSize)];
+            // Spelled plainly or as an escape, so runs mix both (a zero byte plainly too).
             char buf[8];
             switch (pick(4)) {
-                case 0: std::snprintf(buf, sizeof buf, "\\%03o", n->ch); break;
-                case 1: std::snprintf(buf, sizeof buf, "\\x%02x", n->ch); break;
-                default:
-                    if (n->ch == '.')
-                        std::snprintf(buf, sizeof buf, "\\.");
-                    else
-                        std::snprintf(buf, sizeof buf, "%c", n->ch);
+                case 0:
+                    std::snprintf(buf, sizeof buf, "\\%03o", n->ch);
+                    n->text = buf;
+                    break;
+                case 1:
+                    std::snprintf(buf, sizeof buf, "\\x%02x", n->ch);
+                    n->text = buf;
+                    break;
+                default: n->text = n->ch == '.' ? std::string("\\.") : std::string(1, n->ch);
             }
-            n->text = buf;
         } else if (r < 15) {
             static const struct {
                 const char* text;
@@ -105,7 +109,6 @@ struct Generator {
             n->kind = Node::Set;
             for (const char* m = s.members; *m; ++m) n->set.set(static_cast<unsigned char>(*m));
             if (s.complement) n->set.flip();
-            n->set.reset(0);
             n->text = s.text;
         } else if (r < 17) {
             n->kind = Node::Any;
@@ -152,9 +155,8 @@ struct Generator {
     }
 
     std::string subject() {
-        static const char chars[] = "abc.-";
         std::string s;
-        for (int n = pick(9); n > 0; --n) s += chars[pick(5)];
+        for (int n = pick(9); n > 0; --n) s += kAlphabet[pick(kAlphabetSize)];
         return s;
     }
 };

@@ -146,13 +146,13 @@ BEGIN {
 1018577 abab
 ABAB 1048576
 
-### zero bytes: lengths count them, searching stops at the first one, the rest is kept
+### zero bytes: lengths count them, searches and matches go on past them
 === env
 VOLESHELL=/bin/sh -c
 === args
 'BEGIN { "printf \"ab\\\\0cb\"" | getline x; print length(x), index(x, "b"), index(x, "c"), match(x, /c/), RLENGTH; t = x; print gsub(/b/, "X", t), length(t); t = x; print gsub(/x*/, "-", t), length(t); t = x; print sub(/$/, "!", t), length(t), length(substr(x, 2, 3)), length(toupper(x)) }'
 === stdout
-5 2 0 0 -1
-1 5
-3 8
+5 2 4 4 1
+2 5
+6 11
 1 6 3 5
