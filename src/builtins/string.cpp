@@ -323,9 +323,11 @@ Cell* bi_gsub(Cell* sp) {
     const char* position = text;
     bool empty_match_allowed = true;
     for (;;) {
-        // "^" anchors at the start of the whole target only, not where a search resumes.
+        // "^" anchors at the start of the whole target only, not where a search resumes. The
+        // later searches go on with what the earlier ones learned about the text.
         std::size_t len;
-        const char* found = REmatch_from(text, position, end, machine, &len);
+        const char* found = position == text ? REmatch_from(text, position, end, machine, &len)
+                                             : REmatch_next(text, position, end, machine, &len);
         if (!found) break;
         if (empty_match_allowed || len != 0 || found != position) {
             ++replaced;

@@ -216,8 +216,10 @@ char* input_next_record(InputFile* f, std::size_t* len) {
                     // search is anchored at the end of the buffer, where no record starts.
                     const char* anchor =
                         f->flags & InputTaken ? f->buffer + f->capacity + 1 : start;
-                    const char* m = first_nonempty_match(anchor, start, f->end,
-                                                         records_state.rs_shadow.re, &sep_len);
+                    // Never going on from the search for the record before: the text has
+                    // changed since (its separator became a zero byte).
+                    const char* m = first_nonempty_match(
+                        anchor, start, f->end, records_state.rs_shadow.re, &sep_len, false);
                     // A match that reaches the end of the text read so far might grow.
                     if (m && (m + sep_len < f->end || (f->flags & InputAtEnd)))
                         sep = const_cast<char*>(m);

@@ -158,7 +158,8 @@ int split_at_matches(const char* text, std::size_t len, ReMachine* re, Sink& sin
         pos = text + start;
     } else {
         std::size_t n = 0;
-        while (const char* m = first_nonempty_match(text, pos, end, re, &n)) {
+        // The later searches go on with what the earlier ones learned about the text.
+        while (const char* m = first_nonempty_match(text, pos, end, re, &n, pos != text)) {
             sink.add(pos, static_cast<std::size_t>(m - pos));
             pos = m + n;
         }
@@ -310,10 +311,11 @@ void grow_field_slices(int needed) {
 }
 
 const char* first_nonempty_match(const char* text, const char* pos, const char* end, ReMachine* re,
-                                 std::size_t* len) {
+                                 std::size_t* len, bool go_on) {
     for (;;) {
         std::size_t n = 0;
-        const char* m = REmatch_from(text, pos, end, re, &n);
+        const char* m =
+            go_on ? REmatch_next(text, pos, end, re, &n) : REmatch_from(text, pos, end, re, &n);
         if (!m) return nullptr;
         if (n > 0) {
             *len = n;
@@ -322,6 +324,7 @@ const char* first_nonempty_match(const char* text, const char* pos, const char* 
         // An empty match never separates: look again from the next byte.
         if (m >= end) return nullptr;
         pos = m + 1;
+        go_on = true;
     }
 }
 

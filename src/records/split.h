@@ -58,10 +58,11 @@ void scan_byte_slices_to_end(const char* text, std::size_t len, unsigned char se
 int single_byte_separator(ReMachine* re);
 
 // The first match of positive length at or after `pos` (text ends at `end`), or null; `*len`
-// receives its length. A start anchor matches only at `text`, the start of
-// the text being split (pass any other position of the same block for "nowhere").
+// receives its length. A start anchor matches only at `text`, the start of the text being split
+// (pass any other position of the same block for "nowhere"). `go_on`: an earlier call searched
+// the same unchanged text with the same expression, and what it learned may serve again.
 const char* first_nonempty_match(const char* text, const char* pos, const char* end, ReMachine* re,
-                                 std::size_t* len);
+                                 std::size_t* len, bool go_on);
 
 // Empties `array` and stores the n pieces of the last split as its elements 1 to n, taking the
 // pieces from the table and the overflow list (values/array.h: array_load_split).

@@ -326,7 +326,7 @@ void add_hints(ReInstr* code, uint32_t count) {
     }
     for (uint32_t i = 0; i < count; ++i) {
         ReInstr& item = code[i];
-        if (item.opcode != ReString && item.opcode != ReClass) continue;
+        if (item.opcode != ReString && item.opcode != ReClass && item.opcode != ReAny) continue;
         item.peek = first_bytes(successor(item.run ? &code[i + 1] : &item));
     }
 }

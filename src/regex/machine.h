@@ -50,8 +50,9 @@ struct ReInstr {
         const ReClassSet* set;  // ReClass: shared with every equal class
         int32_t offset;         // ReJump, ReBranchNext, ReBranchTarget
     };
-    // Set by re_finish on ReString and ReClass: the bytes that can start what must follow
-    // the item (after its loop, when `run`); a search skips candidates not followed by one.
+    // Set by re_finish on ReString, ReClass and ReAny: the bytes that can start what must
+    // follow the item (after its loop, when `run`); a search skips candidates not followed by
+    // one.
     const ReClassSet* peek;
 };
 
@@ -135,7 +136,7 @@ ReMachine* re_finish(ReFragment m);
 void re_free_machine(ReMachine* machine);
 // Gives back every class set of the run (machines sharing them must be gone).
 void re_class_sets_reset();
-// Gives back the matcher's stack of alternatives.
+// Gives back the matcher's stack of alternatives and its scan spans.
 void re_stack_reset();
 
 // Storage for the compiler: a refusal raises regex error 5.

@@ -204,6 +204,36 @@ class StateMemo {
     uint32_t* least_ = nullptr;
 };
 
+using ScanSpan = RegexState::ScanSpan;
+
+// Scans shorter than this are not worth remembering: redoing them costs a bounded amount.
+constexpr std::ptrdiff_t kLongScan = 256;
+
+// The span of instruction `ip` of `machine` if the current stamp's scans recorded one, else
+// null.
+__attribute__((noinline)) const ScanSpan* span_of(const ReMachine* machine, const ReInstr* ip) {
+    auto i = static_cast<std::size_t>(ip - machine->code);
+    if (i >= regex_state.span_capacity) return nullptr;
+    const ScanSpan* s = &regex_state.spans[i];
+    return s->stamp == regex_state.scan_stamp ? s : nullptr;
+}
+
+// Records what a long scan of instruction `ip` of `machine` found.
+__attribute__((noinline)) void record_span(const ReMachine* machine, const ReInstr* ip,
+                                           const char* lo, const char* found, const char* after) {
+    auto i = static_cast<std::size_t>(ip - machine->code);
+    if (regex_state.span_capacity < machine->size) {
+        auto* grown = static_cast<ScanSpan*>(
+            std::realloc(regex_state.spans, sizeof(ScanSpan) * machine->size));
+        if (!grown) return;  // nothing is remembered: the scans are done again
+        for (std::size_t k = regex_state.span_capacity; k < machine->size; ++k) grown[k] = {};
+        regex_state.spans = grown;
+        regex_state.span_capacity = machine->size;
+    }
+    regex_state.spans[i] = ScanSpan{regex_state.scan_stamp, lo, found, after};
+    regex_state.session.spans_live = true;
+}
+
 // The last position where an attempt can start: the earliest of the last occurrences of the
 // machine's needed bytes (which all occur: the prefilter has seen to it). Kept in *latest.
 __attribute__((noinline)) const char* find_last_start(const char* subject, const char* end,
@@ -218,10 +248,10 @@ __attribute__((noinline)) const char* find_last_start(const char* subject, const
     return least;
 }
 
-inline const char* last_start(const char* subject, const char* end, const ReMachine* machine,
-                              const char** latest) {
-    if (!*latest) *latest = find_last_start(subject, end, machine);
-    return *latest;
+inline const char* last_start(const char* subject, const char* end, const ReMachine* machine) {
+    const char*& latest = regex_state.session.latest;
+    if (!latest) latest = find_last_start(subject, end, machine);
+    return latest;
 }
 
 // Backtracks allowed before a run checks whether it should go on with a StateMemo.
@@ -231,7 +261,7 @@ constexpr std::size_t kFirstBacktrackCheck = 100000;
 // or null where the subject begins later in a larger text). `first_mod` is ReSearch for a
 // search, 0 for the matches at the first position only. `Bounded`: the machine's
 // `starts_at_first` is set, and no attempt is made past the last start its needed bytes allow.
-template <bool Longest, bool Memo, bool Bounded>
+template <bool Longest, bool Memo, bool Bounded, bool Long>
 __attribute__((noinline)) const char* run(const char* subject, const char* end, const char* anchor,
                                           int first_mod, const ReMachine* machine,
                                           std::size_t* length, StateMemo* memo) {
@@ -243,7 +273,6 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
     const char* best_end = nullptr;
     Alternative* top = regex_state.stack_base;
     std::size_t backtracks = 0, backtrack_budget = kFirstBacktrackCheck;
-    const char* latest = nullptr;  // computed on first need, by last_start
 
     auto push = [&](const ReInstr* at, const char* p, int m) {
         if (top == regex_state.stack_end) top = stack_grow(top);
@@ -272,15 +301,28 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                 const char* from = pos;
                 const char* f;
                 const char* after;
-                for (;;) {
-                    f = literal_find(from, end, ip);
+                const ScanSpan* known =
+                    Long && regex_state.session.spans_live ? span_of(machine, ip) : nullptr;
+                if (known && known->lo <= pos && pos <= known->found) {
+                    if (known->found == end) goto fail;
+                    f = known->found;
+                    after = known->after;
+                } else {
+                    for (;;) {
+                        f = literal_find(from, end, ip);
+                        if (!f) break;
+                        after = f + ip->length;
+                        if (ip->run)
+                            while (after != end && *after == ip->literal[0]) ++after;
+                        if (!ip->peek) break;
+                        if (after != end && ip->peek->member[static_cast<unsigned char>(*after)])
+                            break;
+                        from = ip->run ? after : f + 1;
+                    }
+                    if (Long && (f ? f : end) - pos >= kLongScan) {
+                        record_span(machine, ip, pos, f ? f : end, f ? after : end);
+                    }
                     if (!f) goto fail;
-                    after = f + ip->length;
-                    if (ip->run)
-                        while (after != end && *after == ip->literal[0]) ++after;
-                    if (!ip->peek) break;
-                    if (after != end && ip->peek->member[static_cast<unsigned char>(*after)]) break;
-                    from = ip->run ? after : f + 1;
                 }
                 if (Longest && !start && best_start && f > best_start) goto fail;
                 push(ip, ip->run ? after : f + 1, ReSearch);
@@ -316,15 +358,28 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                 const char* from = pos;
                 const char* f;
                 const char* after;
-                for (;;) {
-                    f = class_find(from, end, set);
+                const ScanSpan* known =
+                    Long && regex_state.session.spans_live ? span_of(machine, ip) : nullptr;
+                if (known && known->lo <= pos && pos <= known->found) {
+                    if (known->found == end) goto fail;
+                    f = known->found;
+                    after = known->after;
+                } else {
+                    for (;;) {
+                        f = class_find(from, end, set);
+                        if (!f) break;
+                        after = f + 1;
+                        if (ip->run)
+                            while (after != end && member(set, *after)) ++after;
+                        if (!ip->peek) break;
+                        if (after != end && ip->peek->member[static_cast<unsigned char>(*after)])
+                            break;
+                        from = after;
+                    }
+                    if (Long && (f ? f : end) - pos >= kLongScan) {
+                        record_span(machine, ip, pos, f ? f : end, f ? after : end);
+                    }
                     if (!f) goto fail;
-                    after = f + 1;
-                    if (ip->run)
-                        while (after != end && member(set, *after)) ++after;
-                    if (!ip->peek) break;
-                    if (after != end && ip->peek->member[static_cast<unsigned char>(*after)]) break;
-                    from = after;
                 }
                 if (Longest && !start && best_start && f > best_start) goto fail;
                 push(ip, after, ReSearch);
@@ -351,15 +406,33 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                 ++pos;
                 ++ip;
                 continue;
-            case ReAny + ReSearch:
+            case ReAny + ReSearch: {
                 if (pos == end) goto fail;
-                if (Longest && !start && best_start && pos > best_start) goto fail;
-                push(ip, pos + 1, ReSearch);
-                fix_start(pos);
-                ++pos;
+                // Every byte is a candidate, but one whose successor cannot start right after
+                // it is passed over: the search is for the successor's first bytes.
+                const char* f = pos;
+                if (ip->peek) {
+                    const ScanSpan* known =
+                        Long && regex_state.session.spans_live ? span_of(machine, ip) : nullptr;
+                    if (known && known->lo <= pos && pos <= known->found) {
+                        f = known->found;
+                    } else {
+                        const char* next = class_find(pos + 1, end, ip->peek);
+                        f = next ? next - 1 : end;
+                        if (Long && f - pos >= kLongScan) {
+                            record_span(machine, ip, pos, f, f == end ? end : f + 1);
+                        }
+                    }
+                    if (f == end) goto fail;
+                }
+                if (Longest && !start && best_start && f > best_start) goto fail;
+                push(ip, f + 1, ReSearch);
+                fix_start(f);
+                pos = f + 1;
                 mod = 0;
                 ++ip;
                 continue;
+            }
             case ReAny + ReAtEnd:
                 if (end - pos != 1 || !fix_start(pos)) goto fail;
                 ++pos;
@@ -414,12 +487,26 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
             case ReBranchTarget + ReSearch:
                 if (!Longest && ip[1].opcode == ReAccept) return subject;
                 if (ip->possessive) {
-                    // Take the rest of the run: what follows cannot start inside it.
-                    const ReInstr* body = ip - 1;
-                    if (body->opcode == ReClass) {
-                        while (pos != end && member(body->set, *pos)) ++pos;
+                    // Take the rest of the run: what follows cannot start inside it. A long run
+                    // is remembered, so that taking it again from another of its positions
+                    // (as the alternatives of a loop before this one do) costs nothing.
+                    const ScanSpan* known =
+                        Long && regex_state.session.spans_live ? span_of(machine, ip) : nullptr;
+                    if (known && known->lo <= pos && pos <= known->found) {
+                        pos = known->found;
                     } else {
-                        while (pos != end && *pos == body->literal[0]) ++pos;
+                        const char* from = pos;
+                        const char* joins = known ? known->lo : nullptr;  // a run known to end
+                        const ReInstr* body = ip - 1;
+                        if (body->opcode == ReClass) {
+                            while (pos != end && pos != joins && member(body->set, *pos)) ++pos;
+                        } else {
+                            while (pos != end && pos != joins && *pos == body->literal[0]) ++pos;
+                        }
+                        if (known && pos == joins) pos = known->found;
+                        if (Long && pos - from >= kLongScan) {
+                            record_span(machine, ip, from, pos, pos);
+                        }
                     }
                     ++ip;
                     continue;
@@ -461,8 +548,8 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                 } else {
                     StateMemo fresh;
                     if (fresh.open(machine, n, Longest)) {
-                        const char* r = run<Longest, true, Bounded>(subject, end, anchor, first_mod,
-                                                                    machine, length, &fresh);
+                        const char* r = run<Longest, true, Bounded, Long>(
+                            subject, end, anchor, first_mod, machine, length, &fresh);
                         fresh.close();
                         return r;
                     }
@@ -477,7 +564,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
             // The last alternative, a new attempt further on: none can start past the last
             // occurrence of a byte that every match contains.
             if (Bounded && top == regex_state.stack_base && ip == machine->code &&
-                pos > last_start(subject, end, machine, &latest))
+                pos > last_start(subject, end, machine))
                 continue;
             // An alternative that cannot start at or before the best match is dropped.
             if (Longest && best_start && (start ? start > best_start : pos > best_start)) continue;
@@ -505,36 +592,52 @@ const char* find_key(const char* subject, std::size_t length, const char* key,
 void re_stack_reset() {
     std::free(regex_state.stack_base);
     regex_state.stack_base = regex_state.stack_end = nullptr;
+    std::free(regex_state.spans);
+    regex_state.spans = nullptr;
+    regex_state.span_capacity = 0;
 }
 
 namespace {
 
 // The run that remembers explored states, straight away (for the tests).
-template <bool Longest, bool Bounded>
+template <bool Longest, bool Bounded, bool Long>
 const char* run_remembering(const char* subject, const char* end, const char* anchor, int first_mod,
                             const ReMachine* machine, std::size_t* length) {
     StateMemo memo;
     if (!memo.open(machine, static_cast<std::size_t>(end - subject), Longest))
-        return run<Longest, false, Bounded>(subject, end, anchor, first_mod, machine, length,
-                                            nullptr);
+        return run<Longest, false, Bounded, Long>(subject, end, anchor, first_mod, machine, length,
+                                                  nullptr);
     const char* r =
-        run<Longest, true, Bounded>(subject, end, anchor, first_mod, machine, length, &memo);
+        run<Longest, true, Bounded, Long>(subject, end, anchor, first_mod, machine, length, &memo);
     memo.close();
     return r;
 }
 
 // A run, the one that bounds its attempts where the machine allows it.
+template <bool Longest, bool Long>
+inline const char* run_bounded(const char* subject, const char* end, const char* anchor,
+                               int first_mod, const ReMachine* machine, std::size_t* length) {
+    if (regex_state.always_memo) {
+        if (machine->starts_at_first)
+            return run_remembering<Longest, true, Long>(subject, end, anchor, first_mod, machine,
+                                                        length);
+        return run_remembering<Longest, false, Long>(subject, end, anchor, first_mod, machine,
+                                                     length);
+    }
+    if (machine->starts_at_first)
+        return run<Longest, false, true, Long>(subject, end, anchor, first_mod, machine, length,
+                                               nullptr);
+    return run<Longest, false, false, Long>(subject, end, anchor, first_mod, machine, length,
+                                            nullptr);
+}
+
+// A run, the one with scan spans where the subject is long enough for a long scan.
 template <bool Longest>
 inline const char* run_any(const char* subject, const char* end, const char* anchor, int first_mod,
                            const ReMachine* machine, std::size_t* length) {
-    if (regex_state.always_memo) {
-        if (machine->starts_at_first)
-            return run_remembering<Longest, true>(subject, end, anchor, first_mod, machine, length);
-        return run_remembering<Longest, false>(subject, end, anchor, first_mod, machine, length);
-    }
-    if (machine->starts_at_first)
-        return run<Longest, false, true>(subject, end, anchor, first_mod, machine, length, nullptr);
-    return run<Longest, false, false>(subject, end, anchor, first_mod, machine, length, nullptr);
+    if (end - subject >= kLongScan)
+        return run_bounded<Longest, true>(subject, end, anchor, first_mod, machine, length);
+    return run_bounded<Longest, false>(subject, end, anchor, first_mod, machine, length);
 }
 
 __attribute__((noinline)) bool needed_bytes_occur(const char* subject, std::size_t length,
@@ -558,10 +661,20 @@ inline bool may_match(const char* subject, std::size_t length, const ReMachine* 
 
 namespace {
 
+// Starts what the scans of a run learn afresh, for the searches of `machine` in `text` (up to
+// `end`); `go_on`: keep what earlier searches of the same text with the same machine learned.
+inline void begin_scans(const ReMachine* machine, const char* text, const char* end, bool go_on) {
+    RegexState::Session& s = regex_state.session;
+    if (go_on && s.machine == machine && s.text == text && s.end == end) return;
+    ++regex_state.scan_stamp;
+    s = RegexState::Session{machine, text, end, nullptr, false};
+}
+
 // REtest of a machine that needs the backtracking run, out of line as match_generic is.
 __attribute__((noinline)) bool test_generic(const char* subject, const char* end,
                                             const ReMachine* machine) {
     if (machine->empty_anywhere) return true;
+    begin_scans(machine, subject, end, false);
     if (!may_match(subject, to_size(end - subject), machine)) return false;
     return run_any<false>(subject, end, subject, ReSearch, machine, nullptr) != nullptr;
 }
@@ -583,9 +696,11 @@ namespace {
 
 // REmatch of a machine that needs the backtracking run. Kept out of line, so that the lone
 // literals and classes are matched by a function that saves no registers.
-__attribute__((noinline)) const char* match_generic(const char* subject, const char* end,
-                                                    const char* anchor, const ReMachine* machine,
-                                                    std::size_t* length) {
+__attribute__((noinline)) const char* match_generic(const char* text, const char* subject,
+                                                    const char* end, const char* anchor,
+                                                    const ReMachine* machine, std::size_t* length,
+                                                    bool go_on) {
+    begin_scans(machine, text, end, go_on);
     // A machine that matches empty everywhere matches at the first position: a search further
     // on could only find later starts (and, on a long subject, costs a scan to its end for
     // every call of a caller that steps along it).
@@ -594,12 +709,12 @@ __attribute__((noinline)) const char* match_generic(const char* subject, const c
     return run_any<true>(subject, end, anchor, first_mod, machine, length);
 }
 
-// REmatch from `subject` to `end`, where a start anchor matches at `anchor` only (null:
-// nowhere).
-__attribute__((always_inline)) inline const char* match_in(const char* subject, const char* end,
-                                                           const char* anchor,
+// REmatch from `subject` to `end` inside `text`, where a start anchor matches at `anchor` only
+// (null: nowhere); `go_on` as for begin_scans.
+__attribute__((always_inline)) inline const char* match_in(const char* text, const char* subject,
+                                                           const char* end, const char* anchor,
                                                            const ReMachine* machine,
-                                                           std::size_t* length) {
+                                                           std::size_t* length, bool go_on) {
     *length = 0;
     const ReInstr* code = machine->code;
     switch (machine->shape) {
@@ -618,7 +733,7 @@ __attribute__((always_inline)) inline const char* match_in(const char* subject, 
             *length = static_cast<std::size_t>(after - f);
             return f;
         }
-        default: return match_generic(subject, end, anchor, machine, length);
+        default: return match_generic(text, subject, end, anchor, machine, length, go_on);
     }
 }
 
@@ -626,10 +741,15 @@ __attribute__((always_inline)) inline const char* match_in(const char* subject, 
 
 const char* REmatch(const char* subject, std::size_t length, const ReMachine* machine,
                     std::size_t* match_length) {
-    return match_in(subject, subject + length, subject, machine, match_length);
+    return match_in(subject, subject, subject + length, subject, machine, match_length, false);
 }
 
 const char* REmatch_from(const char* text, const char* from, const char* end,
                          const ReMachine* machine, std::size_t* match_length) {
-    return match_in(from, end, from == text ? from : nullptr, machine, match_length);
+    return match_in(text, from, end, from == text ? from : nullptr, machine, match_length, false);
+}
+
+const char* REmatch_next(const char* text, const char* from, const char* end,
+                         const ReMachine* machine, std::size_t* match_length) {
+    return match_in(text, from, end, from == text ? from : nullptr, machine, match_length, true);
 }

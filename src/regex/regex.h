@@ -43,6 +43,14 @@ const char* REmatch(const char* subject, std::size_t length, const ReMachine* ma
 const char* REmatch_from(const char* text, const char* from, const char* end,
                          const ReMachine* machine, std::size_t* match_length);
 
+// REmatch_from for the next search of the same text with the same machine, after an
+// REmatch_from or REmatch_next of it, the text unchanged in between: what the earlier searches
+// learned about where no candidate lies is used again, so that the searches of a global
+// substitution or a split together cost time in proportion to the text. (After any other
+// search in between it is simply REmatch_from.)
+const char* REmatch_next(const char* text, const char* from, const char* end,
+                         const ReMachine* machine, std::size_t* match_length);
+
 // First occurrence of the `key_length` bytes of `key` in the `length` bytes of `subject`, or
 // null. A key of length 0 is never found.
 const char* find_key(const char* subject, std::size_t length, const char* key,

@@ -79,6 +79,26 @@ struct RegexState {
     // An entry of the matchers' stack of alternatives; defined in match.cpp.
     struct Alternative;
 
+    // What one long scan of an instruction found, for the scans of the same text that come
+    // after it: from any position in [lo, found] the scan ends at `found` (the end of the text
+    // for "none"), `after` past it. Valid while `stamp` is the current scan stamp.
+    struct ScanSpan {
+        uint64_t stamp;
+        const char* lo;
+        const char* found;
+        const char* after;
+    };
+
+    // The text the scan spans describe, for REmatch_next to go on with: the machine, the text
+    // and its end, and the last position an attempt can start (null until needed).
+    struct Session {
+        const ReMachine* machine = nullptr;
+        const char* text = nullptr;
+        const char* end = nullptr;
+        const char* latest = nullptr;
+        bool spans_live = false;  // a span has been recorded under the current stamp
+    };
+
     // The work state of a compile, and the outcome of the last one.
     struct Compiler {
         // Where the lexer is in the text being compiled.
@@ -113,6 +133,12 @@ struct RegexState {
     // The matchers' stack of alternatives, made by the first compile and kept for the run.
     Alternative* stack_base = nullptr;
     Alternative* stack_end = nullptr;
+    // The scan spans, one per instruction of the machine being run (grown on need, kept for
+    // the run), the stamp that makes them current, and the session they belong to.
+    ScanSpan* spans = nullptr;
+    std::size_t span_capacity = 0;
+    uint64_t scan_stamp = 0;
+    Session session;
     // Tests set this to run every match with the memo of explored states that long runs fall
     // back on, so that both ways are checked against the reference.
     bool always_memo = false;

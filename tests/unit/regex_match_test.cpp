@@ -360,6 +360,199 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
     EXPECT_EQ(checked, 4000 * 12 * 2 * 2);
 }
 
+// The reference again for long subjects: the ends from every start as a wide bit set, each
+// (node, start) computed once. On one text it answers searches from any position, since "^"
+// can only hold at position 0, which no later search reaches.
+namespace {
+
+constexpr std::size_t kLongSubject = 700;
+using LongEnds = std::bitset<kLongSubject + 1>;
+
+struct LongReference {
+    const std::string& s;
+    std::vector<std::vector<std::unique_ptr<LongEnds>>> memo;  // [node index][start]
+    std::vector<const Node*> nodes;
+
+    LongEnds single(int p) const {
+        LongEnds e;
+        e.set(static_cast<std::size_t>(p));
+        return e;
+    }
+    const LongEnds& ends(const Node* n, int p) {
+        std::size_t k = 0;
+        while (k < nodes.size() && nodes[k] != n) ++k;
+        if (k == nodes.size()) {
+            nodes.push_back(n);
+            memo.emplace_back(s.size() + 1);
+        }
+        auto& slot = memo[k][static_cast<std::size_t>(p)];
+        if (!slot) slot = std::make_unique<LongEnds>(compute(n, p));
+        return *slot;
+    }
+    LongEnds compute(const Node* n, int p) {
+        int len = static_cast<int>(s.size());
+        auto at = [&](int q) { return static_cast<unsigned char>(s[static_cast<std::size_t>(q)]); };
+        switch (n->kind) {
+            case Node::Lit:
+                return p < len && at(p) == static_cast<unsigned char>(n->ch) ? single(p + 1)
+                                                                             : LongEnds();
+            case Node::Set: return p < len && n->set[at(p)] ? single(p + 1) : LongEnds();
+            case Node::Any: return p < len ? single(p + 1) : LongEnds();
+            case Node::Start: return p == 0 ? single(p) : LongEnds();
+            case Node::End: return p == len ? single(p) : LongEnds();
+            case Node::Cat: {
+                LongEnds out, mid = ends(n->a.get(), p);
+                for (int e = p; e <= len; ++e)
+                    if (mid[static_cast<std::size_t>(e)]) out |= ends(n->b.get(), e);
+                return out;
+            }
+            case Node::Alt: return ends(n->a.get(), p) | ends(n->b.get(), p);
+            case Node::Opt: return single(p) | ends(n->a.get(), p);
+            case Node::Star:
+            case Node::Plus: {
+                LongEnds reach = n->kind == Node::Star ? single(p) : ends(n->a.get(), p);
+                LongEnds frontier = reach;
+                while (frontier.any()) {
+                    LongEnds next;
+                    for (int e = p; e <= len; ++e)
+                        if (frontier[static_cast<std::size_t>(e)]) next |= ends(n->a.get(), e);
+                    frontier = next & ~reach;
+                    reach |= next;
+                }
+                return reach;
+            }
+        }
+        return LongEnds();
+    }
+    // The leftmost-longest match at or after `from`: (start, length), or (-1, 0).
+    std::pair<long, std::size_t> search(const Node* root, int from) {
+        for (int p = from; p <= static_cast<int>(s.size()); ++p) {
+            const LongEnds& e = ends(root, p);
+            if (e.any()) {
+                int last = static_cast<int>(s.size());
+                while (!e[static_cast<std::size_t>(last)]) --last;
+                return {p, static_cast<std::size_t>(last - p)};
+            }
+        }
+        return {-1, 0};
+    }
+};
+
+// Pattern trees written by hand, with the text the compiler reads.
+std::unique_ptr<Node> make(Node::Kind kind, std::string text, std::unique_ptr<Node> a = nullptr,
+                           std::unique_ptr<Node> b = nullptr) {
+    auto n = std::make_unique<Node>();
+    n->kind = kind;
+    n->text = std::move(text);
+    n->a = std::move(a);
+    n->b = std::move(b);
+    return n;
+}
+std::unique_ptr<Node> lit(char c) {
+    auto n = make(Node::Lit, std::string(1, c));
+    n->ch = c;
+    return n;
+}
+std::unique_ptr<Node> set_of(const char* members) {
+    auto n = make(Node::Set, "");
+    for (const char* m = members; *m; ++m) n->set.set(static_cast<unsigned char>(*m));
+    return n;
+}
+std::unique_ptr<Node> any() {
+    return make(Node::Any, ".");
+}
+std::unique_ptr<Node> cat(std::unique_ptr<Node> a, std::unique_ptr<Node> b) {
+    return make(Node::Cat, "", std::move(a), std::move(b));
+}
+std::unique_ptr<Node> alt(std::unique_ptr<Node> a, std::unique_ptr<Node> b) {
+    return make(Node::Alt, "", std::move(a), std::move(b));
+}
+std::unique_ptr<Node> star(std::unique_ptr<Node> a) {
+    return make(Node::Star, "", std::move(a));
+}
+std::unique_ptr<Node> opt(std::unique_ptr<Node> a) {
+    return make(Node::Opt, "", std::move(a));
+}
+std::unique_ptr<Node> with_text(std::unique_ptr<Node> n, std::string text) {
+    n->text = std::move(text);
+    return n;
+}
+
+// Checks REtest, REmatch and the walk of a global substitution (REmatch_from, then
+// REmatch_next from after each match) over `s` against the long reference.
+void check_long(const Node* pattern, const std::string& s) {
+    ASSERT_LE(s.size(), kLongSubject);
+    ReMachine* m = REcompile(pattern->text.data(), pattern->text.size());
+    ASSERT_TRUE(m) << pattern->text;
+    LongReference ref{s, {}, {}};
+    std::string where = "/" + pattern->text + "/ on " + std::to_string(s.size()) + " bytes \"" +
+                        s.substr(0, 12) + "...\"";
+    auto first = ref.search(pattern, 0);
+    ASSERT_EQ(matches(s, m), first.first >= 0) << where;
+    ASSERT_EQ(match_at(s, m), first) << where;
+    const char* text = s.data();
+    const char* end = text + s.size();
+    int from = 0;
+    for (int step = 0; from <= static_cast<int>(s.size()); ++step) {
+        auto want = ref.search(pattern, from);
+        std::size_t len = 99;
+        const char* at = step == 0 ? REmatch_from(text, text + from, end, m, &len)
+                                   : REmatch_next(text, text + from, end, m, &len);
+        auto got =
+            at ? std::make_pair(static_cast<long>(at - text), len) : std::make_pair(-1L, len);
+        ASSERT_EQ(got, want) << where << " searched from " << from;
+        if (!at) break;
+        from = static_cast<int>(at - text + static_cast<long>(len ? len : 1));
+    }
+}
+
+}  // namespace
+
+// Long subjects, where scans are long enough to be remembered: the expressions whose first
+// steps can match empty, searches that find no candidate, and long runs taken again and again.
+TEST(RegexMatch, LongSubjectsAgreeWithReference) {
+    std::vector<std::unique_ptr<Node>> patterns;
+    patterns.push_back(with_text(cat(star(set_of("qz")), lit('x')), "[qz]*x"));
+    patterns.push_back(with_text(cat(cat(any(), cat(star(any()), lit('x'))), lit('c')), ".(.*x)c"));
+    patterns.push_back(with_text(
+        alt(cat(cat(cat(cat(opt(lit('x')), star(star(any()))), lit('x')), set_of("[")), lit('x')),
+            lit('q')),
+        "(x?)(.*)*x[[](x)|q"));
+    patterns.push_back(
+        with_text(cat(cat(star(lit('x')), star(lit('x'))), set_of("bd")), "x*x*[bd]"));
+    patterns.push_back(with_text(
+        alt(alt(cat(cat(opt(any()), set_of("0123456789")), cat(lit('0'), set_of("bcdxy"))), any()),
+            cat(opt(lit('x')), any())),
+        "(.)?[0-9](0[bcdxy])|.|x?."));
+    patterns.push_back(with_text(cat(star(lit('x')), lit('c')), "x*c"));
+    patterns.push_back(with_text(cat(set_of("xc"), star(alt(lit('x'), lit('c')))), "[xc](x|c)*"));
+    Generator gen{std::mt19937(4242)};
+    for (int i = 0; i < 12; ++i) patterns.push_back(gen.tree(1 + i % 4));
+
+    std::mt19937 rng(99);
+    auto pick = [&](const char* from) { return from[rng() % std::strlen(from)]; };
+    std::vector<std::string> subjects;
+    for (const char* run : {"x", "xxxxxxxxxc", "ab", "a"}) {
+        for (const char* tails : {"", "c", "xcq[x", "b-a.", "0b"}) {
+            std::string s;
+            while (s.size() < 300) s += run;
+            subjects.push_back(s + tails);
+            subjects.push_back(std::string(tails) + s);
+            if (*tails) subjects.push_back(s + tails + s);
+        }
+    }
+    for (int i = 0; i < 6; ++i) {
+        std::string s;
+        while (s.size() < 400) s += std::string(1 + rng() % 40, pick("xabc.-q"));
+        subjects.push_back(s);
+    }
+    for (const auto& pattern : patterns)
+        for (const auto& s : subjects) {
+            check_long(pattern.get(), s);
+            if (HasFatalFailure()) return;
+        }
+}
+
 // Arbitrary texts, valid or not: compiling never fails other than by an error code, and the
 // two matchers agree on whether there is a match, which lies inside the subject.
 TEST(RegexMatch, ArbitraryTextsAreSafe) {

@@ -180,19 +180,21 @@ TEST_F(Split, AgreesWithAPlainSplitAtEveryLength) {
 TEST_F(Split, FirstNonemptyMatch) {
     const char* text = "aXbXXc";
     std::size_t len = 0;
-    const char* m = first_nonempty_match(text, text, text + 6, separator("X*"), &len);
+    const char* m = first_nonempty_match(text, text, text + 6, separator("X*"), &len, false);
     ASSERT_EQ(m, text + 1);
     EXPECT_EQ(len, 1u);
-    m = first_nonempty_match(text, text + 2, text + 6, separator("X*"), &len);
+    m = first_nonempty_match(text, text + 2, text + 6, separator("X*"), &len, false);
     ASSERT_EQ(m, text + 3);
     EXPECT_EQ(len, 2u);
-    EXPECT_EQ(first_nonempty_match(text, text + 5, text + 6, separator("X*"), &len), nullptr);
-    EXPECT_EQ(first_nonempty_match(text, text + 6, text + 6, separator("X*"), &len), nullptr);
+    EXPECT_EQ(first_nonempty_match(text, text + 5, text + 6, separator("X*"), &len, false),
+              nullptr);
+    EXPECT_EQ(first_nonempty_match(text, text + 6, text + 6, separator("X*"), &len, false),
+              nullptr);
     // A start anchor holds only at the start of the text, not where a later search begins.
     const char* aab = "aab";
-    m = first_nonempty_match(aab, aab, aab + 3, separator("^a"), &len);
+    m = first_nonempty_match(aab, aab, aab + 3, separator("^a"), &len, false);
     EXPECT_EQ(m, aab);
-    EXPECT_EQ(first_nonempty_match(aab, aab + 1, aab + 3, separator("^a"), &len), nullptr);
+    EXPECT_EQ(first_nonempty_match(aab, aab + 1, aab + 3, separator("^a"), &len, false), nullptr);
 }
 
 // split(s, A, sep) through the routine the interpreter calls.
