@@ -20,6 +20,17 @@
 
 namespace {
 
+// FS's separator in its ready form; a machine it uses is held while it is in use, and the one
+// it replaces is let go.
+void set_fs_shadow(Cell t) {
+    Cell& shadow = records_state.fs_shadow;
+    if (t.kind == Cell::Regex) regex_hold(static_cast<const ReMachine*>(t.ptr));
+    if (shadow.kind == Cell::Regex) regex_unhold(static_cast<const ReMachine*>(shadow.ptr));
+    shadow = t;
+}
+
+void set_rs_shadow_to_cell();
+
 constexpr int bank_size = limits::field_bank_size;
 
 inline void set_string(Cell* c, Cell::Kind kind, SharedString* s) {
@@ -546,7 +557,7 @@ void assign_field(Cell* target, const Cell* value) {
                 Cell t;
                 cell_copy(&t, value);
                 cell_to_separator(&t);
-                records_state.fs_shadow = t;
+                set_fs_shadow(t);
                 return;
             }
             default: assign_format(target, value); return;
@@ -590,6 +601,22 @@ void rebuild_pending_record() {
 void set_rs_shadow() {
     if (records_state.strict_blanks && values_state.run.execution_started) set_newline_blank(false);
     if (records_state.rs_shadow.type == RsString) string_release(records_state.rs_shadow.str);
+    // The machine in use is held until the new one is in place (compiling may release those
+    // nothing holds).
+    const ReMachine* old =
+        records_state.rs_shadow.type == RsRegex || records_state.rs_shadow.type == RsParagraph
+            ? records_state.rs_shadow.re
+            : nullptr;
+    set_rs_shadow_to_cell();
+    if (records_state.rs_shadow.type == RsRegex || records_state.rs_shadow.type == RsParagraph)
+        regex_hold(records_state.rs_shadow.re);
+    regex_unhold(old);
+}
+
+namespace {
+
+// RS's separator in its ready form, from RS's value.
+void set_rs_shadow_to_cell() {
     Cell t;
     cell_copy(&t, rs_cell);
     cell_to_separator(&t);
@@ -633,6 +660,8 @@ void set_rs_shadow() {
     }
 }
 
+}  // namespace
+
 void set_run_blanks() {
     bool paragraph_mode = cell_has_string(rs_cell) && rs_cell->str->len == 0;
     blanks_for_run(!records_state.strict_blanks || paragraph_mode);
@@ -652,5 +681,5 @@ void set_field_separator_option(char* value) {
     Cell t;
     cell_copy(&t, fs_cell);
     cell_to_separator(&t);
-    records_state.fs_shadow = t;
+    set_fs_shadow(t);
 }

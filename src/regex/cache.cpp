@@ -3,8 +3,11 @@
 // Each cache is a hash index on the text (compared over its whole length), with the
 // most recent hit checked first: a loop matching one dynamic text again and again costs one
 // comparison, and a program that brings a new text every record costs one hash per record,
-// never a walk over everything compiled so far. Nothing is ever removed, so machines and
-// prototype cells live until the end of the run and can be handed out freely.
+// never a walk over everything compiled so far. Prototype cells and the machines compiled
+// during translation live until the end of the run and can be handed out freely; machines
+// compiled while the program runs are released again, all those nothing holds at once, when
+// there are more of them than a bound, so that a text brought by every record costs bounded
+// memory.
 #include "regex/cache.h"
 
 #include <cstdint>
@@ -80,6 +83,30 @@ void RegexState::TextIndex<Node>::clear(GiveBack give_back) {
     std::free(slots_);
     slots_ = nullptr;
     capacity_ = mask_ = count_ = 0;
+}
+
+template <class Node>
+template <class Drop, class GiveBack>
+void RegexState::TextIndex<Node>::remove_if(Drop drop, GiveBack give_back) {
+    // Linear probing cannot leave holes: the kept nodes are placed again from scratch.
+    Node** old = slots_;
+    std::size_t old_capacity = capacity_;
+    slots_ = static_cast<Node**>(system_alloc(old_capacity * sizeof(Node*)));
+    std::memset(slots_, 0, old_capacity * sizeof(Node*));
+    count_ = 0;
+    for (std::size_t i = 0; i < old_capacity; ++i) {
+        Node* n = old[i];
+        if (!n) continue;
+        if (drop(n)) {
+            give_back(n);
+            continue;
+        }
+        std::size_t j = n->hash & mask_;
+        while (slots_[j]) j = (j + 1) & mask_;
+        slots_[j] = n;
+        ++count_;
+    }
+    std::free(old);
 }
 
 template <class Node>
@@ -162,14 +189,34 @@ inline std::size_t vector_units(unsigned pieces) {
     return bytes_to_units(sizeof(SharedString*) * pieces);
 }
 
+void free_regex_node(RegexNode* n) {
+    re_free_machine(n->machine);
+    string_release(n->text);
+    block_free(n, bytes_to_units(sizeof(RegexNode)));
+}
+
+// Releases every dynamic machine that nothing holds. Called only from compile_regex, before it
+// enters a new machine: the matchers never run then, and the built-ins convert their
+// expression argument right before they match with it, so no machine is in use but those of
+// FS and RS, which hold theirs.
+__attribute__((noinline)) void release_unheld_dynamic() {
+    std::size_t kept = 0;
+    regex_state.regex_index.remove_if(
+        [&kept](const RegexNode* n) {
+            if (n->dynamic && n->holds == 0) return true;
+            if (n->dynamic) ++kept;
+            return false;
+        },
+        free_regex_node);
+    regex_state.dynamic_count = kept;
+    regex_state.regex_last = nullptr;
+    regex_state.session = RegexState::Session{};  // it may name a machine given back
+}
+
 }  // namespace
 
 void regex_reset() {
-    regex_state.regex_index.clear([](RegexNode* n) {
-        re_free_machine(n->machine);
-        string_release(n->text);
-        block_free(n, bytes_to_units(sizeof(RegexNode)));
-    });
+    regex_state.regex_index.clear(free_regex_node);
     regex_state.prototypes.clear();
     regex_state.repl_index.clear([](ReplNode* n) {
         release_replacement(n->cell);
@@ -208,16 +255,31 @@ ReMachine* compile_regex(SharedString* text) {
         report_compile_error("regular expression compile failed (%s)\n%s", why, s);
         return nullptr;
     }
+    bool dynamic = values_state.run.execution_started;
+    if (dynamic && regex_state.dynamic_count >= limits::regex_dynamic_kept)
+        release_unheld_dynamic();
     RegexNode* n = new_node<RegexNode>(text, len, hash);
     n->machine = machine;
+    n->dynamic = dynamic;
+    n->holds = 0;
     regex_state.regex_index.insert(n);
-    machine->source = n->text;
+    if (dynamic) ++regex_state.dynamic_count;
+    machine->source = n;
     regex_state.regex_last = n;
     return machine;
 }
 
 SharedString* regex_source(const ReMachine* machine) {
-    return machine ? static_cast<SharedString*>(machine->source) : nullptr;
+    if (!machine || !machine->source) return nullptr;
+    return static_cast<const RegexNode*>(machine->source)->text;
+}
+
+void regex_hold(const ReMachine* machine) {
+    if (machine && machine->source) ++static_cast<RegexNode*>(machine->source)->holds;
+}
+
+void regex_unhold(const ReMachine* machine) {
+    if (machine && machine->source) --static_cast<RegexNode*>(machine->source)->holds;
 }
 
 const Cell* compile_replacement(SharedString* text) {

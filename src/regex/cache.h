@@ -1,8 +1,9 @@
 // The regex cache and the replacement texts of sub and gsub.
 //
-// Every distinct expression text is compiled once and its machine lives until the end of the
-// run; every distinct replacement text is built once into a prototype Repl or ReplVector cell
-// that callers copy (cell_copy) and then fill and release. Both caches are found through a
+// Every distinct expression text is compiled once; its machine lives until the end of the run
+// if translation compiled it, and otherwise at least until the next compile (see regex_hold).
+// Every distinct replacement text is built once into a prototype Repl or ReplVector cell that
+// callers copy (cell_copy) and then fill and release. Both caches are found through a
 // hash index on the text, so a program that compiles a new dynamic text per record stays fast.
 // The conversions of a cell to the matching forms are made here, on top of the caches.
 // Covered by tests/unit/regex_cache_test.cpp.
@@ -17,6 +18,12 @@ ReMachine* compile_regex(SharedString* text);
 
 // The text a cached machine was compiled from, or null.
 SharedString* regex_source(const ReMachine* machine);
+
+// A machine compiled while the program runs stays valid until the next compile_regex; one that
+// must outlive that (the field and record separators' machines) is held from when it is set
+// until it is replaced. Holding a machine compiled during translation changes nothing.
+void regex_hold(const ReMachine* machine);
+void regex_unhold(const ReMachine* machine);
 
 // The cached prototype cell (Repl or ReplVector) for a replacement text; it belongs to the
 // cache: copy it, never change or release it.

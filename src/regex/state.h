@@ -20,11 +20,15 @@ struct SharedString;
 
 struct RegexState {
     // A cached machine and the text it was compiled from (the text's reference is the node's).
+    // `dynamic`: compiled while the program runs, so it may be released again when nothing
+    // holds it (`holds`: the field and record separators that use it).
     struct RegexNode {
         SharedString* text;
         ReMachine* machine;
         uint64_t hash;
         std::size_t len;
+        bool dynamic;
+        uint32_t holds;
     };
 
     // A cached replacement prototype (block-allocated, the node's) and its text.
@@ -41,6 +45,9 @@ struct RegexState {
        public:
         Node* find(const char* s, std::size_t len, uint64_t hash) const;
         void insert(Node* node);
+        // Hands the nodes for which `drop` is true to `give_back` and keeps the others.
+        template <class Drop, class GiveBack>
+        void remove_if(Drop drop, GiveBack give_back);
         // Hands every node to `give_back` and leaves the index empty, its table given back too.
         template <class GiveBack>
         void clear(GiveBack give_back);
@@ -119,6 +126,7 @@ struct RegexState {
     // The regex cache, its most recent hit checked first.
     TextIndex<RegexNode> regex_index;
     RegexNode* regex_last = nullptr;
+    std::size_t dynamic_count = 0;  // nodes of the index that are dynamic
     // The replacement cache, likewise, and its prototypes by content.
     TextIndex<ReplNode> repl_index;
     ReplNode* repl_last = nullptr;

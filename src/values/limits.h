@@ -56,6 +56,9 @@ inline constexpr int regex_parse_stack = 64;  // operators (and operands) pendin
 // Largest table of visited states (instructions x subject positions x 2) a regex match may
 // take to stop exploring paths twice; a larger match goes on without it.
 inline constexpr std::size_t regex_state_memo = std::size_t(1) << 25;
+// Machines compiled while the program runs that the regex cache keeps before it releases those
+// nothing holds.
+inline constexpr std::size_t regex_dynamic_kept = 1000;
 inline constexpr std::size_t input_page = 4096;  // input buffer unit; longest terminal line read
 // Integer subscripts 0 .. array_direct_keys - 1 may use an array's direct table when the array
 // is dense enough in them; the others go through its integer index.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "regex/cache.h"
+#include "regex/state.h"
 #include "values/diagnostics.h"
 #include "values/exit.h"
 #include "values/limits.h"
@@ -86,6 +87,42 @@ TEST(RegexCache, CompileErrorDuringTranslation) {
     }
     EXPECT_EQ(values_state.diagnostics.compile_error_count, 2u);
     diagnostics_reset();
+}
+
+// Machines compiled while the program runs are released, beyond a bound, when nothing holds
+// them; those of translation and the held ones stay, and every text still gets a machine that
+// matches as its text says.
+TEST(RegexCache, DynamicMachinesAreBounded) {
+    ReMachine* translated = compile_regex(text("tr+anslated<bounded test>"));
+    values_state.run.execution_started = true;
+    ReMachine* held = compile_regex(text("he+ld<bounded test>"));
+    regex_hold(held);
+    std::size_t most = 0;
+    for (int i = 0; i < 5000; ++i) {
+        std::string t = "^" + std::to_string(i) + "$";
+        ReMachine* m = compile_regex(text(t.c_str()));
+        std::string yes = std::to_string(i), no = yes + "0";
+        ASSERT_TRUE(REtest(yes.data(), yes.size(), m)) << t;
+        ASSERT_FALSE(REtest(no.data(), no.size(), m)) << t;
+        ASSERT_STREQ(regex_source(m)->chars(), t.c_str());
+        if (regex_state.dynamic_count > most) most = regex_state.dynamic_count;
+    }
+    EXPECT_LE(most, limits::regex_dynamic_kept);
+    // The same texts again: compiled anew where they were released, with the same answers.
+    ReMachine* again = compile_regex(text("^17$"));
+    EXPECT_TRUE(REtest("17", 2, again));
+    EXPECT_FALSE(REtest("170", 3, again));
+    // Neither the held machine nor translation's was given back: the same machines, intact.
+    EXPECT_EQ(compile_regex(text("he+ld<bounded test>")), held);
+    EXPECT_STREQ(regex_source(held)->chars(), "he+ld<bounded test>");
+    EXPECT_TRUE(REtest("xheeld<bounded test>", 20, held));
+    EXPECT_EQ(compile_regex(text("tr+anslated<bounded test>")), translated);
+    EXPECT_TRUE(REtest("trranslated<bounded test>", 25, translated));
+    // Let go, the held machine goes with the next release.
+    regex_unhold(held);
+    for (int i = 0; i < 2000; ++i) compile_regex(text(("x" + std::to_string(i)).c_str()));
+    EXPECT_LE(regex_state.dynamic_count, limits::regex_dynamic_kept);
+    values_state.run.execution_started = false;
 }
 
 TEST(RegexCacheDeathTest, CompileErrorAtRunTime) {
