@@ -230,6 +230,8 @@ __attribute__((noinline)) void record_span(const ReMachine* machine, const ReIns
         regex_state.spans = grown;
         regex_state.span_capacity = machine->size;
     }
+    // The first span of a session makes the spans of every earlier one stale.
+    if (!regex_state.session.spans_live) ++regex_state.scan_stamp;
     regex_state.spans[i] = ScanSpan{regex_state.scan_stamp, lo, found, after};
     regex_state.session.spans_live = true;
 }
@@ -666,7 +668,6 @@ namespace {
 inline void begin_scans(const ReMachine* machine, const char* text, const char* end, bool go_on) {
     RegexState::Session& s = regex_state.session;
     if (go_on && s.machine == machine && s.text == text && s.end == end) return;
-    ++regex_state.scan_stamp;
     s = RegexState::Session{machine, text, end, nullptr, false};
 }
 
@@ -674,8 +675,8 @@ inline void begin_scans(const ReMachine* machine, const char* text, const char* 
 __attribute__((noinline)) bool test_generic(const char* subject, const char* end,
                                             const ReMachine* machine) {
     if (machine->empty_anywhere) return true;
-    begin_scans(machine, subject, end, false);
     if (!may_match(subject, to_size(end - subject), machine)) return false;
+    begin_scans(machine, subject, end, false);
     return run_any<false>(subject, end, subject, ReSearch, machine, nullptr) != nullptr;
 }
 
@@ -700,12 +701,15 @@ __attribute__((noinline)) const char* match_generic(const char* text, const char
                                                     const char* end, const char* anchor,
                                                     const ReMachine* machine, std::size_t* length,
                                                     bool go_on) {
-    begin_scans(machine, text, end, go_on);
     // A machine that matches empty everywhere matches at the first position: a search further
     // on could only find later starts (and, on a long subject, costs a scan to its end for
     // every call of a caller that steps along it).
     int first_mod = machine->empty_anywhere ? 0 : ReSearch;
-    if (first_mod && !may_match(subject, to_size(end - subject), machine)) return nullptr;
+    if (first_mod && !may_match(subject, to_size(end - subject), machine)) {
+        if (!go_on) regex_state.session.machine = nullptr;  // nothing to go on with
+        return nullptr;
+    }
+    begin_scans(machine, text, end, go_on);
     return run_any<true>(subject, end, anchor, first_mod, machine, length);
 }
 
