@@ -675,9 +675,10 @@ int binmode_value() {
 }
 
 void set_field_separator_option(char* value) {
-    process_escapes(value);
+    // An argument of the command line ends at its zero byte; "\0" in it makes a NUL byte.
+    std::size_t len = process_escapes(value, std::strlen(value));
     cell_release(fs_cell);
-    set_string(fs_cell, Cell::String, new_string(value));
+    set_string(fs_cell, Cell::String, new_string_from(value, len));
     Cell t;
     cell_copy(&t, fs_cell);
     cell_to_separator(&t);

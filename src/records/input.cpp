@@ -312,7 +312,7 @@ InputFile* next_main_input(bool first) {
         if (!element) continue;
         cell_copy(&name, element);
         cell_to_string(&name);
-        if (name.str->len == 0 || command_line_assign(name.str->chars())) {
+        if (name.str->len == 0 || command_line_assign(name.str->chars(), name.str->len)) {
             string_release(name.str);
             continue;
         }
@@ -326,13 +326,14 @@ InputFile* next_main_input(bool first) {
     return records_state.main_input;
 }
 
-bool command_line_assign(char* text) {
+bool command_line_assign(char* text, std::size_t len) {
     char* p = text;
-    if (char_class[static_cast<unsigned char>(*p)] != CC_LETTER) return false;
-    while (char_class[static_cast<unsigned char>(*p)] == CC_LETTER ||
-           char_class[static_cast<unsigned char>(*p)] == CC_DIGIT)
+    char* const end = text + len;
+    if (p == end || char_class[static_cast<unsigned char>(*p)] != CC_LETTER) return false;
+    while (p < end && (char_class[static_cast<unsigned char>(*p)] == CC_LETTER ||
+                       char_class[static_cast<unsigned char>(*p)] == CC_DIGIT))
         ++p;
-    if (*p != '=') return false;
+    if (p == end || *p != '=') return false;
 
     *p = 0;
     Symbol* s = find_symbol(text);
@@ -357,11 +358,10 @@ bool command_line_assign(char* text) {
             report_runtime_error("cannot command line assign to %s\n\ttype clash or keyword", text);
     }
     // The value is copied before its escapes are processed: the text may be an ARGV element's.
-    std::size_t n = std::strlen(p + 1);
+    auto n = static_cast<std::size_t>(end - (p + 1));
     SharedString* value = new_string_of_length(n);
-    std::memcpy(value->chars(), p + 1, n + 1);
-    process_escapes(value->chars());
-    std::size_t processed = std::strlen(value->chars());
+    std::memcpy(value->chars(), p + 1, n);
+    std::size_t processed = process_escapes(value->chars(), n);
     if (processed != n) {
         SharedString* shorter = new_string_from(value->chars(), processed);
         string_release(value);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 
@@ -50,8 +51,13 @@ void input_close(InputFile* f);
 InputFile* open_main_input();
 InputFile* next_main_input(bool first);
 
-// Performs an ARGV element or -v value of the form name=value; false when it is not one.
-bool command_line_assign(char* text);
+// Performs an ARGV element or -v value of the form name=value, `len` bytes long; false when it
+// is not one. The value is every byte after the "=", NUL bytes included.
+bool command_line_assign(char* text, std::size_t len);
+// A -v value: an argument of the command line, which ends at its zero byte.
+inline bool command_line_assign(char* text) {
+    return command_line_assign(text, std::strlen(text));
+}
 
 // Frees the buffer and closes the descriptor but keeps the record, which from then on gives the
 // end of input; input_close afterwards frees the record. Used by getline from a file at its end.

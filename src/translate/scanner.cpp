@@ -282,8 +282,9 @@ int scan_string() {
         }
         text_add(c);
     }
-    if (escaped) process_escapes(translation.token_text);
-    yylval.string = new_string(translation.token_text);
+    std::size_t len = translation.text_length;
+    if (escaped) len = process_escapes(translation.token_text, len);
+    yylval.string = new_string_from(translation.token_text, len);
     return T_STRING;
 }
 
@@ -301,7 +302,7 @@ int scan_regex() {
         }
         text_add(c);
     }
-    SharedString* source = new_string(translation.token_text);
+    SharedString* source = new_string_from(translation.token_text, translation.text_length);
     yylval.regex = compile_regex(source);
     string_release(source);
     return T_REGEX;

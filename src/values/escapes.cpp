@@ -1,11 +1,27 @@
 // Escape sequences; see escapes.h.
 #include "values/escapes.h"
 
-char* process_escapes(char* text) {
+namespace {
+
+inline int hex_digit(char h) {
+    if (h >= '0' && h <= '9') return h - '0';
+    if (h >= 'a' && h <= 'f') return h - 'a' + 10;
+    if (h >= 'A' && h <= 'F') return h - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::size_t process_escapes(char* text, std::size_t len) {
     char* out = text;
     const char* in = text;
-    while (*in) {
+    const char* const end = text + len;
+    while (in < end) {
         if (*in != '\\') {
+            *out++ = *in++;
+            continue;
+        }
+        if (end - in == 1) {  // a backslash that ends the text stays
             *out++ = *in++;
             continue;
         }
@@ -29,9 +45,10 @@ char* process_escapes(char* text) {
             case '5':
             case '6':
             case '7': {
+                // Up to three octal digits; "\0" alone is the NUL byte, which stays in the text.
                 value = 0;
                 int i = 1;
-                for (; i <= 3 && in[i] >= '0' && in[i] <= '7'; ++i)
+                for (; i <= 3 && in + i < end && in[i] >= '0' && in[i] <= '7'; ++i)
                     value = value * 8 + (in[i] - '0');
                 *out++ = static_cast<char>(value & 0xff);
                 in += i;
@@ -40,18 +57,8 @@ char* process_escapes(char* text) {
             case 'x': {
                 value = 0;
                 int i = 2;
-                for (; i <= 3; ++i) {
-                    int h = in[i];
-                    if (h >= '0' && h <= '9')
-                        h -= '0';
-                    else if (h >= 'a' && h <= 'f')
-                        h -= 'a' - 10;
-                    else if (h >= 'A' && h <= 'F')
-                        h -= 'A' - 10;
-                    else
-                        break;
+                for (int h; i <= 3 && in + i < end && (h = hex_digit(in[i])) >= 0; ++i)
                     value = value * 16 + h;
-                }
                 if (i == 2) {  // no hexadecimal digit: both characters stay
                     *out++ = *in++;
                     *out++ = *in++;
@@ -61,7 +68,6 @@ char* process_escapes(char* text) {
                 in += i;
                 continue;
             }
-            case 0: *out++ = *in++; continue;  // a backslash that ends the text stays
             default:
                 *out++ = *in++;
                 *out++ = *in++;
@@ -71,5 +77,5 @@ char* process_escapes(char* text) {
         in += 2;
     }
     *out = 0;
-    return text;
+    return static_cast<std::size_t>(out - text);
 }

@@ -6,5 +6,10 @@
 // Covered by tests/unit/scanner_test.cpp.
 #pragma once
 
-// Rewrites escape sequences of a NUL-terminated text in place and returns it.
-char* process_escapes(char* text);
+#include <cstddef>
+
+// Rewrites the escape sequences of the `len` bytes at `text` in place and returns the new
+// length, which is never greater; a zero byte is stored after the result, so the area needs
+// room for one byte past `len`. Every byte is text,
+// a NUL byte included, and "\0" yields one.
+std::size_t process_escapes(char* text, std::size_t len);

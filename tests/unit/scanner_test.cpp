@@ -85,7 +85,8 @@ std::string render(int t) {
         case T_FUNC_NAME: return std::string("FUNC(") + yylval.function->name + ")";
         case T_BUILTIN: return std::string("BUILTIN(") + yylval.builtin->name + ")";
         case T_NUMBER: std::snprintf(buf, sizeof buf, "NUM(%g)", *yylval.number); return buf;
-        case T_STRING: return "STR(" + std::string(yylval.string->chars()) + ")";
+        case T_STRING:
+            return "STR(" + std::string(yylval.string->chars(), yylval.string->len) + ")";
         case T_REGEX: return "RE(" + std::string(translation.token_text) + ")";
         case T_FIELD: return "FIELD(" + field_text(yylval.cell) + ")";
         case T_OUTPUT_REDIR: return "REDIR(" + std::to_string(yylval.redirection) + ")";
@@ -319,12 +320,13 @@ TEST(Scanner, StringConstants) {
     const Case cases[] = {
         {"\"a\\101b\\x41\"", "STR(aAbA) NL"},
         {"\"q\\q\\\"x\"", "STR(q\\q\"x) NL"},
-        {"\"cut\\0here\"", "STR(cut) NL"},
         {"\"ab\\\ncd\" x", "STR(abcd) NAME(x) NL"},
         {"\"\"", "STR() NL"},
         {"\"a'b\"", "STR(a'b) NL"},
     };
     check(std::begin(cases), std::end(cases));
+    // An escape that yields NUL keeps the rest of the constant.
+    EXPECT_EQ(scan("\"nul\\0kept\" x"), std::string("STR(nul\0kept) NAME(x) NL", 24));
 }
 
 TEST(Scanner, EscapeSequences) {
@@ -341,11 +343,13 @@ TEST(Scanner, EscapeSequences) {
     };
     for (const Case& c : cases) {
         std::string buf = c.program;
-        EXPECT_EQ(std::string(process_escapes(&buf[0])), c.tokens) << c.program;
+        buf.resize(process_escapes(&buf[0], buf.size()));
+        EXPECT_EQ(buf, c.tokens) << c.program;
     }
-    char nul[] = "a\\0b";
-    process_escapes(nul);
-    EXPECT_EQ(std::memcmp(nul, "a\0b", 4), 0);
+    // "\0" is one NUL byte, and NUL bytes already in the text are text like any other.
+    char nul[] = "a\\0b\\00\0c\\";
+    ASSERT_EQ(process_escapes(nul, sizeof nul - 1), 7u);
+    EXPECT_EQ(std::memcmp(nul, "a\0b\0\0c\\", 7), 0);
 }
 
 TEST(Scanner, FieldReferences) {

@@ -32,7 +32,7 @@ got line
 'BEGIN { print "A\101\x41\q|\"|\\|" ; print length("a\0b") }'
 === stdout
 AAA\q|"|\|
-1
+3
 
 ### output redirections only outside parentheses
 === env
