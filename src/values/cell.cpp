@@ -324,7 +324,12 @@ int cell_compare(Cell* pair) {
             case SN + SN:
             case U + N: cell_pair_to_number(pair); return compare_numbers(a->number, b->number);
             case S + S: {
-                int r = std::strcmp(a->str->chars(), b->str->chars());
+                // Byte by byte as unsigned values over the whole of both texts, NUL bytes
+                // included: at the end of the shorter one, it is the lesser.
+                const SharedString* x = a->str;
+                const SharedString* y = b->str;
+                int r = std::memcmp(x->chars(), y->chars(), x->len < y->len ? x->len : y->len);
+                if (r == 0) r = x->len < y->len ? -1 : x->len > y->len ? 1 : 0;
                 string_release(a->str);
                 string_release(b->str);
                 a->kind = b->kind = Cell::Uninit;
