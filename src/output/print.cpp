@@ -200,8 +200,7 @@ void emit(Output& o, const char* text, int nstar, const int* star, T v) {
         default: n = std::snprintf(o.w, room + 1, text, star[0], star[1], v); break;
     }
     if (n < 0 || static_cast<std::size_t>(n) > room) sprintf_overflow();
-    // The collected text ends at the first zero byte of what was produced.
-    o.w += strnlen(o.w, static_cast<std::size_t>(n));
+    o.w += n;  // all that was produced, a NUL byte of "%c" included
 }
 
 inline bool is_flag(char c) {
@@ -348,22 +347,31 @@ bool fast_float(Output& o, const Conversion& c, double d) {
     return true;
 }
 
-bool fast_string(Output& o, const Conversion& c, const char* s) {
+// The bytes of a "%s" argument that the precision lets through.
+inline std::size_t shown_length(const Conversion& c, std::size_t len) {
+    return c.precision >= 0 && static_cast<std::size_t>(c.precision) < len
+               ? static_cast<std::size_t>(c.precision)
+               : len;
+}
+
+bool fast_string(Output& o, const Conversion& c, const char* s, std::size_t len) {
     if (c.plus || c.space || c.zero || c.alt) return false;
-    std::size_t len =
-        c.precision >= 0 ? strnlen(s, static_cast<std::size_t>(c.precision)) : std::strlen(s);
-    put_padded(o, c, "", 0, 0, s, len);
+    put_padded(o, c, "", 0, 0, s, shown_length(c, len));
     return true;
+}
+
+// "%s" of a text holding a NUL byte, which the platform's formatter would cut there: padded
+// with blanks to the width as it pads every text (the flags other than "-" do not apply to
+// "%s").
+void put_string(Output& o, const Conversion& c, const char* s, std::size_t len) {
+    Conversion plain = c;
+    plain.plus = plain.space = plain.zero = plain.alt = false;
+    put_padded(o, plain, "", 0, 0, s, shown_length(c, len));
 }
 
 bool fast_char(Output& o, const Conversion& c, int code) {
     if (c.plus || c.space || c.zero || c.alt) return false;
     char ch = static_cast<char>(static_cast<unsigned char>(code));
-    if (ch == 0 && !o.stream) {
-        // The sprintf result ends at the zero byte: only a padding before it remains.
-        if (!c.minus) put_fill(o, ' ', c.width - 1);
-        return true;
-    }
     put_padded(o, c, "", 0, 0, &ch, 1);
     return true;
 }
@@ -388,31 +396,37 @@ struct ConversionText {
     ConversionText& operator=(const ConversionText&) = delete;
 };
 
-// A width or precision written in the format; very large values are left to the formatter.
-// `too_big` is set for a value the formatter cannot take at all (beyond its int).
+// A width or precision written in the format. `too_big` is set for a value the formatter
+// cannot take at all (beyond its int).
 int written_number(const char*& q, bool& too_big) {
     long v = 0;
     while (is_digit(*q)) {
         if (v <= 2147483647L) v = v * 10 + (*q - '0');
         ++q;
     }
-    if (v > 2147483647L) too_big = true;
-    return v > kFastWidth ? kFastWidth + 1 : static_cast<int>(v);
+    if (v > 2147483647L) {
+        too_big = true;
+        return 2147483647;
+    }
+    return static_cast<int>(v);
 }
 
 }  // namespace
 
-SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) {
+SharedString* do_printf(FILE* stream, const char* format, std::size_t format_len, int argc,
+                        Cell* args) {
     char* const buffer = output_state.sprintf_buffer.start;
     Output o{stream, buffer, buffer + output_state.sprintf_buffer.size, format, 0};
     int counter = 0;
     int next = 0;  // the next argument
     const char* p = format;
+    const char* const format_end = format + format_len;
     for (;;) {
+        // The zero byte after the format stops every scan below that does not test for the end.
         const char* q = p;
-        while (*q && *q != '%') ++q;
+        while (q < format_end && *q != '%') ++q;
         if (q != p) put_text(o, p, static_cast<std::size_t>(q - p));
-        if (!*q) break;
+        if (q == format_end) break;
         o.counter = ++counter;
         if (q[1] == '%') {
             put_text(o, "%", 1);
@@ -470,7 +484,7 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
         c.head_end = q;
         char modifier = 0;
         if (*q == 'l' || *q == 'h') modifier = *q++;
-        c.conv = *q;
+        c.conv = q < format_end ? *q : 0;
         if (!c.conv || unformattable) improper_conversion(o, counter);
         p = q + 1;
         bool fast = c.width <= kFastWidth && c.precision <= kFastWidth;
@@ -534,13 +548,18 @@ SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args) 
                     emit(o, ConversionText(c, false).text, c.nstar, c.star, code);
                 break;
             }
-            case 's':
+            case 's': {
                 if (modifier) improper_conversion(o, counter);
                 if (arg->kind < Cell::String) cell_to_string(arg);
-                if (!fast || !fast_string(o, c, arg->str->chars()))
-                    emit(o, ConversionText(c, false).text, c.nstar, c.star,
-                         static_cast<const char*>(arg->str->chars()));
+                const char* s = arg->str->chars();
+                std::size_t len = arg->str->len;
+                if (fast && fast_string(o, c, s, len)) break;
+                if (std::memchr(s, 0, shown_length(c, len)))
+                    put_string(o, c, s, len);
+                else
+                    emit(o, ConversionText(c, false).text, c.nstar, c.star, s);
                 break;
+            }
             default: improper_conversion(o, counter);
         }
     }
@@ -554,7 +573,7 @@ Cell* bi_printf(Cell* sp) {
     Cell* args = sp - n;
     if (n > 0) {
         if (args->kind < Cell::String) cell_to_string(args);
-        do_printf(stream, args->str->chars(), n - 1, args + 1);
+        do_printf(stream, args->str->chars(), args->str->len, n - 1, args + 1);
         string_release(args->str);
         for (int i = 1; i < n; ++i) cell_release(args + i);
     }
@@ -565,7 +584,7 @@ Cell* bi_sprintf(Cell* sp) {
     int n = entry_int(sp);
     Cell* args = sp - n;
     if (args->kind < Cell::String) cell_to_string(args);
-    SharedString* result = do_printf(nullptr, args->str->chars(), n - 1, args + 1);
+    SharedString* result = do_printf(nullptr, args->str->chars(), args->str->len, n - 1, args + 1);
     string_release(args->str);
     args->kind = Cell::String;
     args->str = result;

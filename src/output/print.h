@@ -22,11 +22,14 @@ Cell* bi_sprintf(Cell* sp);
 // to 32767, otherwise with OFMT; a string's bytes, embedded NULs included.
 void print_cell(const Cell* c, FILE* stream);
 
-// Interprets `format` against `argc` arguments starting at `args`. With a stream, writes to it
-// and returns null; with a null stream, collects into the sprintf buffer and returns a new
-// string. Errors name the statement: "printf" with a stream, "sprintf" without. Arguments
-// are converted in place (their strings stay theirs to release).
-SharedString* do_printf(FILE* stream, const char* format, int argc, Cell* args);
+// Interprets the `format_len` bytes of `format` (followed by a zero byte) against `argc`
+// arguments starting at `args`. With a stream, writes to it and returns null; with a null
+// stream, collects into the sprintf buffer and returns a new string. Errors name the
+// statement: "printf" with a stream, "sprintf" without. Arguments are converted in place (their
+// strings stay theirs to release). NUL bytes of the format and of "%s" arguments are written
+// as they are, and "%c" of code 0 writes one, to a stream and into a sprintf result alike.
+SharedString* do_printf(FILE* stream, const char* format, std::size_t format_len, int argc,
+                        Cell* args);
 
 // The size of the sprintf buffer in use (the default, or a larger -W sprintf size).
 std::size_t sprintf_buffer_size();

@@ -284,7 +284,8 @@ struct Cells {
 void run_sprintf(void* context) {
     auto* k = static_cast<Case*>(context);
     Cells args(k->args);
-    SharedString* s = do_printf(nullptr, k->format.c_str(), args.count(), args.cells.data());
+    SharedString* s =
+        do_printf(nullptr, k->format.c_str(), k->format.size(), args.count(), args.cells.data());
     k->result.assign(s->chars(), s->len);
     string_release(s);
 }
@@ -292,7 +293,7 @@ void run_sprintf(void* context) {
 void run_printf(void* context) {
     auto* k = static_cast<Case*>(context);
     Cells args(k->args);
-    do_printf(stdout, k->format.c_str(), args.count(), args.cells.data());
+    do_printf(stdout, k->format.c_str(), k->format.size(), args.count(), args.cells.data());
 }
 
 }  // namespace
@@ -366,10 +367,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             break;
         case Expect::Unchecked: break;
     }
-    // printf writes what sprintf returns, when sprintf's result fits.
-    if (as_sprintf.status == 0 && as_printf.status == 0 &&
-        k.result.find('\0') == std::string::npos && as_printf.out != k.result &&
-        as_printf.out.find('\0') == std::string::npos)
+    // printf writes what sprintf returns, when sprintf's result fits: NUL bytes too, those of
+    // "%c" of code 0 and of strings, which the C library cannot be asked about.
+    if (as_sprintf.status == 0 && as_printf.status == 0 && as_printf.out != k.result)
         fuzz::fail("printf and sprintf differ", detail + "\nprintf  " +
                                                     fuzz::quoted(as_printf.out) + "\nsprintf " +
                                                     fuzz::quoted(k.result));

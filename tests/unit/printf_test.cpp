@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 // Input text that looks numeric, already examined.
 Cell strnum(const std::string& s, double d) {
     Cell c = text(s, Cell::StrNum);
@@ -34,8 +36,9 @@ void release_all(std::vector<Cell>& args) {
 }
 
 // sprintf through do_printf.
-std::string format(const char* fmt, std::vector<Cell> args) {
-    SharedString* s = do_printf(nullptr, fmt, static_cast<int>(args.size()), args.data());
+std::string format(const std::string& fmt, std::vector<Cell> args) {
+    SharedString* s =
+        do_printf(nullptr, fmt.c_str(), fmt.size(), static_cast<int>(args.size()), args.data());
     std::string out(s->chars(), s->len);
     string_release(s);
     release_all(args);
@@ -43,11 +46,11 @@ std::string format(const char* fmt, std::vector<Cell> args) {
 }
 
 // printf into a stream.
-std::string format_to_stream(const char* fmt, std::vector<Cell> args) {
+std::string format_to_stream(const std::string& fmt, std::vector<Cell> args) {
     char* buf = nullptr;
     std::size_t len = 0;
     FILE* f = open_memstream(&buf, &len);
-    do_printf(f, fmt, static_cast<int>(args.size()), args.data());
+    do_printf(f, fmt.c_str(), fmt.size(), static_cast<int>(args.size()), args.data());
     std::fclose(f);
     std::string out(buf, len);
     std::free(buf);
@@ -107,9 +110,9 @@ TEST_F(Printf, Conversions) {
         {"%c", {text("65", Cell::MaybeStrNum)}, "A"},
         {"%c", {text("hi", Cell::MaybeStrNum)}, "h"},
         {"%c", {strnum("66", 66)}, "B"},
-        // A code of 0 adds nothing to a sprintf result.
-        {"[%c][%c]", {text(""), uninit()}, "[][]"},
-        {"[%3c][%-3c]", {text(""), num(0)}, "[  ][]"},
+        // A code of 0 is a NUL byte of the result, padded as any other character.
+        {"[%c][%c]", {text(""), uninit()}, "[\0][\0]"s},
+        {"[%3c][%-3c][%+2c]", {text(""), num(0), num(0)}, "[  \0][\0  ][ \0]"s},
         // %s converts numbers with CONVFMT; text already collected stays.
         {"x=%s", {num(3)}, "x=3"},
         {"%s|%s|%5s|%-3s|", {num(0.1 + 0.2), uninit(), text("ab"), text("a")}, "0.3||   ab|a  |"},
@@ -120,8 +123,36 @@ TEST_F(Printf, Conversions) {
     for (auto& c : cases) EXPECT_EQ(format(c.fmt, c.args), c.want) << c.fmt;
 }
 
+// NUL bytes are text: in the format, in "%s" arguments with every width, precision and flag,
+// to a stream and into a sprintf result alike.
+TEST_F(Printf, NulBytesAreText) {
+    const std::string ab = "a\0b"s;
+    const struct {
+        std::string fmt;
+        std::string want;
+    } cases[] = {
+        {"<\0%s\0>"s, "<\0a\0b\0>"s},
+        {"[%s]", "[a\0b]"s},
+        {"[%5s|%-5s]", "[  a\0b|a\0b  ]"s},
+        {"[%.2s|%.1s|%.0s]", "[a\0|a|]"s},
+        // Flags that do not apply to "%s".
+        {"[%05s|%+4s|% -4s|%#.2s]", "[  a\0b| a\0b|a\0b |a\0]"s},
+    };
+    for (const auto& c : cases) {
+        // Four arguments: enough for every format, and the ones left over are ignored.
+        EXPECT_EQ(format(c.fmt, {text(ab), text(ab), text(ab), text(ab)}), c.want) << c.fmt;
+        EXPECT_EQ(format_to_stream(c.fmt, {text(ab), text(ab), text(ab), text(ab)}), c.want)
+            << c.fmt;
+    }
+    // A width beyond the quick path, which only a stream can take.
+    EXPECT_EQ(format_to_stream("%5000s", {text(ab)}), std::string(4997, ' ') + ab);
+    // A NUL byte is no conversion character, and the end of the format none either.
+    EXPECT_EXIT(format("%\0d"s, {num(1)}), ::testing::ExitedWithCode(1),
+                "improper conversion\\(number 1\\) in sprintf");
+}
+
 TEST_F(Printf, StreamOutputKeepsNulBytes) {
-    EXPECT_EQ(format_to_stream("<%c>", {text("")}), std::string("<\0>", 3));
+    EXPECT_EQ(format_to_stream("<%c>", {text("")}), "<\0>"s);
     EXPECT_EQ(format_to_stream("%d %s %5.1f\n", {num(70000), text("a b"), num(2.25)}),
               "4464 a b   2.2\n");
 }
@@ -129,7 +160,7 @@ TEST_F(Printf, StreamOutputKeepsNulBytes) {
 TEST_F(Printf, ArgumentsAreConvertedInPlace) {
     // A numeric conversion leaves the argument a Number; the caller releases what is left.
     std::vector<Cell> args = {text("42", Cell::MaybeStrNum), num(7)};
-    SharedString* s = do_printf(nullptr, "%d %s", 2, args.data());
+    SharedString* s = do_printf(nullptr, "%d %s", 5, 2, args.data());
     EXPECT_STREQ(s->chars(), "42 7");
     EXPECT_EQ(args[0].kind, Cell::Number);
     EXPECT_EQ(args[1].kind, Cell::String);
@@ -210,7 +241,7 @@ TEST_F(Printf, PrintCellNumberRule) {
                  {123456789, "1.23457e+08"}};
     for (auto& c : cases) EXPECT_EQ(printed(num(c.d)), c.want) << c.d;
     EXPECT_EQ(printed(uninit()), "");
-    EXPECT_EQ(printed(text(std::string("a\0b", 3))), std::string("a\0b", 3));
+    EXPECT_EQ(printed(text("a\0b"s)), "a\0b"s);
     EXPECT_EQ(printed(text("7", Cell::MaybeStrNum)), "7");
 
     // OFMT applies to non-integral numbers only.
@@ -314,7 +345,7 @@ TEST_F(Printf, LineBufferedStreamsFlushAtEachNewline) {
         cell_release(&word);
         cell_release(&nl);
         std::vector<Cell> args = {num(round), text("x")};
-        do_printf(f, "%d-%s\n", 2, args.data());
+        do_printf(f, "%d-%s\n", 6, 2, args.data());
         release_all(args);
         ssize_t n = read(fds[0], buf, sizeof buf);
         ASSERT_GT(n, 0) << "round " << round;
