@@ -108,7 +108,7 @@ Cell* bi_close(Cell* sp) {
 
 Cell* bi_system(Cell* sp) {
     SharedString* command = string_of(sp);
-    int status = run_command(command->chars());
+    int status = refuse_command(command) ? -1 : run_command(command->chars());
     string_release(command);
     sp->kind = Cell::Number;
     sp->number = status;

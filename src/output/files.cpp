@@ -129,22 +129,32 @@ void* open_stream(FileEntry* e) {
             if (std::FILE* standard = standard_stream_of(name)) return standard;
             bool binary = (binmode_value() & 2) != 0;
             const char* mode = e->kind == OutWrite ? (binary ? "wb" : "w") : (binary ? "ab" : "a");
+            if (holds_nul(name)) cannot_open_for_output(EINVAL, name);
             std::FILE* f = std::fopen(name->chars(), mode);
             if (!f) cannot_open_for_output(errno, name);
             return f;
         }
-        case InFile: return input_open(name->chars(), false);
+        case InFile: return input_open(name, false);
         case OutPipe: {
+            if (holds_nul(name)) cannot_open_for_output(EINVAL, name);
             void* s = open_pipe(name->chars(), OutPipe, &e->temp_number);
             if (!s) cannot_open_for_output(errno, name);
             return s;
         }
-        case InPipe: return open_pipe(name->chars(), InPipe, &e->temp_number);
+        case InPipe:
+            if (refuse_command(name)) return nullptr;
+            return open_pipe(name->chars(), InPipe, &e->temp_number);
         default: report_internal_error("kind in file_find");
     }
 }
 
 }  // namespace
+
+bool refuse_command(const SharedString* command) {
+    if (!holds_nul(command)) return false;
+    report_message(EINVAL, "cannot run command %s", command->chars());
+    return true;
+}
 
 void file_table_init() {
     if (output_state.files.ready) return;

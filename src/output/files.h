@@ -53,6 +53,10 @@ inline InputFile* file_find_input(SharedString* name, int kind) {
     return static_cast<InputFile*>(file_find(name, kind));
 }
 
+// A command text holding a NUL byte cannot be handed to the command interpreter whole: true,
+// after "cannot run command %s" with the reason "Invalid argument", for such a text.
+bool refuse_command(const SharedString* command);
+
 // Closes the entry of `name`: 0 for files and input pipes, the command's exit status for an
 // output pipe, -1 when the name is not open.
 int file_close(SharedString* name);

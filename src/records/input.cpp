@@ -136,6 +136,14 @@ InputFile* input_open(const char* name, bool main) {
     return input_open_descriptor(fd, main);
 }
 
+InputFile* input_open(const SharedString* name, bool main) {
+    if (holds_nul(name)) {
+        report_message(EINVAL, "cannot open %s", name->chars());
+        return nullptr;
+    }
+    return input_open(name->chars(), main);
+}
+
 InputFile* input_open_descriptor(int fd, bool main) {
     auto* f = static_cast<InputFile*>(block_alloc(bytes_to_units(sizeof(InputFile))));
     f->descriptor = fd;
@@ -318,7 +326,7 @@ InputFile* next_main_input(bool first) {
         }
         break;
     }
-    records_state.main_input = input_open(name.str->chars(), true);
+    records_state.main_input = input_open(name.str, true);
     if (!records_state.main_input) exit_program(1);
     cell_release(fn);
     fn->kind = Cell::String;

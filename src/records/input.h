@@ -7,11 +7,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "values/limits.h"
+#include "values/memory.h"
 
 enum InputFlags : unsigned {
     InputMain = 1,     // at its end the main input moves on to the next file
@@ -38,6 +39,9 @@ std::size_t read_fully(int fd, char* buf, std::size_t count);
 // Opens a file ("-" is standard input) for reading records. On failure writes "cannot open %s"
 // with the reason and returns null.
 InputFile* input_open(const char* name, bool main);
+// The same for a name that is a text of the program (ARGV, getline < name), which may hold a
+// NUL byte: such a name cannot be opened ("Invalid argument").
+InputFile* input_open(const SharedString* name, bool main);
 InputFile* input_open_descriptor(int fd, bool main);
 
 // The next record, zero-terminated in the buffer and valid until the next call on the same

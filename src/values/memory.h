@@ -98,6 +98,12 @@ inline SharedString* string_lengthen(SharedString* s, std::size_t n);
 // string_lengthen, then the n bytes, which must not lie inside s.
 inline SharedString* string_append(SharedString* s, const char* bytes, std::size_t n);
 
+// A text holding a NUL byte. The system takes a file name or a command up to its first zero
+// byte, so such a text would name something other than it says: it is refused, never cut.
+inline bool holds_nul(const SharedString* s) {
+    return std::memchr(s->chars(), 0, s->len) != nullptr;
+}
+
 inline SharedString* string_ref(SharedString* s) {
     ++s->ref_count;
     return s;
