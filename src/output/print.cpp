@@ -242,8 +242,7 @@ struct Conversion {
 constexpr int kFastWidth = 4096;
 constexpr int kFastPrecision = 64;
 
-void put_fill(Output& o, char ch, int n) {
-    if (n <= 0) return;
+void put_fill_text(Output& o, char ch, int n) {
     static const char blanks[] = "                                                                ";
     static const char zeros[] = "0000000000000000000000000000000000000000000000000000000000000000";
     const char* src = ch == '0' ? zeros : blanks;
@@ -252,6 +251,11 @@ void put_fill(Output& o, char ch, int n) {
         put_text(o, src, static_cast<std::size_t>(k));
         n -= k;
     }
+}
+
+// Most conversions need no fill: that test stays in line.
+inline void put_fill(Output& o, char ch, int n) {
+    if (n > 0) put_fill_text(o, ch, n);
 }
 
 // Sign or prefix, then zeros, then the body, padded to the width.
