@@ -28,8 +28,12 @@ namespace {
 
 constexpr std::size_t listed_units = bytes_to_units(sizeof(ListedFunction));
 
-const char* text_or_empty(const SharedString* s) {
-    return s ? s->chars() : "";
+// A text of the program between `before` and `after`, written whole: NUL bytes in it too. No
+// text (a source not known) is written as an empty one.
+void put_source(std::FILE* out, const char* before, const SharedString* s, const char* after) {
+    std::fputs(before, out);
+    if (s) std::fwrite(s->chars(), 1, s->len, out);
+    std::fputs(after, out);
 }
 
 unsigned long machine_number(const void* machine) {
@@ -49,16 +53,14 @@ const char* routine_name(BuiltinRoutine routine) {
 void list_constant(const Cell* c, std::FILE* out) {
     switch (c->kind) {
         case Cell::Regex:
-            std::fprintf(out, "pushc\t0x%lx\t/%s/\n", machine_number(c->ptr),
-                         text_or_empty(regex_source(static_cast<const ReMachine*>(c->ptr))));
+            std::fprintf(out, "pushc\t0x%lx\t", machine_number(c->ptr));
+            put_source(out, "/", regex_source(static_cast<const ReMachine*>(c->ptr)), "/\n");
             break;
         case Cell::SpaceSplit: std::fprintf(out, "pushc\tspace split\n"); break;
         case Cell::NullSplit: std::fprintf(out, "pushc\tnull split\n"); break;
-        case Cell::Repl:
-            std::fprintf(out, "pushc\trepl\t%s\n", text_or_empty(replacement_source(c)));
-            break;
+        case Cell::Repl: put_source(out, "pushc\trepl\t", replacement_source(c), "\n"); break;
         case Cell::ReplVector:
-            std::fprintf(out, "pushc\treplv\t%s\n", text_or_empty(replacement_source(c)));
+            put_source(out, "pushc\treplv\t", replacement_source(c), "\n");
             break;
         default: std::fprintf(out, "pushc\tWEIRD\n"); break;
     }
@@ -120,7 +122,10 @@ void list_code(const Instruction* code, std::FILE* out) {
             case SHAPE_FIELD_NUM: std::fprintf(out, "%s\t$%d\n", name, as_int(p[2].ival)); break;
             case SHAPE_CONST: list_constant(p[1].cell, out); break;
             case SHAPE_DOUBLE: std::fprintf(out, "%s\t%.6g\n", name, *p[1].dbl); break;
-            case SHAPE_STRING: std::fprintf(out, "%s\t\"%s\"\n", name, p[1].str->chars()); break;
+            case SHAPE_STRING:
+                std::fprintf(out, "%s\t", name);
+                put_source(out, "\"", p[1].str, "\"\n");
+                break;
             case SHAPE_INT:
             case SHAPE_SLOT: std::fprintf(out, "%s\t%d\n", name, as_int(p[1].ival)); break;
             case SHAPE_VAR:
@@ -140,8 +145,8 @@ void list_code(const Instruction* code, std::FILE* out) {
                              target(1));
                 break;
             case SHAPE_REGEX:
-                std::fprintf(out, "%s\t0x%lx\t/%s/\n", name, machine_number(p[1].re),
-                             text_or_empty(regex_source(p[1].re)));
+                std::fprintf(out, "%s\t0x%lx\t", name, machine_number(p[1].re));
+                put_source(out, "/", regex_source(p[1].re), "/\n");
                 break;
             case SHAPE_RANGE: {
                 // The three distances count from the state word.
