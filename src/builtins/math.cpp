@@ -67,7 +67,7 @@ inline Cell* unary(Cell* sp, double (*f)(double), const char* name) {
 // The state a seed value gives, before the first step.
 int32_t state_from_seed(const Cell* seed) {
     if (cell_has_string(seed)) {
-        uint16_t h = symbol_hash(seed->str->chars());
+        uint16_t h = symbol_hash(seed->str->chars(), seed->str->len);
         return static_cast<int32_t>(h % 2147483647u) + 1;
     }
     double x = seed->kind == Cell::Number ? seed->number : 0.0;

@@ -10,7 +10,9 @@
 // Covered by tests/unit/symbols_test.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct Cell;
 struct AssocArray;
@@ -65,9 +67,14 @@ void visit_symbols(void (*visit)(const Symbol* symbol));
 // given back first (the cells of fields belong to the field table, whose reset comes before).
 void symbol_table_reset();
 
-// The hash of a name (also the seed of srand for a string).
-inline uint16_t symbol_hash(const char* s) {
+// The hash of the `len` bytes of a text, NUL bytes included: the seed of srand for a string.
+inline uint16_t symbol_hash(const char* s, std::size_t len) {
     uint16_t h = 0;
-    for (; *s; ++s) h = static_cast<uint16_t>(h + h + static_cast<unsigned char>(*s));
+    for (std::size_t i = 0; i < len; ++i)
+        h = static_cast<uint16_t>(h + h + static_cast<unsigned char>(s[i]));
     return h;
+}
+// The hash of a name.
+inline uint16_t symbol_hash(const char* s) {
+    return symbol_hash(s, std::strlen(s));
 }
