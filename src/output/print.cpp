@@ -366,8 +366,8 @@ bool fast_string(Output& o, const Conversion& c, const char* s, std::size_t len)
 
 // "%s" of a text holding a NUL byte, which the platform's formatter would cut there: padded
 // with blanks to the width as it pads every text (the flags other than "-" do not apply to
-// "%s").
-void put_string(Output& o, const Conversion& c, const char* s, std::size_t len) {
+// "%s"). A rare case, kept out of line so that the common conversions stay as they are.
+[[gnu::noinline]] void put_string(Output& o, const Conversion& c, const char* s, std::size_t len) {
     Conversion plain = c;
     plain.plus = plain.space = plain.zero = plain.alt = false;
     put_padded(o, plain, "", 0, 0, s, shown_length(c, len));
