@@ -146,10 +146,6 @@ inline SharedString* convert_case(Cell* sp, char from_lo, char from_hi, int shif
     return r;
 }
 
-}  // namespace
-
-namespace {
-
 // The length of $0, or of an argument that has no text yet.
 [[gnu::noinline]] Cell* length_slow(Cell* sp) {
     if (entry_int(sp) == 0) {  // no argument: the length of $0
