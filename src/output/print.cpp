@@ -236,6 +236,17 @@ struct Conversion {
     char conv;
 };
 
+// A sprintf conversion whose width, or whose precision where it counts digits, is larger than
+// the room left can only overflow: say so before the platform's formatter spends seconds
+// counting out a result that cannot be kept.
+void sprintf_room_for(const Output& o, const Conversion& c) {
+    auto room = static_cast<std::size_t>(o.end - o.w);
+    bool digits = c.conv != 's' && c.conv != 'c' && c.conv != 'g' && c.conv != 'G';
+    if ((c.width > 0 && static_cast<std::size_t>(c.width) > room) ||
+        (digits && c.precision > 0 && static_cast<std::size_t>(c.precision) > room))
+        sprintf_overflow();
+}
+
 // Conversions are formatted here when the result is certain to be the platform's own (the
 // floating ones through std::to_chars, which is specified to match printf in the C locale);
 // anything unusual goes to the platform's formatter.
@@ -492,6 +503,7 @@ SharedString* do_printf(FILE* stream, const char* format, std::size_t format_len
         if (!c.conv || unformattable) improper_conversion(o, counter);
         p = q + 1;
         bool fast = c.width <= kFastWidth && c.precision <= kFastWidth;
+        if (!fast && !o.stream) sprintf_room_for(o, c);
 
         Cell* arg = &args[next++];
         switch (c.conv) {
