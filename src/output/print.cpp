@@ -238,10 +238,13 @@ struct Conversion {
 
 // A sprintf conversion whose width, or whose precision where it counts digits, is larger than
 // the room left can only overflow: say so before the platform's formatter spends seconds
-// counting out a result that cannot be kept.
-void sprintf_room_for(const Output& o, const Conversion& c) {
+// counting out a result that cannot be kept. A conversion that is improper is left to be
+// reported as such.
+void sprintf_room_for(const Output& o, const Conversion& c, char modifier) {
+    bool integral = std::strchr("diouxX", c.conv) != nullptr;
+    if (!integral && (modifier || !std::strchr("efgEGcs", c.conv))) return;
     auto room = static_cast<std::size_t>(o.end - o.w);
-    bool digits = c.conv != 's' && c.conv != 'c' && c.conv != 'g' && c.conv != 'G';
+    bool digits = integral || c.conv == 'e' || c.conv == 'f' || c.conv == 'E';
     if ((c.width > 0 && static_cast<std::size_t>(c.width) > room) ||
         (digits && c.precision > 0 && static_cast<std::size_t>(c.precision) > room))
         sprintf_overflow();
@@ -503,7 +506,7 @@ SharedString* do_printf(FILE* stream, const char* format, std::size_t format_len
         if (!c.conv || unformattable) improper_conversion(o, counter);
         p = q + 1;
         bool fast = c.width <= kFastWidth && c.precision <= kFastWidth;
-        if (!fast && !o.stream) sprintf_room_for(o, c);
+        if (!fast && !o.stream) sprintf_room_for(o, c, modifier);
 
         Cell* arg = &args[next++];
         switch (c.conv) {
