@@ -309,7 +309,11 @@ Cell* build_replacement(SharedString* text) {
     int count = 0;
     auto append = [&](SharedString* piece) {
         if (count == limits::split_pieces) {
+            // The report ends the run; an embedding that runs again must not lose what was made.
             if (piece) string_release(piece);
+            for (int i = 0; i < count; ++i)
+                if (pieces[i]) string_release(pieces[i]);
+            std::free(buf);
             report_limit_exceeded("replacement pieces", limits::split_pieces);
         }
         pieces[count++] = piece;
