@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "builtins/math.h"
 #include "execute/program.h"
+#include "execute/stack_depth.h"
 #include "execute/state.h"
 #include "records/field.h"
 #include "records/input.h"
@@ -88,9 +90,26 @@ void init_native_stack() {
         reinterpret_cast<const char*>(here > usable ? here - usable : 0);
 }
 
+// Gives back the first `count` parameter slots of a call of `f` with `a` arguments at `frame`:
+// the values, and the local arrays that the call made (the arrays passed stay their owners').
+__attribute__((always_inline)) inline void release_slots(const FunctionInfo* f, Cell* frame, int a,
+                                                         int count) {
+    for (int k = count - 1; k >= 0; --k) {
+        Cell* slot = frame + k;
+        if (f->param_kinds[k] == SK_LOCAL_ARRAY) {
+            if (k >= a) array_free(entry_array(slot));
+        } else {
+            cell_release(slot);
+        }
+    }
+}
+
 // The bound reported is the depth reached: limits::call_depth, or less when the native stack is
-// smaller than the bound needs.
-[[noreturn]] void call_nesting_exceeded() {
+// smaller than the bound needs. The call of `f` with `a` arguments at `sp` is refused: the
+// arguments, which no frame holds yet, are given back first.
+[[noreturn, gnu::cold, gnu::noinline]] void call_nesting_exceeded(const FunctionInfo* f, int a,
+                                                                  Cell* sp) {
+    release_slots(f, sp - a + 1, a, a);
     report_runtime_limit_exceeded("function call nesting", execute_state.call_depth - 1);
 }
 
@@ -534,10 +553,10 @@ Instruction* input_exhausted() {
 // A call of `f` with `a` arguments on top of the stack at `sp`; returns the new top, which
 // holds the result in place of the arguments.
 Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
-    if (++execute_state.call_depth > limits::call_depth) call_nesting_exceeded();
+    if (++execute_state.call_depth > limits::call_depth) call_nesting_exceeded(f, a, sp);
     if (reinterpret_cast<const char*>(__builtin_frame_address(0)) <
         execute_state.native_stack_floor)
-        call_nesting_exceeded();
+        call_nesting_exceeded(f, a, sp);
     Cell* const result_at = sp - a + 1;
     Cell* frame = result_at;
     const int p = f->param_count;
@@ -575,18 +594,25 @@ Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
         body_top = segment;
     }
 
+#ifdef VOLE_IN_PROCESS
+    try {
+        execute(f->code, body_top, frame);
+    } catch (...) {
+        // The run ended inside the body (see execute): the frame is given back unless an exit
+        // left it to END, which took the calls in progress.
+        if (execute_state.active_calls == &active) {
+            execute_state.active_calls = active.up;
+            release_slots(f, frame, a, p);
+        }
+        throw;
+    }
+#else
     execute(f->code, body_top, frame);
+#endif
     execute_state.active_calls = active.up;
 
     Cell result = body_top[1];
-    for (int k = p - 1; k >= 0; --k) {
-        Cell* slot = frame + k;
-        if (f->param_kinds[k] == SK_LOCAL_ARRAY) {
-            if (k >= a) array_free(entry_array(slot));
-        } else {
-            cell_release(slot);
-        }
-    }
+    release_slots(f, frame, a, p);
     if (segment) {
         free_segment(segment, segment_cells);
         execute_state.eval_stack = caller_stack;
@@ -638,8 +664,78 @@ static_assert(OP_f_sub_asg - OP_f_add_asg == OP_sub - OP_add &&
                   OP_f_pow_asg - OP_f_add_asg == OP_pow - OP_add,
               "f_add_asg to f_pow_asg are in the order of add to pow");
 
-void execute(Instruction* pc, Cell* sp, Cell* fp) {
-    Cell* const entry_sp = sp;
+// A run in another program's process ends by a throw (values/exit.h), and what the loop's
+// activations hold on the stack must then be given back; in vole itself the run ends by exit()
+// and nothing is. The harnesses and the reset test build this file with VOLE_IN_PROCESS, so
+// that the loop of the programs stays free of the handler (keeping the current word recoverable
+// for it costs the loop about 2% of its instructions).
+#ifdef VOLE_IN_PROCESS
+namespace {
+
+// The block that holds the code word `at`, if it is still there.
+bool block_holding(const Instruction* at, const CodeBlock& b, const Instruction** code,
+                   std::size_t* words) {
+    if (!b.start || at < b.start || at >= b.start + b.capacity) return false;
+    *code = b.start;
+    *words = b.capacity;
+    return true;
+}
+
+// An activation of the loop that a run ended inside: `pc` and `sp` as they were then. The
+// entries it pushed are given back, all but the operands of the instruction it was in, which
+// that instruction (or a routine it called) had begun to take: the translator's stack
+// discipline tells which entries are values (stack_depth.h). The calls end their frames
+// themselves (call_function).
+[[gnu::cold]] void release_entries(const Instruction* pc, Cell* fp, Cell* entry_sp) {
+    const Instruction* at = pc - 1;
+    const Instruction* code = nullptr;
+    std::size_t words = 0;
+    Cell* zero;           // the cell of the code's first entry
+    std::ptrdiff_t skip;  // the entries below this activation's own
+    if (block_holding(at, program.end_block, &code, &words) ||
+        (!fp && (block_holding(at, program.begin_block, &code, &words) ||
+                 block_holding(at, program.main_block, &code, &words)))) {
+        // Top-level code (with a range pattern's activation above its rule's entries), or END
+        // run on the base stack by an exit from wherever it happened.
+        zero = execute_state.base_segment + 1;
+        skip = fp ? 0 : entry_sp - execute_state.base_segment;
+    } else if (fp && execute_state.active_calls && execute_state.active_calls->frame == fp) {
+        code = execute_state.active_calls->f->code;
+        words = execute_state.active_calls->f->code_words;
+        zero = entry_sp + 1;
+        skip = 0;
+    } else {
+        // Code that an exit left for END (a released block, a call that END took over): its
+        // cells are END's now.
+        return;
+    }
+    std::vector<bool> values;
+    if (!stack_values_below(code, words, at, &values)) return;
+    for (std::size_t i = to_size(skip); i < values.size(); ++i) {
+        if (!values[i]) continue;
+        Cell* c = zero + i;
+        if (c->kind == Cell::Repl || c->kind == Cell::ReplVector)
+            release_replacement(c);
+        else
+            cell_release(c);
+    }
+}
+
+}  // namespace
+
+#define LOOP_TRY try
+#define LOOP_CATCH                         \
+    catch (...) {                          \
+        release_entries(pc, fp, entry_sp); \
+        throw;                             \
+    }
+#else
+#define LOOP_TRY
+#define LOOP_CATCH
+#endif
+
+void execute(Instruction* pc, Cell* const entry_sp, Cell* fp) LOOP_TRY {
+    Cell* sp = entry_sp;
     const uint64_t activation = fp ? ++execute_state.activation_counter : 1;
     SavedLoop* saved_loops = nullptr;
     if (!execute_state.native_stack_floor) init_native_stack();
@@ -1172,3 +1268,4 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
         }
     }
 }
+LOOP_CATCH

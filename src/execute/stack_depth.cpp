@@ -13,9 +13,29 @@
 namespace {
 
 // The stack as the check sees it: one entry per cell, the integer that pushint left there, or
-// kValue for anything else (a value, an address, an array).
+// one of the marks below for a value, an address or an array.
 constexpr int kValue = INT_MIN;
+constexpr int kAddress = INT_MIN + 1;
+constexpr int kArray = INT_MIN + 2;
 using Stack = std::vector<int>;
+
+// What the opcode at `p` pushes, given the stack before its operands were taken (for dup, which
+// repeats the entry it takes).
+int pushed(const Instruction* p, int top) {
+    switch (p->op) {
+        case OP_pushint: return static_cast<int>(p[1].ival);
+        case OP_fe_pusha:
+        case OP_f_pusha:
+        case OP_pusha:
+        case OP_l_pusha:
+        case OP_ae_pusha:
+        case OP_lae_pusha: return kAddress;
+        case OP_a_pusha:
+        case OP_la_pusha: return kArray;
+        case OP_dup: return top;
+        default: return kValue;
+    }
+}
 
 // The integer `depth` entries below the top (0: the top), or kValue.
 int integer_at(const Stack& stack, std::size_t depth) {
@@ -78,9 +98,10 @@ bool ends_path(intptr_t op) {
     }
 }
 
-}  // namespace
-
-int stack_depth_fault(const Instruction* code, std::size_t words) {
+// Follows every path of the block as stack_depth_fault describes. With `target`, it stops at the
+// first word that holds `target` (an opcode or one of its operands) and leaves in `below` the
+// entries under that opcode's operands; it then returns -2.
+int walk(const Instruction* code, std::size_t words, const Instruction* target, Stack* below) {
     if (words == 0) return 0;  // a block ends with a word of its own
     const auto size = static_cast<long>(words);
     // The depth at each word reached so far (-1: not reached), and the paths still to follow.
@@ -110,9 +131,13 @@ int stack_depth_fault(const Instruction* code, std::size_t words) {
             if (at + info.operands >= size) return static_cast<int>(at);
             const int taken = takes(p, stack);
             if (taken < 0 || taken > depth) return static_cast<int>(at);
+            const int top = depth > 0 ? stack.back() : kValue;
             stack.resize(stack.size() - static_cast<std::size_t>(taken));
-            for (int k = 0; k < info.leaves; ++k)
-                stack.push_back(p->op == OP_pushint ? static_cast<int>(p[1].ival) : kValue);
+            if (target >= p && target <= p + info.operands) {
+                *below = stack;
+                return -2;
+            }
+            for (int k = 0; k < info.leaves; ++k) stack.push_back(pushed(p, top));
             if (ends_path(p->op)) {
                 if (!stack.empty()) return static_cast<int>(at);
                 break;
@@ -137,4 +162,19 @@ int stack_depth_fault(const Instruction* code, std::size_t words) {
         }
     }
     return -1;
+}
+
+}  // namespace
+
+int stack_depth_fault(const Instruction* code, std::size_t words) {
+    return walk(code, words, nullptr, nullptr);
+}
+
+bool stack_values_below(const Instruction* code, std::size_t words, const Instruction* at,
+                        std::vector<bool>* values) {
+    Stack below;
+    if (walk(code, words, at, &below) != -2) return false;
+    values->clear();
+    for (int e : below) values->push_back(e == kValue);
+    return true;
 }

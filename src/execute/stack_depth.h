@@ -9,14 +9,24 @@
 // block, and that every path ends (halt, stop, exit, next, return, the end of the main rules) with
 // the stack empty again. Words that no path reaches are not looked at.
 //
-// Debug builds run it on every block the translator finishes (translate/code.cpp).
+// Debug builds run it on every block the translator finishes (translate/code.cpp); a run that
+// ends by a throw inside the interpreter learns from the same walk what its stack holds.
 // Covered by tests/unit/stack_depth_test.cpp.
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "execute/instruction.h"
 
 // The index of the first word of the `words` from `code` at which the discipline breaks, or -1
 // when the block keeps it.
 int stack_depth_fault(const Instruction* code, std::size_t words);
+
+// The entries under the operands of the instruction that holds the word `at` (its opcode or an
+// operand), deepest first, for code that starts at `code` with the stack empty: true for a
+// value, false for an address, an array or an integer. A run that ends inside that instruction
+// left exactly these entries as they were, so they are the ones to give back. False when no
+// path of the block reaches `at`.
+bool stack_values_below(const Instruction* code, std::size_t words, const Instruction* at,
+                        std::vector<bool>* values);

@@ -3,8 +3,10 @@
 // The run ends by throwing RunEnded from the run end that values/exit.h lets a harness register,
 // caught in vole_run. A throw, unlike a longjmp, runs the destructors of the C++ objects on the
 // way (the std::vector and std::string locals of the translator and the command routines), so
-// no frame is skipped over with something still to release. Nothing between the run end and
-// vole_run catches every exception, and no function on the way is noexcept.
+// no frame is skipped over with something still to release. The interpreter, built for this
+// use, catches the throw on the way only to give back what its stack holds and throws it on
+// (execute/interp.cpp); nothing else between the run end and vole_run catches every exception,
+// and no function on the way is noexcept.
 #include "main/embed.h"
 
 #include <cstdio>
