@@ -80,6 +80,18 @@ void verify_stack_depth(const Instruction* code, std::size_t words, const char* 
     report_internal_error(text);
 }
 
+// The program gives back the constants of a block: the `words` at `code` become a block of
+// their own for it.
+void release_constants_of(const Instruction* code, std::size_t words) {
+    if (words == 0) return;
+    CodeBlock block;
+    block.start = allocate_words(words);
+    std::memcpy(block.start, code, words * sizeof(Instruction));
+    block.position = block.start + words;
+    block.capacity = words;
+    release_code_block(&block);
+}
+
 }  // namespace
 
 void code_block_full() {
@@ -152,7 +164,11 @@ void close_function_code(FunctionInfo* function, Instruction* point) {
 }
 
 void abandon_function_code() {
-    // The body is never run (an error has been counted); its buffer stays as it is.
+    // The body is never run (an error has been counted); its buffer stays with the function,
+    // which is still defined, but the constants written into it are given back now, while how
+    // much of the buffer is code is known.
+    FunctionInfo* f = translation.function_being_defined;
+    if (f && f->code) release_constants_of(f->code, to_size(translation.emit_point - f->code));
     translation.emit_point = translation.saved_main_point;
     translation.emit_end = program.main_block.start + program.main_block.capacity;
 }
@@ -240,18 +256,20 @@ void release_unfinished_code() {
         release_code_block(&body);
         open->code = nullptr;
     }
-    // The program gives back the constants of a block; each piece becomes a block of its own
-    // for it. Nothing else refers to them: the code a piece was cut from has been written over
-    // or lies past the end of its block.
-    for (const std::vector<Instruction>& piece : translation.moved_code_stack) {
-        if (piece.empty()) continue;
-        CodeBlock block;
-        block.start = allocate_words(piece.size());
-        std::memcpy(block.start, piece.data(), piece.size() * sizeof(Instruction));
-        block.position = block.start + piece.size();
-        block.capacity = piece.size();
-        release_code_block(&block);
+    // A block being written has its next free word in an emission point until it is closed
+    // (the main block until finish_blocks, which leaves no emission point): the program gives
+    // back the constants up to its position.
+    if (translation.emit_point) {
+        Instruction* main_point =
+            translation.scope == SCOPE_MAIN ? translation.emit_point : translation.saved_main_point;
+        if (program.main_block.start && main_point) program.main_block.position = main_point;
+        if (translation.scope == SCOPE_BEGIN || translation.scope == SCOPE_END)
+            section_block()->position = translation.emit_point;
     }
+    // Nothing else refers to the constants of the pieces: the code a piece was cut from has
+    // been written over or lies past the end of its block.
+    for (const std::vector<Instruction>& piece : translation.moved_code_stack)
+        release_constants_of(piece.data(), piece.size());
 }
 
 // The ends of the blocks:

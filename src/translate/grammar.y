@@ -115,8 +115,8 @@ static void close_plain_getline(bool into_record) {
 
 /* A constant token that error recovery throws away (or that is still on the stack when the
  * parser gives up) never reaches the code: its value is released here. */
-%destructor { string_release($$); } <string>
-%destructor { release_number($$); } <number>
+%destructor { string_release(parser_takes_string($$)); } <string>
+%destructor { release_number(parser_takes_number($$)); } <number>
 
 %type <number> T_NUMBER
 %type <string> T_STRING
@@ -316,8 +316,8 @@ concatenation: operand %prec P_CONCAT { $$ = gen_concatenation_start($1); }
              | concatenation operand %prec P_CONCAT { $$ = gen_cat($1); }
              ;
 
-operand: T_NUMBER { $$ = gen_number($1); }
-       | T_STRING { $$ = gen_string($1); }
+operand: T_NUMBER { $$ = gen_number(parser_takes_number($1)); }
+       | T_STRING { $$ = gen_string(parser_takes_string($1)); }
        | T_NAME %prec P_NAME { $$ = gen_name_value($1); }
        | T_LPAREN expression T_RPAREN { $$ = $2; }
        | T_REGEX { $$ = gen_regex($1); }

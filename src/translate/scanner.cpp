@@ -285,6 +285,7 @@ int scan_string() {
     std::size_t len = translation.text_length;
     if (escaped) len = process_escapes(translation.token_text, len);
     yylval.string = new_string_from(translation.token_text, len);
+    translation.parser_strings.push_back(yylval.string);
     return T_STRING;
 }
 
@@ -519,7 +520,10 @@ int scan() {
             case CC_DOT: {
                 double d;
                 int token = scan_number(c, &d);
-                if (token == T_NUMBER) yylval.number = new_number_constant(d);
+                if (token == T_NUMBER) {
+                    yylval.number = new_number_constant(d);
+                    translation.parser_numbers.push_back(yylval.number);
+                }
                 return token;
             }
             case CC_DOLLAR: return scan_field();
@@ -608,7 +612,31 @@ void scanner_close() {
     set_run_blanks();
 }
 
+namespace {
+
+template <typename T>
+T* taken_from(std::vector<T*>* held, T* value) {
+    for (auto i = held->begin(); i != held->end(); ++i)
+        if (*i == value) {
+            held->erase(i);
+            break;
+        }
+    return value;
+}
+
+}  // namespace
+
+SharedString* parser_takes_string(SharedString* s) {
+    return taken_from(&translation.parser_strings, s);
+}
+
+double* parser_takes_number(double* d) {
+    return taken_from(&translation.parser_numbers, d);
+}
+
 void scanner_release() {
+    for (SharedString* s : translation.parser_strings) string_release(s);
+    for (double* d : translation.parser_numbers) release_number(d);
     release_program_text();
     if (translation.text_capacity) {
         block_free(translation.token_text, bytes_to_units(translation.text_capacity));

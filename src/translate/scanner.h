@@ -26,6 +26,11 @@ void scanner_start(const char* text);
 // program, execute/program.h). Sets last_token and values_state.diagnostics.token_line.
 int next_token();
 
+// A string or number constant of a token that the parser puts into code or throws away: from
+// now on it is no longer the scanner's to give back. Returns it.
+SharedString* parser_takes_string(SharedString* s);
+double* parser_takes_number(double* d);
+
 // Skips blanks, line feeds (counting them) and comments: a line break may follow the ")" of if,
 // while and for, the words else and do, and a function's parameter list.
 void scanner_skip_layout();
@@ -33,6 +38,7 @@ void scanner_skip_layout();
 // After translation: releases the program text and sets the blanks for the run.
 void scanner_close();
 
-// Gives back the program text, closes the program file and frees the token text, leaving the
-// scanner's part of the translation as at start-up (translation_reset).
+// Gives back the program text, closes the program file, frees the token text and gives back
+// the constants still in the parser, leaving the scanner's part of the translation as at
+// start-up (translation_reset).
 void scanner_release();

@@ -96,6 +96,11 @@ struct Translation {
     const unsigned char* read_pos = nullptr;
     const unsigned char* read_end = nullptr;
     int pushed_back = -1;  // a character given back, or -1
+    // The string and number constants handed to the parser that it has neither put into code
+    // nor thrown away (a few at a time: the token being looked at and those on its stack). A
+    // translation that ends at an error leaves them there; the reset gives them back.
+    std::vector<SharedString*> parser_strings;
+    std::vector<double*> parser_numbers;
 
     // ---- Code emission (code.cpp); see code.h.
 

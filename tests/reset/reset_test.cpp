@@ -199,3 +199,36 @@ TEST_F(RunAndReset, ASecondSprintfBufferReplacesTheFirst) {
 }
 
 }  // namespace
+
+// Runs that end by an error while long texts are held where only the run knew of them: on the
+// evaluation stack under an expression, in the parameters and local arrays of calls in
+// progress, in the code of a block or a function being translated. The leak checker finds any
+// that the reset does not give back; the next run still works.
+TEST_F(RunAndReset, AnEndedRunGivesBackWhatItsStackAndItsParserHeld) {
+    const std::string x(200, 'x');
+    const std::string four_errors = "BEGIN { a = 1 ) }\n" + std::string("BEGIN { a = 1 ) }\n") +
+                                    "BEGIN { a = 1 ) }\n" + "BEGIN { a = 1 ) }\n";
+    const std::vector<std::string> programs = {
+        "BEGIN { s = sprintf(\"%200s\", \"a\"); print s, 1 / 0 }",
+        "function f(v, w, loc) { loc[1] = v; w = v \"b\"; return w (1 / 0) } "
+        "BEGIN { s = sprintf(\"%200s\", \"a\"); print s, f(s) }",
+        "function f(v) { return f(v) } BEGIN { f(sprintf(\"%200s\", \"a\")) }",
+        "function f(v) { return v (1 / 0) } $0 ~ \"a\", f(sprintf(\"%200s\", \"a\")) { print }",
+        four_errors + "BEGIN { a = \"" + x + "\" 1 ) }",
+        four_errors + "{ a = \"" + x + "\"; print 1 ) }",
+        "function f() { a = \"" + x + "\"; 1 ) }\nBEGIN { f() }",
+        four_errors + "BEGIN { delete \"" + x + "\" }",
+    };
+    std::string data = input("a\nb\n");
+    for (const std::string& p : programs) {
+        testing::internal::CaptureStderr();
+        RunResult r = run({p, data});
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.status, 1) << p;
+        EXPECT_NE(err.find("vole: "), std::string::npos) << p;
+        reset_all();
+    }
+    RunResult next = run({"BEGIN { print \"clean\" }"});
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(next.out, "clean\n");
+}
