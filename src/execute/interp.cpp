@@ -490,13 +490,16 @@ void count_record() {
     nr[1].number += 1;
 }
 
-// Local arrays of calls that an exit left for good. Their frames are never returned to, and END
-// reuses the stack cells that held them, so they are kept in execute_state.abandoned_arrays until
-// the run ends (in storage that no destructor releases at exit).
+// The frames of calls that an exit left for good. They are never returned to, and END reuses
+// the stack cells that held them: their values are given back here, and their local arrays are
+// kept in execute_state.abandoned_arrays until the run ends (in storage that no destructor
+// releases at exit).
 void keep_abandoned_arrays() {
     for (ActiveCall* c = execute_state.active_calls; c; c = c->up)
-        for (int k = c->args; k < c->f->param_count; ++k)
-            if (c->f->param_kinds[k] == SK_LOCAL_ARRAY) {
+        for (int k = 0; k < c->f->param_count; ++k)
+            if (c->f->param_kinds[k] != SK_LOCAL_ARRAY) {
+                cell_release(c->frame + k);
+            } else if (k >= c->args) {
                 auto* grown = static_cast<AssocArray**>(
                     std::realloc(execute_state.abandoned_arrays,
                                  sizeof(AssocArray*) * (execute_state.abandoned_count + 1)));

@@ -200,7 +200,8 @@ TEST_F(RunAndReset, ASecondSprintfBufferReplacesTheFirst) {
 
 }  // namespace
 
-// Runs that end by an error while long texts are held where only the run knew of them: on the
+// Runs that end by an error (or leave calls by an exit) while long texts are held where only the
+// run knew of them: on the
 // evaluation stack under an expression, in the parameters and local arrays of calls in
 // progress, in the code of a block or a function being translated. The leak checker finds any
 // that the reset does not give back; the next run still works.
@@ -228,6 +229,12 @@ TEST_F(RunAndReset, AnEndedRunGivesBackWhatItsStackAndItsParserHeld) {
         EXPECT_NE(err.find("vole: "), std::string::npos) << p;
         reset_all();
     }
+    // An exit inside a call leaves its frame for END, which gives back the frame's values.
+    RunResult left = run(
+        {"function f(v) { exit 2 } BEGIN { f(sprintf(\"%200s\", \"a\")) } END { print \"end\" }"});
+    EXPECT_EQ(left.status, 2);
+    EXPECT_EQ(left.out, "end\n");
+    reset_all();
     RunResult next = run({"BEGIN { print \"clean\" }"});
     EXPECT_EQ(next.status, 0);
     EXPECT_EQ(next.out, "clean\n");
