@@ -303,9 +303,11 @@ int scan_regex() {
         }
         text_add(c);
     }
+    // Held with the parser's constants while it compiles: a failure may end the translation.
     SharedString* source = new_string_from(translation.token_text, translation.text_length);
+    translation.parser_strings.push_back(source);
     yylval.regex = compile_regex(source);
-    string_release(source);
+    string_release(parser_takes_string(source));
     return T_REGEX;
 }
 
