@@ -713,7 +713,12 @@ bool block_holding(const Instruction* at, const CodeBlock& b, const Instruction*
         return;
     }
     std::vector<bool> values;
-    if (!stack_values_below(code, words, at, &values)) return;
+    const Instruction* instruction;
+    if (!stack_values_below(code, words, at, &values, &instruction)) return;
+    // A match ends the run only in the conversion of its expression or in the matcher: its
+    // operands are still values then, a converted expression a Regex.
+    if (instruction->op == OP_match1 || instruction->op == OP_match2)
+        values.resize(values.size() + (instruction->op == OP_match1 ? 1 : 2), true);
     for (std::size_t i = to_size(skip); i < values.size(); ++i) {
         if (!values[i]) continue;
         Cell* c = zero + i;

@@ -101,7 +101,8 @@ bool ends_path(intptr_t op) {
 // Follows every path of the block as stack_depth_fault describes. With `target`, it stops at the
 // first word that holds `target` (an opcode or one of its operands) and leaves in `below` the
 // entries under that opcode's operands; it then returns -2.
-int walk(const Instruction* code, std::size_t words, const Instruction* target, Stack* below) {
+int walk(const Instruction* code, std::size_t words, const Instruction* target, Stack* below,
+         const Instruction** instruction) {
     if (words == 0) return 0;  // a block ends with a word of its own
     const auto size = static_cast<long>(words);
     // The depth at each word reached so far (-1: not reached), and the paths still to follow.
@@ -135,6 +136,7 @@ int walk(const Instruction* code, std::size_t words, const Instruction* target, 
             stack.resize(stack.size() - static_cast<std::size_t>(taken));
             if (target >= p && target <= p + info.operands) {
                 *below = stack;
+                *instruction = p;
                 return -2;
             }
             for (int k = 0; k < info.leaves; ++k) stack.push_back(pushed(p, top));
@@ -167,13 +169,13 @@ int walk(const Instruction* code, std::size_t words, const Instruction* target, 
 }  // namespace
 
 int stack_depth_fault(const Instruction* code, std::size_t words) {
-    return walk(code, words, nullptr, nullptr);
+    return walk(code, words, nullptr, nullptr, nullptr);
 }
 
 bool stack_values_below(const Instruction* code, std::size_t words, const Instruction* at,
-                        std::vector<bool>* values) {
+                        std::vector<bool>* values, const Instruction** instruction) {
     Stack below;
-    if (walk(code, words, at, &below) != -2) return false;
+    if (walk(code, words, at, &below, instruction) != -2) return false;
     values->clear();
     for (int e : below) values->push_back(e == kValue);
     return true;

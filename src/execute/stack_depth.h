@@ -27,6 +27,6 @@ int stack_depth_fault(const Instruction* code, std::size_t words);
 // operand), deepest first, for code that starts at `code` with the stack empty: true for a
 // value, false for an address, an array or an integer. A run that ends inside that instruction
 // left exactly these entries as they were, so they are the ones to give back. False when no
-// path of the block reaches `at`.
+// path of the block reaches `at`. `instruction` receives the address of that instruction.
 bool stack_values_below(const Instruction* code, std::size_t words, const Instruction* at,
-                        std::vector<bool>* values);
+                        std::vector<bool>* values, const Instruction** instruction);
