@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "builtins/math.h"
@@ -598,16 +599,21 @@ Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
     }
 
 #ifdef VOLE_IN_PROCESS
-    try {
-        execute(f->code, body_top, frame);
-    } catch (...) {
-        // The run ended inside the body (see execute): the frame is given back unless an exit
+    {
+        // A run that ends inside the body (see execute) gives the frame back, unless an exit
         // left it to END, which took the calls in progress.
-        if (execute_state.active_calls == &active) {
-            execute_state.active_calls = active.up;
-            release_slots(f, frame, a, p);
-        }
-        throw;
+        struct FrameRelease {
+            const FunctionInfo* f;
+            Cell* frame;
+            int a;
+            ActiveCall* active;
+            ~FrameRelease() {
+                if (std::uncaught_exceptions() == 0 || execute_state.active_calls != active) return;
+                execute_state.active_calls = active->up;
+                release_slots(f, frame, a, f->param_count);
+            }
+        } release_on_throw{f, frame, a, &active};
+        execute(f->code, body_top, frame);
     }
 #else
     execute(f->code, body_top, frame);
@@ -670,8 +676,8 @@ static_assert(OP_f_sub_asg - OP_f_add_asg == OP_sub - OP_add &&
 // A run in another program's process ends by a throw (values/exit.h), and what the loop's
 // activations hold on the stack must then be given back; in vole itself the run ends by exit()
 // and nothing is. The harnesses and the reset test build this file with VOLE_IN_PROCESS, so
-// that the loop of the programs stays free of the handler (keeping the current word recoverable
-// for it costs the loop about 2% of its instructions).
+// that the loop of the programs stays free of the cleanup (keeping the current word where the
+// cleanup can read it costs the loop a few per cent of its instructions).
 #ifdef VOLE_IN_PROCESS
 namespace {
 
@@ -731,19 +737,25 @@ bool block_holding(const Instruction* at, const CodeBlock& b, const Instruction*
 
 }  // namespace
 
-#define LOOP_TRY try
-#define LOOP_CATCH                         \
-    catch (...) {                          \
-        release_entries(pc, fp, entry_sp); \
-        throw;                             \
+// Gives back what an activation holds when a throw leaves it: a cleanup on the way, not a
+// catch that throws again, since every throw costs the sanitizer's unwinding a pass over the
+// whole native stack, which deep recursion would pay once per level.
+struct ActivationRelease {
+    Instruction* const& pc;
+    Cell* fp;
+    Cell* entry_sp;
+    ~ActivationRelease() {
+        if (std::uncaught_exceptions() > 0) release_entries(pc, fp, entry_sp);
     }
+};
+#define RELEASE_ON_THROW ActivationRelease release_on_throw{pc, fp, entry_sp};
 #else
-#define LOOP_TRY
-#define LOOP_CATCH
+#define RELEASE_ON_THROW
 #endif
 
-void execute(Instruction* pc, Cell* const entry_sp, Cell* fp) LOOP_TRY {
-    Cell* sp = entry_sp;
+void execute(Instruction* pc, Cell* sp, Cell* fp) {
+    Cell* const entry_sp = sp;
+    RELEASE_ON_THROW
     const uint64_t activation = fp ? ++execute_state.activation_counter : 1;
     SavedLoop* saved_loops = nullptr;
     if (!execute_state.native_stack_floor) init_native_stack();
@@ -1276,4 +1288,3 @@ void execute(Instruction* pc, Cell* const entry_sp, Cell* fp) LOOP_TRY {
         }
     }
 }
-LOOP_CATCH
