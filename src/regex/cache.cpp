@@ -292,8 +292,9 @@ const Cell* compile_replacement(SharedString* text) {
         regex_state.repl_last = n;
         return n->cell;
     }
+    Cell* cell = build_replacement(text);  // first: a report there must find no half-made node
     ReplNode* n = new_node<ReplNode>(text, len, hash);
-    n->cell = build_replacement(text);
+    n->cell = cell;
     regex_state.repl_index.insert(n);
     regex_state.prototypes.insert(n);
     regex_state.repl_last = n;
