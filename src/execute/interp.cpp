@@ -725,6 +725,12 @@ bool block_holding(const Instruction* at, const CodeBlock& b, const Instruction*
     // operands are still values then, a converted expression a Regex.
     if (instruction->op == OP_match1 || instruction->op == OP_match2)
         values.resize(values.size() + (instruction->op == OP_match1 ? 1 : 2), true);
+    // An assignment to a field-like target ends the run only inside the assignment (a bad FS or
+    // RS expression, a negative NF, an unusable CONVFMT), while the value is still its operand.
+    if (instruction->op == OP_f_assign) {
+        values.push_back(false);  // the target's address
+        values.push_back(true);
+    }
     for (std::size_t i = to_size(skip); i < values.size(); ++i) {
         if (!values[i]) continue;
         Cell* c = zero + i;

@@ -20,6 +20,17 @@
 
 namespace {
 
+// A copy of a value being made into a separator. A separator owns no text, so the copy gives
+// back nothing once converted; but a bad expression's report can end the run in the middle,
+// and an embedding that runs again must get the copy's text back.
+struct SeparatorCopy {
+    Cell c{};
+    SeparatorCopy() = default;
+    SeparatorCopy(const SeparatorCopy&) = delete;
+    SeparatorCopy& operator=(const SeparatorCopy&) = delete;
+    ~SeparatorCopy() { cell_release(&c); }
+};
+
 // FS's separator in its ready form; a machine it uses is held while it is in use, and the one
 // it replaces is let go.
 void set_fs_shadow(Cell t) {
@@ -554,10 +565,10 @@ void assign_field(Cell* target, const Cell* value) {
                 return;
             case FV_FS: {
                 replace_value(fs_cell, value);
-                Cell t;
-                cell_copy(&t, value);
-                cell_to_separator(&t);
-                set_fs_shadow(t);
+                SeparatorCopy t;
+                cell_copy(&t.c, value);
+                cell_to_separator(&t.c);
+                set_fs_shadow(t.c);
                 return;
             }
             default: assign_format(target, value); return;
@@ -617,9 +628,10 @@ namespace {
 
 // RS's separator in its ready form, from RS's value.
 void set_rs_shadow_to_cell() {
-    Cell t;
-    cell_copy(&t, rs_cell);
-    cell_to_separator(&t);
+    SeparatorCopy copy;
+    cell_copy(&copy.c, rs_cell);
+    cell_to_separator(&copy.c);
+    const Cell& t = copy.c;
     switch (t.kind) {
         case Cell::Regex: {
             auto* re = static_cast<ReMachine*>(t.ptr);
@@ -679,8 +691,8 @@ void set_field_separator_option(char* value) {
     std::size_t len = process_escapes(value, std::strlen(value));
     cell_release(fs_cell);
     set_string(fs_cell, Cell::String, new_string_from(value, len));
-    Cell t;
-    cell_copy(&t, fs_cell);
-    cell_to_separator(&t);
-    set_fs_shadow(t);
+    SeparatorCopy t;
+    cell_copy(&t.c, fs_cell);
+    cell_to_separator(&t.c);
+    set_fs_shadow(t.c);
 }
