@@ -117,11 +117,44 @@ inline uint32_t key_hash(const char* p, std::size_t len, bool words = false) {
     return static_cast<uint32_t>(h);
 }
 
+// The sum h = 2h + byte of the bytes of w (little-endian: the first byte is the lowest), as if
+// h started at 0: the first byte weighs 2^7, the last 1; at most 255 * 255. Adjacent bytes are
+// paired first, each pair (at most 765) in a 16-bit lane; one product then moves lane j to bit
+// 54 - 2j, so that the four land added at bit 48 with their weights 2^6, 2^4, 2^2 and 1. Of
+// the other terms of the product, those of higher lanes pass bit 63 and those of lower ones
+// add up to less than 2^47, which cannot carry into bit 48.
+inline uint32_t word_sum(uint64_t w) {
+    constexpr uint64_t bytes = 0x00ff00ff00ff00ffull;
+    constexpr uint64_t lanes_to_48 = (1ull << 54) | (1ull << 36) | (1ull << 18) | 1u;
+    uint64_t pairs = ((w & bytes) << 1) + ((w >> 8) & bytes);
+    return static_cast<uint32_t>((pairs * lanes_to_48) >> 48);
+}
+
+// True when one of the bytes of w is zero.
+inline bool has_zero_byte(uint64_t w) {
+    return ((w - 0x0101010101010101ull) & ~w & 0x8080808080808080ull) != 0;
+}
+
 // The sum runs over the bytes up to the first NUL; only its low 16 bits count, and those do
-// not depend on the bits above them, so it is kept in 32 bits and cut at the end.
-unsigned bucket_of(const char* p, std::size_t len) {
+// not depend on the bits above them, so it is kept in 32 bits and cut at the end. Eight bytes
+// are summed at a time while none of them is a NUL. `words`: as for key_hash.
+inline unsigned bucket_of(const char* p, std::size_t len, bool words = false) {
     uint32_t h = 0;
-    for (std::size_t i = 0; i < len && p[i]; ++i) h = h * 2 + static_cast<unsigned char>(p[i]);
+    std::size_t i = 0;
+    for (; len - i >= 8; i += 8) {
+        uint64_t w = load64(p + i);
+        if (has_zero_byte(w)) break;
+        h = (h << 8) + word_sum(w);
+    }
+    if (std::size_t k = len - i; k > 0 && k < 8) {
+        // The last 1 to 7 bytes, the unused high bytes made non-zero for the NUL test.
+        uint64_t w = words ? load64(p + i) & ~(~uint64_t{0} << (8 * k)) : tail_word(p + i, k);
+        if (!has_zero_byte(w | ~uint64_t{0} << (8 * k))) {
+            h = (h << k) + (word_sum(w) >> (8 - k));
+            i = len;
+        }
+    }
+    for (; i < len && p[i]; ++i) h = h * 2 + static_cast<unsigned char>(p[i]);
     return (h & 0xffff) % kBuckets;
 }
 
@@ -185,8 +218,7 @@ void slots_reserve(ArrayNode**& slots, uint32_t& mask, uint32_t count) {
     if (slots && (count + 1) * 2 <= mask + 1) return;
     uint32_t old_cap = slots ? mask + 1 : 0;
     uint32_t cap = old_cap ? old_cap * 2 : 8;
-    auto** t = static_cast<ArrayNode**>(block_alloc(cap));
-    std::memset(t, 0, cap * sizeof(ArrayNode*));
+    auto** t = static_cast<ArrayNode**>(block_alloc_zeroed(cap));
     for (uint32_t i = 0; i < old_cap; ++i)
         if (slots[i]) slots_place<Hash>(t, cap - 1, slots[i]);
     if (slots) block_free(slots, old_cap);
@@ -252,8 +284,8 @@ void forget_int(AssocArray* a, ArrayNode* n) {
 
 void hole_push(AssocArray* a, ArrayNode* n) {
     if (!a->holes) {
-        a->holes = static_cast<HoleHeap*>(block_alloc(bytes_to_units(sizeof(HoleHeap) * kBuckets)));
-        std::memset(a->holes, 0, sizeof(HoleHeap) * kBuckets);
+        a->holes =
+            static_cast<HoleHeap*>(block_alloc_zeroed(bytes_to_units(sizeof(HoleHeap) * kBuckets)));
     }
     HoleHeap& h = a->holes[n->bucket];
     if (h.count == h.cap) {
@@ -318,8 +350,7 @@ void ints_grow(AssocArray* a, uint32_t want) {
     uint32_t size = a->int_size ? a->int_size : 64;
     while (size < want) size *= 2;
     if (size > kIntKeys) size = kIntKeys;
-    auto** t = static_cast<ArrayNode**>(block_alloc(size));
-    std::memset(t, 0, size * sizeof(ArrayNode*));
+    auto** t = static_cast<ArrayNode**>(block_alloc_zeroed(size));
     if (a->ints) {
         std::memcpy(t, a->ints, a->int_size * sizeof(ArrayNode*));
         block_free(a->ints, a->int_size);
@@ -355,7 +386,7 @@ void remember_int(AssocArray* a, ArrayNode* n, int64_t v) {
 // not matter.
 __attribute__((noinline)) ArrayNode* add_text(AssocArray* a, const char* p, std::size_t len,
                                               uint32_t h, SharedString* have, int64_t v) {
-    unsigned b = bucket_of(p, len);
+    unsigned b = bucket_of(p, len, have && p == have->chars());
     ArrayNode* n = hole_pop(a, b);
     if (n) {
         // A stale element address may have been written through after the delete.

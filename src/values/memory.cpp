@@ -52,12 +52,20 @@ constexpr ReserveArea reserve[] = {
 
 }  // namespace
 
-void* system_alloc(std::size_t bytes) {
-    void* p = std::malloc(bytes ? bytes : 1);
-    if (p) return p;
+namespace {
+
+[[noreturn]] void out_of_memory() {
     if (values_state.run.execution_started) report_runtime_error("out of memory");
     report_compile_error("out of memory");
     exit_program(1);
+}
+
+}  // namespace
+
+void* system_alloc(std::size_t bytes) {
+    void* p = std::malloc(bytes ? bytes : 1);
+    if (p) return p;
+    out_of_memory();
 }
 
 void* block_alloc(std::size_t units) {
@@ -100,6 +108,19 @@ void* block_alloc(std::size_t units) {
     void* b = m.chunk_next;
     m.chunk_next += units * 8;
     m.chunk_units_left -= units;
+    return b;
+}
+
+void* block_alloc_zeroed(std::size_t units) {
+    if (units > kSmall) {
+        // A large table often comes fresh from the system, already zero: calloc then need not
+        // write it.
+        void* p = std::calloc(units, 8);
+        if (p) return p;
+        out_of_memory();
+    }
+    void* b = block_alloc(units);
+    std::memset(b, 0, units * 8);
     return b;
 }
 

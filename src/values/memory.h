@@ -48,6 +48,8 @@ inline std::size_t& large_string_room(SharedString* s) {
 
 void* system_alloc(std::size_t bytes);
 void* block_alloc(std::size_t units);
+// block_alloc of a block whose bytes are all zero.
+void* block_alloc_zeroed(std::size_t units);
 void block_free(void* block, std::size_t units);
 void* block_realloc(void* block, std::size_t old_bytes, std::size_t new_bytes);
 

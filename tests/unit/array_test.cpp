@@ -164,6 +164,29 @@ TEST(ArrayBuckets, FollowTheDesignedSum) {
         EXPECT_EQ(array_bucket_of(c.key.data(), c.key.size()), c.bucket) << c.key;
 }
 
+// The sum is taken eight bytes at a time: every length around the word boundaries, with and
+// without a NUL at each place, high bytes included, against the sum byte by byte.
+TEST(ArrayBuckets, WordAtATimeSumMatchesByteByByte) {
+    auto reference = [](const std::string& k) {
+        unsigned h = 0;
+        for (char c : k) {
+            if (c == 0) break;
+            h = (h * 2 + static_cast<unsigned char>(c)) & 0xffff;
+        }
+        return h % 37;
+    };
+    for (std::size_t len = 0; len <= 40; ++len) {
+        std::string k;
+        for (std::size_t i = 0; i < len; ++i) k += static_cast<char>(1 + (i * 37 + 90) % 255);
+        EXPECT_EQ(array_bucket_of(k.data(), k.size()), reference(k)) << len;
+        for (std::size_t nul = 0; nul < len; ++nul) {
+            std::string z = k;
+            z[nul] = 0;
+            EXPECT_EQ(array_bucket_of(z.data(), z.size()), reference(z)) << len << " " << nul;
+        }
+    }
+}
+
 TEST_F(Arrays, DeletedElementsLeaveHolesThatNewElementsTake) {
     auto k = keys_in_bucket(0, 6);
     find(a, k[0]);
