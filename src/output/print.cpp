@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "output/files.h"
 #include "output/state.h"
@@ -431,84 +433,144 @@ int written_number(const char*& q, bool& too_big) {
 
 }  // namespace
 
+namespace {
+
+// The steps of a format, as far as the format alone decides them (see FormatStep). Parsing
+// stops after a conversion without its character: carrying that one out always ends the run.
+void parse_format(const char* format, std::size_t format_len, std::vector<FormatStep>& steps) {
+    steps.clear();
+    const char* const format_end = format + format_len;
+    auto at = [format](const char* q) { return static_cast<uint32_t>(q - format); };
+    const char* p = format;  // the start of the literal text not yet in a step
+    const char* q = format;  // where the search for the next "%" goes on
+    int counter = 0;
+    for (;;) {
+        // The zero byte after the format stops every scan below that does not test for the end.
+        while (q < format_end && *q != '%') ++q;
+        FormatStep s;
+        s.text_at = at(p);
+        s.text_len = at(q) - at(p);
+        if (q == format_end) {
+            if (s.text_len) steps.push_back(s);
+            return;
+        }
+        ++counter;
+        if (q[1] == '%') {
+            // The second "%" is literal text, which goes on after it.
+            if (s.text_len) steps.push_back(s);
+            p = q + 1;
+            q += 2;
+            continue;
+        }
+        s.conversion = true;
+        s.counter = counter;
+        s.start = at(q++);
+        for (; is_flag(*q); ++q) {
+            switch (*q) {
+                case '-': s.minus = true; break;
+                case '+': s.plus = true; break;
+                case ' ': s.space = true; break;
+                case '#': s.alt = true; break;
+                default: s.zero = true; break;
+            }
+        }
+        if (*q == '*') {
+            s.width_star = true;
+            ++q;
+        } else if (is_digit(*q)) {
+            s.width = written_number(q, s.width_too_big);
+        }
+        if (*q == '.') {
+            ++q;
+            if (*q == '*') {
+                s.precision_star = true;
+                ++q;
+            } else {
+                s.precision = written_number(q, s.precision_too_big);
+            }
+        }
+        s.head_end = at(q);
+        if (*q == 'l' || *q == 'h') s.modifier = *q++;
+        s.conv = q < format_end ? *q : 0;
+        steps.push_back(s);
+        if (!s.conv) return;
+        p = q = q + 1;
+    }
+}
+
+// The parsed steps of a format: from the cache when its slot holds the same bytes, otherwise
+// parsed into that slot.
+const std::vector<FormatStep>& format_steps(const char* format, std::size_t format_len) {
+    constexpr unsigned slot_bits = 5;
+    static_assert(PrintfFormatCache::slots == 1u << slot_bits);
+    auto slot =
+        (reinterpret_cast<std::uintptr_t>(format) * 0x9E3779B97F4A7C15ull) >> (64 - slot_bits);
+    PrintfFormat& f = output_state.printf_formats.formats[slot];
+    if (f.text.size() != format_len || !equal_bytes(f.text.data(), format, format_len)) {
+        f.text.assign(format, format_len);
+        parse_format(format, format_len, f.steps);
+    }
+    return f.steps;
+}
+
+// The value of a "*" width or precision: the next argument, as a 16-bit integer.
+int star_argument(const Output& o, int argc, Cell* args, int& next) {
+    if (next >= argc) not_enough_arguments(o);
+    cell_to_number(&args[next]);
+    return d_to_i16(args[next++].number);
+}
+
+}  // namespace
+
 SharedString* do_printf(FILE* stream, const char* format, std::size_t format_len, int argc,
                         Cell* args) {
     char* const buffer = output_state.sprintf_buffer.start;
     Output o{stream, buffer, buffer + output_state.sprintf_buffer.size, format, 0};
-    int counter = 0;
     int next = 0;  // the next argument
-    const char* p = format;
-    const char* const format_end = format + format_len;
-    for (;;) {
-        // The zero byte after the format stops every scan below that does not test for the end.
-        const char* q = p;
-        while (q < format_end && *q != '%') ++q;
-        if (q != p) put_text(o, p, static_cast<std::size_t>(q - p));
-        if (q == format_end) break;
-        o.counter = ++counter;
-        if (q[1] == '%') {
-            put_text(o, "%", 1);
-            p = q + 2;
-            continue;
-        }
+    for (const FormatStep& step : format_steps(format, format_len)) {
+        if (step.text_len) put_text(o, format + step.text_at, step.text_len);
+        if (!step.conversion) continue;
+        o.counter = step.counter;
         Conversion c{};
+        c.start = format + step.start;
+        c.head_end = format + step.head_end;
+        c.minus = step.minus;
+        c.plus = step.plus;
+        c.space = step.space;
+        c.zero = step.zero;
+        c.alt = step.alt;
+        c.width = step.width;
+        c.precision = step.precision;
+        c.conv = step.conv;
         bool unformattable = false;  // a written width or precision beyond the formatter's int
-        c.start = q++;
-        c.width = -1;
-        c.precision = -1;
-        for (; is_flag(*q); ++q) {
-            switch (*q) {
-                case '-': c.minus = true; break;
-                case '+': c.plus = true; break;
-                case ' ': c.space = true; break;
-                case '#': c.alt = true; break;
-                default: c.zero = true; break;
-            }
-        }
-        if (*q == '*') {
-            if (next >= argc) not_enough_arguments(o);
-            cell_to_number(&args[next]);
-            int w = d_to_i16(args[next++].number);
+        if (step.width_star) {
+            int w = star_argument(o, argc, args, next);
             c.star[c.nstar++] = w;
             if (w < 0) {
                 c.minus = true;
                 w = -w;
             }
             c.width = w;
-            ++q;
-        } else if (is_digit(*q)) {
-            bool too_big = false;
-            c.width = written_number(q, too_big);
+        } else if (step.width_too_big) {
             // A sprintf result at least this wide cannot fit the buffer.
-            if (too_big) {
-                if (!stream) sprintf_overflow();
-                unformattable = true;
-            }
+            if (!stream) sprintf_overflow();
+            unformattable = true;
         }
-        if (*q == '.') {
-            ++q;
-            if (*q == '*') {
-                if (next >= argc) not_enough_arguments(o);
-                cell_to_number(&args[next]);
-                int v = d_to_i16(args[next++].number);
-                c.star[c.nstar++] = v;
-                c.precision = v < 0 ? -1 : v;
-                ++q;
-            } else {
-                c.precision = written_number(q, unformattable);
-            }
+        if (step.precision_star) {
+            int v = star_argument(o, argc, args, next);
+            c.star[c.nstar++] = v;
+            c.precision = v < 0 ? -1 : v;
+        } else if (step.precision_too_big) {
+            unformattable = true;
         }
         if (next >= argc) not_enough_arguments(o);
-        c.head_end = q;
-        char modifier = 0;
-        if (*q == 'l' || *q == 'h') modifier = *q++;
-        c.conv = q < format_end ? *q : 0;
-        if (!c.conv || unformattable) improper_conversion(o, counter);
-        p = q + 1;
+        const char modifier = step.modifier;
+        if (!c.conv || unformattable) improper_conversion(o, step.counter);
         bool fast = c.width <= kFastWidth && c.precision <= kFastWidth;
         if (!fast && !o.stream) sprintf_room_for(o, c, modifier);
 
         Cell* arg = &args[next++];
+        const int counter = step.counter;
         switch (c.conv) {
             case 'e':
             case 'f':

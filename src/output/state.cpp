@@ -16,4 +16,5 @@ void output_reset() {
     std::clearerr(stderr);
     reset_command_state();
     sprintf_buffer_reset();
+    OutputState::restart(output_state.printf_formats);
 }

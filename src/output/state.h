@@ -83,10 +83,42 @@ struct SprintfState {
     std::size_t size = limits::sprintf_buffer;
 };
 
+// One step of a parsed printf format (print.cpp): literal text, then a conversion unless
+// `conversion` is false. What parsing decides from the format alone; the arguments come in when
+// the steps are carried out. Places are offsets into the format.
+struct FormatStep {
+    uint32_t text_at = 0, text_len = 0;  // the literal text before the conversion
+    uint32_t start = 0;                  // the conversion's "%"
+    uint32_t head_end = 0;               // where its modifier (or conversion character) begins
+    int counter = 0;                     // its number among the format's "%"s, for messages
+    int width = -1, precision = -1;      // as written; -1: none (or a "*")
+    bool conversion = false;
+    bool minus = false, plus = false, space = false, zero = false, alt = false;
+    bool width_star = false, precision_star = false;
+    bool width_too_big = false;      // a written width beyond the formatter's int
+    bool precision_too_big = false;  // the same for a precision
+    char modifier = 0;
+    char conv = 0;  // 0: the format ends before its conversion character
+};
+
+// Formats parsed before, each with its text, so that a printf or sprintf run again with the
+// same format (most are constants in a loop) does not parse it again. A slot is chosen by the
+// address of the format's text and serves any format with the same bytes; the cache holds no
+// reference to the strings, so it changes no string's life.
+struct PrintfFormat {
+    std::string text;
+    std::vector<FormatStep> steps;
+};
+struct PrintfFormatCache {
+    static constexpr std::size_t slots = 32;
+    PrintfFormat formats[slots];
+};
+
 struct OutputState {
     FileTableState files;
     CommandState commands;
     SprintfState sprintf_buffer;
+    PrintfFormatCache printf_formats;
 
     // Builds `part` again from its default member initializers, releasing what it owns.
     // Assigning a fresh value would not do for the sprintf buffer, whose start points into
@@ -103,5 +135,5 @@ extern OutputState output_state;
 // The whole layer back to its start-up state: the file table released (file_table_release)
 // and the error flags of standard output and error cleared,
 // the command state forgotten (reset_command_state), the default sprintf buffer again
-// (sprintf_buffer_reset).
+// (sprintf_buffer_reset), the parsed printf formats forgotten.
 void output_reset();

@@ -147,6 +147,32 @@ inline void copy_short(char* to, const char* from, std::size_t n) {
     std::memcpy(to, from, n);
 }
 
+// True when the n bytes at a and b are equal. Format texts and keys compared against a cache
+// are mostly a few bytes long: up to 16 bytes are compared as two fixed-size loads that may
+// overlap, as copy_short copies them.
+inline bool equal_bytes(const char* a, const char* b, std::size_t n) {
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    if (n >= 8) {
+        uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 8);
+        std::memcpy(&a1, a + n - 8, 8);
+        std::memcpy(&b0, b, 8);
+        std::memcpy(&b1, b + n - 8, 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    if (n >= 4) {
+        uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&a1, a + n - 4, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&b1, b + n - 4, 4);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // The common case in line: the longer text still fits the block of s. Two lengths with the same
 // units share a block, and no length beyond the largest shares the units of one within it, so
 // such a text is never too long.

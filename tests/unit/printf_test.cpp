@@ -168,6 +168,38 @@ TEST_F(Printf, ArgumentsAreConvertedInPlace) {
     release_all(args);
 }
 
+// A format's parse is kept for the next call with a format at the same address: it serves only
+// a format with the same bytes, whatever string now lies there.
+TEST_F(Printf, AParsedFormatServesOnlyTheSameBytes) {
+    char buf[16];
+    auto at_buf = [&buf](const std::string& fmt, std::vector<Cell> args) {
+        std::memcpy(buf, fmt.data(), fmt.size());
+        buf[fmt.size()] = 0;
+        SharedString* s =
+            do_printf(nullptr, buf, fmt.size(), static_cast<int>(args.size()), args.data());
+        std::string out(s->chars(), s->len);
+        string_release(s);
+        release_all(args);
+        return out;
+    };
+    EXPECT_EQ(at_buf("%d-", {num(255)}), "255-");
+    EXPECT_EQ(at_buf("%x-", {num(255)}), "ff-");  // the same length
+    EXPECT_EQ(at_buf("%x-%s", {num(255), text("a")}), "ff-a");
+    EXPECT_EQ(at_buf("%x", {num(255)}), "ff");  // a prefix of the one before
+    EXPECT_EQ(at_buf("%*d|%.*f", {num(3), num(7), num(1), num(2.25)}), "  7|2.2");
+    EXPECT_EQ(at_buf("%*d|%.*f", {num(-3), num(7), num(0), num(2.25)}), "7  |2");
+    EXPECT_EQ(at_buf("a\0%d"s, {num(5)}),
+              "a\0"
+              "5"s);
+    EXPECT_EQ(at_buf("a\0%c"s, {num(66)}), "a\0B"s);  // the same bytes up to the NUL
+    EXPECT_EQ(at_buf("%%%d%%", {num(9)}), "%9%");
+    EXPECT_EQ(at_buf("%%%d%%", {num(8)}), "%8%");
+    // The errors of a parsed format come where they came at its first parse.
+    EXPECT_EQ(at_buf("%d %d", {num(1), num(2)}), "1 2");
+    EXPECT_EXIT(at_buf("%d %d", {num(1)}), testing::ExitedWithCode(1),
+                "not enough arguments passed to sprintf\\(\"%d %d\"\\)");
+}
+
 TEST_F(Printf, ErrorsNameTheCallerAndTheFormat) {
     EXPECT_EXIT(format("%d%%%z", {num(1), num(2)}), testing::ExitedWithCode(1),
                 "vole: run time error: improper conversion\\(number 3\\) in "
