@@ -94,7 +94,7 @@ constexpr bool numbers_are_positions() {
     return true;
 }
 static_assert(numbers_are_positions(), "every opcode's number is its position in opcodes.def");
-static_assert(opcode_count == 89, "89 opcodes, numbered 0 to 88");
+static_assert(opcode_count == 91, "91 opcodes, numbered 0 to 90");
 }  // namespace opcode_order
 
 // One word of code.

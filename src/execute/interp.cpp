@@ -215,6 +215,58 @@ inline int field_index(Cell* c) {
     return field_index_slow(c);
 }
 
+// fe_pushk and f_pushk: a read of a field that the translator found to be a whole subscript of
+// a global array, right before its element push (A[$i], A[$3]). While the field is still only
+// its slice of the split, the push is carried out with the read, the element found by the
+// field's bytes, and the field's cell is not made: a subscript taken from the input costs no
+// string when its element exists. Otherwise the read is fe_pushi's or f_pushi's and the push
+// follows as usual. Out of line, as the loop is laid out best without them.
+
+// The element push at pc with the bytes of field n as subscript, its result at sp; the
+// instruction after the push, or null when the field is to be read as usual.
+inline Instruction* push_element_by_field(Instruction* pc, Cell* sp, int n) {
+    const char* text;
+    std::size_t len;
+    if (!field_slice_text(n, &text, &len)) return nullptr;
+    Cell* e = array_find_text(pc[1].array, text, len, ARRAY_CREATE);
+    switch (pc->op) {
+        case OP_ae_pusha: sp->cell = e; break;
+        case OP_ae_pushi: push_copy(sp, e); break;
+        default: bad_opcode();
+    }
+    return pc + 2;
+}
+
+// fe_pushk, pc at the word after it, the field number on top at sp: the next instruction.
+[[gnu::noinline]] Instruction* field_subscript(Cell* sp, Instruction* pc) {
+    int i = field_index(sp);
+    if (i > records_state.fields_ready)
+        if (Instruction* after = push_element_by_field(pc, sp, i)) return after;
+    if (const Cell* c = field_to_read(i)) {
+        push_copy(sp, c);
+    } else {
+        sp->kind = Cell::String;
+        sp->str = empty_string();
+    }
+    return pc;
+}
+
+// f_pushk, pc at its operands, sp the entry it pushes: the next instruction.
+[[gnu::noinline]] Instruction* constant_field_subscript(Cell* sp, Instruction* pc) {
+    auto n = static_cast<int>(pc[1].ival);
+    pc += 2;
+    if (n > records_state.fields_ready) {
+        if (Instruction* after = push_element_by_field(pc, sp, n)) return after;
+        if (!field_read_slow(n)) {
+            sp->kind = Cell::String;
+            sp->str = empty_string();
+            return pc;
+        }
+    }
+    push_copy(sp, pc[-2].cell);
+    return pc;
+}
+
 // Comparison of the pair at `sp`: negative, zero or positive. Neither cell holds a string
 // afterwards.
 inline int compare(Cell* sp) {
@@ -773,8 +825,6 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 #include "execute/opcodes.def"
 #undef OPCODE
         BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 && op_bad,
-        &&op_bad,
-        &&op_bad,
     };
 #undef BAD4
     static_assert(sizeof dispatch / sizeof dispatch[0] == kDispatchSize, "a label per entry");
@@ -1283,6 +1333,15 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 }
                 ++pc;  // an assignment statement: the pop goes with it
                 --sp;
+                NEXT;
+            }
+
+            OPCASE(fe_pushk) {  // n -> $n, before an element push that it may carry out
+                pc = field_subscript(sp, pc);
+                NEXT;
+            }
+            OPCASE(f_pushk) {  // -> $k, before an element push that it may carry out
+                pc = constant_field_subscript(++sp, pc);
                 NEXT;
             }
 

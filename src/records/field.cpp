@@ -511,6 +511,17 @@ namespace {
 
 }  // namespace
 
+bool field_slice_text_scan(int n, const char** text, std::size_t* len) {
+    RecordsState& r = records_state;
+    if (!r.scan_open) start_split(false);
+    if (r.scan_open && n > r.scan.count) scan_more(n);
+    // A separator that makes the fields at once (the empty one) may have made this one.
+    if (n <= r.fields_ready) return false;
+    int known = r.field_count >= 0 ? r.field_count : r.scan.count;
+    if (n > known || !r.split_text) return false;
+    return field_slice_bytes(n, text, len);
+}
+
 Cell* field_read_slow(int n) {
     RecordsState& r = records_state;
     if (n <= r.field_count && n == r.fields_ready + 1 && n < fixed_field_cells) {

@@ -66,6 +66,27 @@ inline const Cell* field_to_read(int n) {
                ? field_cell(n)
                : field_read_slow(n);
 }
+// field_slice_text of a record not split as far as n yet: splits it that far first, as reading
+// the field would.
+bool field_slice_text_scan(int n, const char** text, std::size_t* len);
+// The bytes of field n's slice of the split; true.
+inline bool field_slice_bytes(int n, const char** text, std::size_t* len) {
+    const FieldSlice& sl = records_state.field_slices[n];
+    *text = records_state.split_text->chars() + sl.start;
+    *len = sl.len;
+    return true;
+}
+// For a use that needs only a field's bytes, such as an array subscript: true, with the bytes
+// of field n, while the field is still only its slice of the split (splitting $0 as far as n
+// if needed); such a use makes no cell and so no string. False when the field is to be read
+// through field_to_read: $0, a field that holds its value, a field past NF.
+inline bool field_slice_text(int n, const char** text, std::size_t* len) {
+    const RecordsState& r = records_state;
+    if (n <= r.fields_ready) return false;
+    if (r.field_count < 0) return field_slice_text_scan(n, text, len);
+    if (n > r.field_count || !r.split_text) return false;
+    return field_slice_bytes(n, text, len);
+}
 // Cells above the field count keep what an earlier, longer record left in them (their blocks
 // take the next long record's fields without allocating); nothing reads them but through a
 // field's address, so they become the empty string when one is taken.

@@ -162,14 +162,34 @@ Instruction* gen_name_target(Symbol* name) {
     return start;
 }
 
-// operand: NAME [ e1, .., en ]  =>  [key] {ae_pushi A | lae_pushi slot}
-void gen_element_value(Symbol* array, int count) {
+namespace {
+
+// A subscript of a global array that is one field value and nothing else, whose code starts
+// at `key`: its read becomes the one that may carry out the element push written next
+// (fe_pushk, f_pushk).
+void mark_field_subscript(const Symbol* array, int count, const Instruction* key) {
+    auto& f = translation.last_field_value;
+    if (count != 1 || !key || is_local(array) || f.start != key || f.end != translation.emit_point)
+        return;
+    if (f.read->op == OP_fe_pushi)
+        f.read->op = OP_fe_pushk;
+    else if (f.read->op == OP_f_pushi)
+        f.read->op = OP_f_pushk;
+    f = {};
+}
+
+}  // namespace
+
+// operand: NAME [ e1, .., en ]  =>  [key] {ae_pushi A | lae_pushi slot}; the key starts at `key`
+void gen_element_value(Symbol* array, int count, const Instruction* key) {
+    mark_field_subscript(array, count, key);
     emit_subscript(count);
     emit_array(array, OP_ae_pushi, OP_lae_pushi);
 }
 
 // scalar_target: NAME [ e1, .., en ]  =>  [key] {ae_pusha A | lae_pusha slot}
-void gen_element_target(Symbol* array, int count) {
+void gen_element_target(Symbol* array, int count, const Instruction* key) {
+    mark_field_subscript(array, count, key);
     emit_subscript(count);
     emit_array(array, OP_ae_pusha, OP_lae_pusha);
 }
@@ -191,7 +211,7 @@ Instruction* gen_dollar_name(Symbol* name) {
 
 // field_target: $ NAME [ e1, .., en ]  =>  [key] {ae_pushi A | lae_pushi slot; fe_pusha}
 void gen_dollar_element(Symbol* array, int count) {
-    gen_element_value(array, count);
+    gen_element_value(array, count, nullptr);
     emit_op(OP_fe_pusha);
 }
 
@@ -204,11 +224,13 @@ void gen_dollar() {
 //   [n] fe_pusha -> [n] fe_pushi        f_pusha NF -> nf_pushi
 //   f_pusha $k -> f_pushi $k k          f_pusha RS, FS, CONVFMT, OFMT -> pushi
 //   f_pusha $0 -> r_pushi $0 (listed as pushi)
-// A field cell is never at address 0, so a last word equal to fe_pusha is that opcode.
-void gen_field_value() {
+// A field cell is never at address 0, so a last word equal to fe_pusha is that opcode. The code
+// of the field value starts at `start`.
+void gen_field_value(const Instruction* start) {
     Instruction* last = translation.emit_point - 1;
     if (last->op == OP_fe_pusha) {
         last->op = OP_fe_pushi;
+        translation.last_field_value = {start, translation.emit_point, last};
         return;
     }
     Instruction* op = translation.emit_point - 2;
@@ -225,6 +247,7 @@ void gen_field_value() {
     } else {
         op->op = OP_f_pushi;
         emit_int(field_index_of(cell));
+        translation.last_field_value = {start, translation.emit_point, op};
     }
 }
 
@@ -352,8 +375,8 @@ void gen_incdec(Opcode increment, Opcode decrement, int which) {
 
 // operand: NAME [ e1, .., en ] ++ | --  =>
 //   [key] {ae_pusha A | lae_pusha slot; post_inc | post_dec}
-void gen_element_incdec(Symbol* array, int count, int which) {
-    gen_element_target(array, count);
+void gen_element_incdec(Symbol* array, int count, const Instruction* key, int which) {
+    gen_element_target(array, count, key);
     gen_incdec(OP_post_inc, OP_post_dec, which);
 }
 

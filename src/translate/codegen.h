@@ -41,13 +41,13 @@ Instruction* gen_string(SharedString* string);
 Instruction* gen_regex(ReMachine* regex);
 Instruction* gen_name_value(Symbol* name);
 Instruction* gen_name_target(Symbol* name);
-void gen_element_value(Symbol* array, int count);
-void gen_element_target(Symbol* array, int count);
+void gen_element_value(Symbol* array, int count, const Instruction* key);
+void gen_element_target(Symbol* array, int count, const Instruction* key);
 Instruction* gen_field(Cell* cell);
 Instruction* gen_dollar_name(Symbol* name);
 void gen_dollar_element(Symbol* array, int count);
 void gen_dollar();
-void gen_field_value();
+void gen_field_value(const Instruction* start);
 
 // Operators.
 void gen_op(Opcode op);
@@ -58,7 +58,7 @@ void gen_assign(Instruction* target, Instruction* value);
 void gen_match(Instruction* right, int positive);
 Instruction* gen_name_incdec(Symbol* name, int which);
 void gen_incdec(Opcode increment, Opcode decrement, int which);
-void gen_element_incdec(Symbol* array, int count, int which);
+void gen_element_incdec(Symbol* array, int count, const Instruction* key, int which);
 void gen_in(Symbol* array);
 void gen_paren_in(ParenList list, Symbol* array);
 ParenList paren_list_start(Instruction* first);

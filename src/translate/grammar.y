@@ -336,10 +336,10 @@ operand: T_NUMBER { $$ = gen_number(parser_takes_number($1)); }
        | field_target T_INCDEC { gen_incdec(OP_f_post_inc, OP_f_post_dec, $2); }
        | T_INCDEC field_target { $$ = $2; gen_incdec(OP_f_pre_inc, OP_f_pre_dec, $1); }
        | T_NAME code_mark T_LBRACKET argument_list T_RBRACKET %prec P_CONCAT
-           { $$ = $2; gen_element_value($1, $4); }
+           { $$ = $2; gen_element_value($1, $4, $2); }
        | T_NAME code_mark T_LBRACKET argument_list T_RBRACKET T_INCDEC
-           { $$ = $2; gen_element_incdec($1, $4, $6); }
-       | field_target %prec P_CONCAT { gen_field_value(); }
+           { $$ = $2; gen_element_incdec($1, $4, $2, $6); }
+       | field_target %prec P_CONCAT { gen_field_value($1); }
        | split_head split_separator { gen_split(); }
        | T_MATCH T_LPAREN expression T_COMMA pattern_argument T_RPAREN
            { $$ = $3; gen_match_call(); }
@@ -355,7 +355,7 @@ operand: T_NUMBER { $$ = gen_number(parser_takes_number($1)); }
 
 scalar_target: T_NAME %prec P_NAME { $$ = gen_name_target($1); }
              | T_NAME code_mark T_LBRACKET argument_list T_RBRACKET %prec P_CONCAT
-                 { $$ = $2; gen_element_target($1, $4); }
+                 { $$ = $2; gen_element_target($1, $4, $2); }
              ;
 
 field_target: T_FIELD { $$ = gen_field($1); }

@@ -135,6 +135,13 @@ struct Translation {
     // may take it whole (gen_assign); an assignment clears it.
     Concatenation last_concatenation = {};
     std::vector<Instruction*> last_cats;
+    // The field value translated last (gen_field_value): where its code starts and ends and its
+    // read opcode, so that a subscript that is exactly this field can make it fe_pushk or f_pushk.
+    struct {
+        const Instruction* start = nullptr;
+        const Instruction* end = nullptr;
+        Instruction* read = nullptr;
+    } last_field_value;
 
     // ---- Checking user-function calls (functions.cpp); see functions.h.
 

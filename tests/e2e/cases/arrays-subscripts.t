@@ -210,3 +210,31 @@ text
 1
 2
 3 bbb
+
+### a field taken as a subscript before it is read: the element of its text, the field unchanged
+=== args
+'{ n[$2]++; v = n[$3]; print NR ": " $3 "|" $2 "|" $1 "|" v "|" NF } END { print n["b"], n["c"], "[" n[""] "]", ("d" in n), ("" in n), ("a" in n) }'
+=== stdin
+a b c
+x b
+  b  c   d 
+=== stdout
+1: c|b|a||3
+2: |b|x||2
+3: d|c|b||3
+2 1 [] 1 1 0
+
+### fields as subscripts of a local array, after a field assignment, and split by a character or a regex
+=== args
+-F: 'function tally(a) { a[$1]++; a[$3] = a[$3] "+" } { tally(c); x = c[$2]; $2 = "q"; c[$2]++; print $1, $2, $3, c[$1], c[$3] } END { print c["k"], "[" c["v"] "]", c["q"], c["w"], "[" c[""] "]", ("" in c); FS = "[;,]"; while ((getline < "f") > 0) { d[$2]++; $0 = $3; d[$1]++ } print d["b"], d["c"], d["z"] }'
+=== file f
+a;b,c
+x,b;z
+=== stdin
+k:v:w
+k::w
+=== stdout
+k q w 1 +
+k q w 2 ++
+2 [] 2 ++ [] 1
+2 1 1

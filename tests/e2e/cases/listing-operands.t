@@ -542,3 +542,67 @@ MAIN
 019 stop
 020 next
 021 ol_gl
+
+### a field that is the whole subscript of a global array is read by fe_pushk or f_pushk, which may carry out the element push
+=== only full
+=== args
+-W dump -f prog.awk /dev/null
+=== file prog.awk
+function f(L) { L[$1]++ }
+{ A[$i]++; x = A[$2]; A[$1] = A[$1] "x"; A[$1, $2] = 1; A[$1 ""] = 1; A[c ? $1 : $2] = 1; $A[$1] = 1 }
+=== stderr
+function f
+000 f_pushi	$1
+003 lae_pusha	0
+005 post_inc
+006 pop
+007 ret0
+MAIN
+000 omain
+001 pushi	i
+003 fe_pushk
+004 ae_pusha	A
+006 post_inc
+007 pop
+008 pusha	x
+010 f_pushk	$2
+013 ae_pushi	A
+015 assign
+016 pop
+017 f_pushk	$1
+020 ae_pusha	A
+022 f_pushk	$1
+025 ae_pushi	A
+027 pushs	"x"
+029 app_asg	3
+031 pop
+032 f_pushi	$1
+035 f_pushi	$2
+038 a_cat
+040 ae_pusha	A
+042 pushd	1
+044 assign
+045 pop
+046 f_pushi	$1
+049 pushs	""
+051 cat
+052 ae_pusha	A
+054 pushd	1
+056 assign
+057 pop
+058 pushi	c
+060 jz		067
+062 f_pushi	$1
+065 jmp		070
+067 f_pushi	$2
+070 ae_pusha	A
+072 pushd	1
+074 assign
+075 pop
+076 f_pushi	$1
+079 ae_pushi	A
+081 fe_pusha
+082 pushd	1
+084 f_assign
+085 pop
+086 ol_gl
