@@ -215,6 +215,28 @@ inline int field_index(Cell* c) {
     return field_index_slow(c);
 }
 
+// The value of $i (i from the stack) into the entry at sp: fe_pushi's read, shared with
+// fe_pushk when its field is not taken as a subscript. A field past the record reads as "".
+__attribute__((always_inline)) inline void push_field(Cell* sp, int i) {
+    if (const Cell* c = field_to_read(i)) {
+        push_copy(sp, c);
+    } else {
+        sp->kind = Cell::String;
+        sp->str = empty_string();
+    }
+}
+
+// The value of the constant field $n, whose cell is c, into the entry at sp: f_pushi's read,
+// shared with f_pushk.
+__attribute__((always_inline)) inline void push_constant_field(Cell* sp, const Cell* c, int n) {
+    if (n > records_state.fields_ready && !field_read_slow(n)) {
+        sp->kind = Cell::String;
+        sp->str = empty_string();
+    } else {
+        push_copy(sp, c);
+    }
+}
+
 // fe_pushk and f_pushk: a read of a field that the translator found to be a whole subscript of
 // a global array, right before its element push (A[$i], A[$3]). While the field is still only
 // its slice of the split, the push is carried out with the read, the element found by the
@@ -242,12 +264,7 @@ inline Instruction* push_element_by_field(Instruction* pc, Cell* sp, int n) {
     int i = field_index(sp);
     if (i > records_state.fields_ready)
         if (Instruction* after = push_element_by_field(pc, sp, i)) return after;
-    if (const Cell* c = field_to_read(i)) {
-        push_copy(sp, c);
-    } else {
-        sp->kind = Cell::String;
-        sp->str = empty_string();
-    }
+    push_field(sp, i);
     return pc;
 }
 
@@ -255,15 +272,9 @@ inline Instruction* push_element_by_field(Instruction* pc, Cell* sp, int n) {
 [[gnu::noinline]] Instruction* constant_field_subscript(Cell* sp, Instruction* pc) {
     auto n = static_cast<int>(pc[1].ival);
     pc += 2;
-    if (n > records_state.fields_ready) {
+    if (n > records_state.fields_ready)
         if (Instruction* after = push_element_by_field(pc, sp, n)) return after;
-        if (!field_read_slow(n)) {
-            sp->kind = Cell::String;
-            sp->str = empty_string();
-            return pc;
-        }
-    }
-    push_copy(sp, pc[-2].cell);
+    push_constant_field(sp, pc[-2].cell, n);
     return pc;
 }
 
@@ -850,13 +861,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 NEXT;
             }
             OPCASE(fe_pushi) {  // n -> $n
-                int i = field_index(sp);
-                if (const Cell* c = field_to_read(i)) {
-                    push_copy(sp, c);
-                } else {
-                    sp->kind = Cell::String;
-                    sp->str = empty_string();
-                }
+                push_field(sp, field_index(sp));
                 NEXT;
             }
             OPCASE(f_pusha) {  // -> &f
@@ -867,15 +872,9 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             }
             OPCASE(f_pushi) {  // -> $k
                 Cell* c = pc[0].cell;
-                intptr_t n = pc[1].ival;
+                auto n = static_cast<int>(pc[1].ival);
                 pc += 2;
-                ++sp;
-                if (n > records_state.fields_ready && !field_read_slow(static_cast<int>(n))) {
-                    sp->kind = Cell::String;
-                    sp->str = empty_string();
-                } else {
-                    push_copy(sp, c);
-                }
+                push_constant_field(++sp, c, n);
                 NEXT;
             }
             OPCASE(nf_pushi) {  // -> NF

@@ -218,6 +218,12 @@ __attribute__((noinline)) const ScanSpan* span_of(const ReMachine* machine, cons
     return s->stamp == regex_state.scan_stamp ? s : nullptr;
 }
 
+// span_of, looked at only in the runs for long subjects and once this session recorded a span.
+template <bool Long>
+inline const ScanSpan* live_span(const ReMachine* machine, const ReInstr* ip) {
+    return Long && regex_state.session.spans_live ? span_of(machine, ip) : nullptr;
+}
+
 // Records what a long scan of instruction `ip` of `machine` found.
 __attribute__((noinline)) void record_span(const ReMachine* machine, const ReInstr* ip,
                                            const char* lo, const char* found, const char* after) {
@@ -303,8 +309,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                 const char* from = pos;
                 const char* f;
                 const char* after;
-                const ScanSpan* known =
-                    Long && regex_state.session.spans_live ? span_of(machine, ip) : nullptr;
+                const ScanSpan* known = live_span<Long>(machine, ip);
                 if (known && known->lo <= pos && pos <= known->found) {
                     if (known->found == end) goto fail;
                     f = known->found;
@@ -360,8 +365,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                 const char* from = pos;
                 const char* f;
                 const char* after;
-                const ScanSpan* known =
-                    Long && regex_state.session.spans_live ? span_of(machine, ip) : nullptr;
+                const ScanSpan* known = live_span<Long>(machine, ip);
                 if (known && known->lo <= pos && pos <= known->found) {
                     if (known->found == end) goto fail;
                     f = known->found;
@@ -414,8 +418,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                 // it is passed over: the search is for the successor's first bytes.
                 const char* f = pos;
                 if (ip->peek) {
-                    const ScanSpan* known =
-                        Long && regex_state.session.spans_live ? span_of(machine, ip) : nullptr;
+                    const ScanSpan* known = live_span<Long>(machine, ip);
                     if (known && known->lo <= pos && pos <= known->found) {
                         f = known->found;
                     } else {
@@ -492,8 +495,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                     // Take the rest of the run: what follows cannot start inside it. A long run
                     // is remembered, so that taking it again from another of its positions
                     // (as the alternatives of a loop before this one do) costs nothing.
-                    const ScanSpan* known =
-                        Long && regex_state.session.spans_live ? span_of(machine, ip) : nullptr;
+                    const ScanSpan* known = live_span<Long>(machine, ip);
                     if (known && known->lo <= pos && pos <= known->found) {
                         pos = known->found;
                     } else {
