@@ -142,9 +142,9 @@ int vole_main(int argc, char** argv) {
         first_operand = i;
     } else {
         if (i >= argc) usage_error("%s", "no program");
+        // The text exactly as the shell passed it: an apostrophe in a string or a regex is
+        // one.
         program_text = argv[i];
-        for (char* p = program_text; *p; ++p)
-            if (*p == '\'') *p = '"';
         first_operand = i + 1;
     }
     translation.program_files = startup_state.program_file_list.data();

@@ -111,8 +111,9 @@ void restore_child_status() {
 // Reads VOLESHELL and finds its program, before any temporary file is made, so that a shell
 // that is missing or cannot be found ends the run with nothing left behind.
 void set_up_shell() {
+    // Without VOLESHELL, commands go to the POSIX shell, as system() and popen() would.
     const char* value = std::getenv("VOLESHELL");
-    if (!value) report_fatal_at_once(0, "VOLESHELL not set in environment");
+    if (!value) value = "/bin/sh -c";
     // The program is the text up to the first blank, even when that text is empty; the rest is
     // split at runs of blanks into separate options.
     CommandState& cs = output_state.commands;
@@ -139,8 +140,17 @@ void ensure_shell() {
 }
 
 void set_up_prefix() {
-    const char* value = std::getenv("VOLETMPDIR");
-    output_state.commands.temp_prefix = value ? value : "";
+    // VOLETMPDIR is a plain prefix, used as it is. Without it the files go to the temporary
+    // directory (TMPDIR, else /tmp), never the working directory, where a command reading it
+    // would see them and a directory without write access would break every pipe.
+    std::string& prefix = output_state.commands.temp_prefix;
+    if (const char* value = std::getenv("VOLETMPDIR")) {
+        prefix = value;
+    } else {
+        const char* dir = std::getenv("TMPDIR");
+        prefix = dir && *dir ? dir : "/tmp";
+        if (prefix.back() != '/') prefix += '/';
+    }
     output_state.commands.prefix_ready = true;
 }
 

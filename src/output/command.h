@@ -1,15 +1,15 @@
 // Running commands, and the two command pipes carried out with temporary files.
 //
-// Commands run synchronously through the shell named by VOLESHELL: its first word is the program
-// (a path, or a name looked up on PATH), the following blank-separated words are its options, and
-// the command text is passed whole as one more argument, so VOLESHELL="/bin/sh -c" runs sh -c
-// "command". Output sent to a command is collected in a temporary file and handed to the command as
+// Commands run synchronously through the shell named by VOLESHELL, "/bin/sh -c" when it is not
+// set: its first word is the program (a path, or a name looked up on PATH), the following
+// blank-separated words are its options, and the command text is passed whole as one more
+// argument, so "/bin/sh -c" runs sh -c "command". Output sent to a command is collected in a temporary file and handed to the command as
 // its standard input when the pipe is closed (or at the end of the run); a command read by getline
 // is run at once with its output sent to a temporary file, which is then read. The temporary
 // file is the shell's own standard input or output, so the whole command text (a list, a
 // pipeline) reads or writes it, and the text is passed unchanged. Temporary files
-// are named from VOLETMPDIR (a plain prefix) and a 16-bit counter: VOLE0000.TMP, VOLE0001.TMP...
-// and kept by temp_files.h, which also removes them when a signal ends the run.
+// are named from a prefix and a 16-bit counter: VOLE0000.TMP, VOLE0001.TMP... The prefix is
+// VOLETMPDIR as it is; without it, the directory TMPDIR names, else /tmp/. They are kept by temp_files.h, which also removes them when a signal ends the run.
 // Covered by tests/unit/command_test.cpp, tests/commands/commands_test.py and the e2e cases
 // command-*.t.
 #pragma once
@@ -24,13 +24,12 @@ struct InputFile;
 // standard output. Returns the command's exit status, 256 plus the signal number when a signal
 // ended it, or -1 when no status could be had. VOLESHELL is read on the first command of any
 // kind, before any temporary file is made, and its program is looked up on PATH when its name
-// has no "/": when VOLESHELL is not set the process ends at once with status 1 (no
-// close-down); when the shell cannot be found or started, for this command or any later one,
+// has no "/": when the shell cannot be found or started, for this command or any later one,
 // "cannot run command interpreter" is reported once with the reason, every temporary file is
 // removed, and the run ends with status 1 (the close-down then runs no command).
 int run_command(const char* command);
 
-// The temporary file name for `number`: the VOLETMPDIR prefix, then "VOLE%04X.TMP".
+// The temporary file name for `number`: the prefix, then "VOLE%04X.TMP".
 std::string temp_name(uint16_t number);
 
 // Opens the stream of a command pipe; `kind` is the file table's OutPipe (-3) or InPipe (-4).

@@ -55,8 +55,8 @@ static_assert(std::atomic<TempFile*>::is_always_lock_free &&
               "a signal handler may only read lock-free atomics");
 
 // The shell that runs commands and the temporary files of command pipes (command.h). The
-// shell and the prefix are set up on first use, so a program that runs no command needs
-// neither VOLESHELL nor VOLETMPDIR.
+// shell and the prefix are set up on first use, so a program that runs no command reads
+// neither VOLESHELL nor the temporary directory's variables.
 struct CommandState {
     bool shell_ready = false;
     bool shell_failed = false;             // reported once; no command runs any more
@@ -66,7 +66,7 @@ struct CommandState {
     bool child_status_restored = false;  // SIGCHLD was ignored and is back to its default
     struct sigaction former_child_action {};
     bool prefix_ready = false;
-    std::string temp_prefix;    // VOLETMPDIR, or empty
+    std::string temp_prefix;    // VOLETMPDIR, or the temporary directory and a "/"
     uint16_t temp_counter = 0;  // the next temporary file number to try
     std::atomic<TempFile*> temp_files{nullptr};
     bool signals_checked = false;  // the signals' actions were looked at (at the first file)

@@ -35,7 +35,7 @@ void report_compile_error(const char* fmt, ...) __attribute__((format(printf, 1,
 [[noreturn]] void report_internal_error(const char* text);
 
 // The few failures that end the run at once with status 1, past the close-down: a read
-// that fails, a line stream that cannot be attached, no VOLESHELL. The standard library's exit
+// that fails, a line stream that cannot be attached. The standard library's exit
 // still flushes the open streams, but no command of an output pipe runs and no temporary file
 // is removed.
 [[noreturn]] void report_fatal_at_once(int errnum, const char* text);

@@ -123,7 +123,7 @@ class EndingSignals(unittest.TestCase):
 
 class OtherEnds(unittest.TestCase):
     def test_a_missing_shell_leaves_no_collected_output(self):
-        for shell in (None, "no-such-shell -c", "/nonexistent/sh -c"):
+        for shell in ("no-such-shell -c", "/nonexistent/sh -c"):
             with self.subTest(shell=shell):
                 run = Run('BEGIN { print "out"; print "secret" | "cat" }', VOLESHELL=shell)
                 try:

@@ -27,7 +27,8 @@ section for that build. A header ending in " -n" drops the final newline of its 
 texts that do not end in one. Blank lines just before a "### " line separate cases and
 belong to no section; a case whose output ends in blank lines puts another section after it.
 In contents, a line "\\=== x" stands for "=== x".
-Output after the files are written is compared as bytes; each case runs in a fresh directory
+TMPDIR names a fresh empty directory unless the case sets it, and must be empty again after
+the run. Output after the files are written is compared as bytes; each case runs in a fresh directory
 with a timeout, so a hang is a failure.
 """
 import os
@@ -133,7 +134,10 @@ def run_case(vole, build, case):
             if "=" in line:
                 k, v = line.split("=", 1)
                 env[k] = v
-    with tempfile.TemporaryDirectory() as tmp:
+    with tempfile.TemporaryDirectory() as tmp, tempfile.TemporaryDirectory() as tmpdir:
+        # Each case has a temporary directory of its own, so cases never see each other's
+        # temporary files, and one left behind is found.
+        env.setdefault("TMPDIR", tmpdir)
         for header, body in secs.items():
             if header.startswith("file "):
                 name = header[5:].strip()
@@ -192,6 +196,9 @@ def run_case(vole, build, case):
                     problems.append(f"stderr lacks {line!r}; got {p.stderr!r}")
         if b"Sanitizer" in p.stderr or b"runtime error:" in p.stderr:
             problems.append(f"sanitizer report: {p.stderr!r}")
+        left = sorted(os.listdir(tmpdir))
+        if left:
+            problems.append(f"left in TMPDIR: {left}")
         return problems
 
 

@@ -39,7 +39,7 @@ class Command : public testing::Test {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(scratch_.enter("/tmp/vole-command-XXXXXX"));
         ::setenv("VOLESHELL", "/bin/sh -c", 1);
-        ::unsetenv("VOLETMPDIR");
+        ::setenv("VOLETMPDIR", "", 1);  // the files in the scratch directory
         output_reset();
     }
     void TearDown() override {
@@ -188,13 +188,9 @@ TEST_F(Command, ShellIsReadOnceOnTheFirstCommand) {
     EXPECT_EQ(run_command("exit 6"), 6);
 }
 
-TEST_F(Command, MissingShellEndsTheProcessWithoutMakingATemporaryFile) {
+TEST_F(Command, WithoutVoleshellCommandsRunThroughThePosixShell) {
     ::unsetenv("VOLESHELL");
-    for (int way = 0; way < 3; ++way)
-        EXPECT_EXIT(run_each_way(way), testing::ExitedWithCode(1),
-                    "^vole: VOLESHELL not set in environment\n$")
-            << "way " << way;
-    EXPECT_FALSE(exists("VOLE0000.TMP"));
+    EXPECT_EQ(run_command("test \"$0\" = /bin/sh && exit 7"), 7);
 }
 
 TEST_F(Command, TemporaryNamesUseThePrefixAsItIs) {
@@ -206,8 +202,37 @@ TEST_F(Command, TemporaryNamesUseThePrefixAsItIs) {
     ::setenv("VOLETMPDIR", "other/", 1);  // read once
     EXPECT_EQ(temp_name(1), "preVOLE0001.TMP");
     reset_command_state();
-    ::unsetenv("VOLETMPDIR");
+    ::setenv("VOLETMPDIR", "", 1);
     EXPECT_EQ(temp_name(1), "VOLE0001.TMP");
+}
+
+// Without VOLETMPDIR the files go to the temporary directory, never the working one.
+TEST_F(Command, WithoutVoletmpdirNamesAreInTheTemporaryDirectory) {
+    struct {
+        const char* tmpdir;  // null: unset
+        const char* name;
+    } cases[] = {
+        {nullptr, "/tmp/VOLE0002.TMP"},
+        {"", "/tmp/VOLE0002.TMP"},
+        {"/var/tmp", "/var/tmp/VOLE0002.TMP"},
+        {"/var/tmp/", "/var/tmp/VOLE0002.TMP"},
+        {"rel", "rel/VOLE0002.TMP"},
+    };
+    const char* saved = std::getenv("TMPDIR");
+    std::string saved_text = saved ? saved : "";
+    for (const auto& c : cases) {
+        reset_command_state();
+        ::unsetenv("VOLETMPDIR");
+        if (c.tmpdir)
+            ::setenv("TMPDIR", c.tmpdir, 1);
+        else
+            ::unsetenv("TMPDIR");
+        EXPECT_EQ(temp_name(2), c.name) << (c.tmpdir ? c.tmpdir : "(unset)");
+    }
+    if (saved)
+        ::setenv("TMPDIR", saved_text.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST_F(Command, OutputPipeRunsAtFinishOnWhatWasWritten) {

@@ -71,7 +71,7 @@ class Files : public ::testing::Test {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(scratch.enter("/tmp/vole-files-XXXXXX"));
         setenv("VOLESHELL", "/bin/sh -c", 1);
-        unsetenv("VOLETMPDIR");
+        setenv("VOLETMPDIR", "", 1);  // the files in the scratch directory
         output_reset();
         file_table_init();
     }

@@ -31,7 +31,7 @@ class Getline : public testing::Test {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(scratch_.enter("/tmp/vole-getline-XXXXXX"));
         ::setenv("VOLESHELL", "/bin/sh -c", 1);
-        ::unsetenv("VOLETMPDIR");
+        ::setenv("VOLETMPDIR", "", 1);  // the files in the scratch directory
         init_builtin_cells();
         init_fields();
         output_reset();

@@ -24,7 +24,7 @@ VOLESHELL=/bin/sh -c
 === env
 VOLESHELL=/bin/sh -c
 === args
-'BEGIN { "echo *.TMP" | getline a; print a; "echo  *.TMP" | getline b; print b; close("echo *.TMP"); "echo   *.TMP" | getline c; print c; close("echo  *.TMP"); close("echo   *.TMP"); "echo *.TMP" | getline d; print d }'
+'BEGIN { c1 = "cd $TMPDIR; echo *.TMP"; c2 = c1 " "; c3 = c2 " "; c1 | getline a; print a; c2 | getline b; print b; close(c1); c3 | getline c; print c; close(c2); close(c3); c1 | getline d; print d }'
 === stdout
 VOLE0000.TMP
 VOLE0000.TMP VOLE0001.TMP
@@ -35,7 +35,7 @@ VOLE0003.TMP
 === env
 VOLESHELL=/bin/sh -c
 === args
-'BEGIN { "echo in" | getline x; print x | "ls; cat" }'
+'BEGIN { "echo in" | getline x; print x | "ls $TMPDIR; cat" }'
 === stdout
 VOLE0001.TMP
 in

@@ -31,26 +31,26 @@ VOLESHELL=/bin/sh -c
 === stdout
 3 265 0 -1 -1
 
-### the temporary file is VOLE0000.TMP in the current directory, removed once its command ran
+### the temporary file is VOLE0000.TMP in TMPDIR, never the current directory, removed once its command ran
 === env
 VOLESHELL=/bin/sh -c
 === args
-'BEGIN { print "data" | "ls; cat"; close("ls; cat"); system("ls"); print "more" | "ls; cat" }'
+'BEGIN { c = "ls; ls $TMPDIR; cat"; print "data" | c; close(c); system("ls $TMPDIR; ls"); print "more" | c }'
 === file keep
 === stdout
-VOLE0000.TMP
 keep
+VOLE0000.TMP
 data
 keep
-VOLE0001.TMP
 keep
+VOLE0001.TMP
 more
 
 ### at the end each command runs on its file, which is removed before the next runs
 === env
 VOLESHELL=/bin/sh -c
 === args
-'BEGIN { print "1" | "ls; cat"; print "2" | "ls  ; cat" }'
+'BEGIN { print "1" | "ls $TMPDIR; cat"; print "2" | "ls  $TMPDIR; cat" }'
 === stdout
 VOLE0000.TMP
 VOLE0001.TMP
@@ -86,6 +86,7 @@ x
 ### an existing temporary name is skipped and left untouched
 === env
 VOLESHELL=/bin/sh -c
+VOLETMPDIR=
 === args
 'BEGIN { print "new" | "ls; cat"; close("ls; cat"); while ((getline l < "VOLE0000.TMP") > 0) print "old:", l }'
 === file VOLE0000.TMP
@@ -109,15 +110,14 @@ first
 === stderr
 vole: cannot open "cat" for output (No such file or directory)
 
-### without VOLESHELL the first command ends the run, before its output is collected
+### without VOLESHELL commands run through /bin/sh -c
 === args
-'BEGIN { print "out"; print "x" | "cat"; print "not reached" }'
-=== status
-1
+'BEGIN { print "out"; print "x" | "cat"; system("echo $0"); "echo in" | getline y; print y }'
 === stdout
 out
-=== stderr
-vole: VOLESHELL not set in environment
+/bin/sh
+in
+x
 
 ### a shell that cannot be started ends the run at the first output pipe
 === env

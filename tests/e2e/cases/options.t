@@ -111,11 +111,20 @@ BEGIN { print ARGV[1], ARGV[2] }
 === stdout
 - data
 
-### apostrophes in a command-line program become double quotes
+### a command-line program is the text as typed: apostrophes in strings and regexes stay
 === args
-"BEGIN { print 'quoted' }"
+"BEGIN { print \"it's\"; if (\"don't\" ~ /n't/) print \"match\" }"
 === stdout
-quoted
+it's
+match
+
+### an apostrophe outside a string is an unexpected character
+=== args
+"BEGIN { print 'x' }"
+=== status
+1
+=== stderr
+vole: 1: unexpected character '''
 
 ### -v assigns before BEGIN
 === args
