@@ -94,6 +94,8 @@ def classify(case, rc, out, err, text):
 def run_case(vole, case_dir, args):
     env = dict(os.environ)
     env["VOLESHELL"] = "/bin/sh -c"
+    # Temporary files of command pipes stay in the case's directory, removed with it.
+    env["TMPDIR"] = case_dir
     env["ASAN_OPTIONS"] = "detect_leaks=1:abort_on_error=0:allocator_may_return_null=1"
     env["UBSAN_OPTIONS"] = "print_stacktrace=1"
     with open(os.path.join(case_dir, "stdin"), "rb") as stdin:
