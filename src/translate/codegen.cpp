@@ -452,6 +452,13 @@ void gen_builtin(const BuiltinEntry* entry, int count) {
     emit_routine(entry->routine);
 }
 
+// builtin_call: length with no "(" after it  =>  pushint 0; builtin length   (as length())
+Instruction* gen_bare_length(const BuiltinEntry* length) {
+    Instruction* start = translation.emit_point;
+    gen_builtin(length, 0);
+    return start;
+}
+
 // split ( expr , NAME ...  =>  [s] {a_pusha A | la_pusha slot} [separator] builtin split
 void gen_split_array(Symbol* array) {
     emit_array(array, OP_a_pusha, OP_la_pusha);
