@@ -278,6 +278,44 @@ inline Instruction* push_element_by_field(Instruction* pc, Cell* sp, int n) {
     return pc;
 }
 
+inline void set_count(Cell* c, std::size_t n) {
+    c->kind = Cell::Number;
+    c->number = static_cast<double>(n);
+}
+
+// The length of a scalar's text, as length(x) gives it.
+std::size_t text_length(const Cell* c) {
+    if (cell_has_string(c)) return c->str->len;
+    Cell copy;
+    cell_copy(&copy, c);
+    cell_to_string(&copy);
+    std::size_t n = copy.str->len;
+    string_release(copy.str);
+    return n;
+}
+
+// l_length: the parameter `slot` of the running function (whose frame is fp) is an array or a
+// value by the kind its function has, which translation settled once the whole program was
+// read. A parameter whose kind stayed open is a value slot.
+[[gnu::noinline]] std::size_t parameter_length(const Cell* fp, const Cell* slot) {
+    const ActiveCall* c = execute_state.active_calls;
+    if (!c || c->frame != fp) report_internal_error("l_length outside its function");
+    if (c->f->param_kinds[slot - fp] == SK_LOCAL_ARRAY) return array_size(entry_array(slot));
+    return text_length(slot);
+}
+
+// g_length: a global name is an array or a variable by the kind the rest of the program gave
+// it; one that nothing else uses has no value (a command-line assignment may make it a
+// variable while the program runs).
+[[gnu::noinline]] std::size_t global_length(const Symbol* s) {
+    switch (s->kind) {
+        case SK_ARRAY: return array_size(s->value.array);
+        case SK_VARIABLE: return text_length(s->value.cell);
+        case SK_NONE: return 0;
+        default: report_internal_error("g_length of a name of another kind");
+    }
+}
+
 // Comparison of the pair at `sp`: negative, zero or positive. Neither cell holds a string
 // afterwards.
 inline int compare(Cell* sp) {
@@ -835,7 +873,8 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 #define OPCODE(name, number, shape, takes, leaves) &&op_##name,
 #include "execute/opcodes.def"
 #undef OPCODE
-        BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 && op_bad,
+        BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 && op_bad,
+        &&op_bad,
     };
 #undef BAD4
     static_assert(sizeof dispatch / sizeof dispatch[0] == kDispatchSize, "a label per entry");
@@ -1341,6 +1380,22 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             }
             OPCASE(f_pushk) {  // -> $k, before an element push that it may carry out
                 pc = constant_field_subscript(++sp, pc);
+                NEXT;
+            }
+
+            // ---- whole arrays: length(A) ----
+            OPCASE(a_length) {  // A -> n
+                const std::size_t n = array_size(entry_array(sp));
+                set_count(sp, n);
+                NEXT;
+            }
+            OPCASE(l_length) {  // -> n
+                Cell* slot = fp + (pc++)->ival;
+                set_count(++sp, parameter_length(fp, slot));
+                NEXT;
+            }
+            OPCASE(g_length) {  // -> n
+                set_count(++sp, global_length((pc++)->symbol));
                 NEXT;
             }
 

@@ -452,6 +452,33 @@ void gen_builtin(const BuiltinEntry* entry, int count) {
     emit_routine(entry->routine);
 }
 
+// builtin_call: BUILTIN ( NAME )  =>  as BUILTIN ( expr ), but for length:
+//   length(A)  =>  a_pusha A | la_pusha slot; a_length       (an array: its element count)
+//   length(x)  =>  g_length x | l_length slot                 (a name of no kind yet)
+// A name that is no array yet may still become one in the rest of the program (or, for a
+// parameter, in the calls of its function): length does not settle it, and its code asks at
+// run time what the name is by then. A variable or a scalar parameter compiles as any value.
+void gen_builtin_name(const BuiltinEntry* entry, Symbol* name) {
+    if (entry->routine == bi_length) {
+        switch (name->kind) {
+            case SK_ARRAY:
+            case SK_LOCAL_ARRAY:
+                emit_name(name, OP_a_pusha, OP_la_pusha);
+                emit_op(OP_a_length);
+                return;
+            case SK_NONE:
+                // The name is a variable or an array from now on, never a function.
+                name->passed_bare = true;
+                emit_op_ptr(OP_g_length, name);
+                return;
+            case SK_LOCAL_NONE: emit_op_int(OP_l_length, name->param_index); return;
+            default: break;
+        }
+    }
+    emit_variable(name, OP_pushi, OP_l_pushi);
+    gen_builtin(entry, 1);
+}
+
 // builtin_call: length with no "(" after it  =>  pushint 0; builtin length   (as length())
 Instruction* gen_bare_length(const BuiltinEntry* length) {
     Instruction* start = translation.emit_point;

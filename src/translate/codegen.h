@@ -74,6 +74,7 @@ void gen_conditional_end(Instruction* else_start);
 
 // Built-in calls.
 void gen_builtin(const BuiltinEntry* entry, int count);
+void gen_builtin_name(const BuiltinEntry* entry, Symbol* name);
 Instruction* gen_bare_length(const BuiltinEntry* length);
 void gen_split_array(Symbol* array);
 void gen_split_default();

@@ -145,7 +145,8 @@ static void close_plain_getline(bool into_record) {
 /* Precedence, loosest first. The pseudo-tokens name levels that no token of their own has.
  * The first four levels only settle the grammar's intended shifts:
  * - a name read as a value (P_NAME) gives way to whatever can follow the bare name: "," and
- *   ")" of a bare-name call argument, "in" of for (k in A), "++" and "--";
+ *   ")" of a bare-name call argument (of a user function, or the one argument of a built-in),
+ *   "in" of for (k in A), "++" and "--";
  * - an if without else (T_IF) gives way to an else: it belongs to the nearest if;
  * - a getline without a target gives way to a name that becomes its target (T_NAME binds
  *   tighter than concatenation). */
@@ -382,6 +383,8 @@ code_mark: %empty { $$ = translation.emit_point; } ;
 
 builtin_call: T_BUILTIN code_mark T_LPAREN argument_list_opt T_RPAREN
                 { $$ = $2; gen_builtin($1, $4); }
+            | T_BUILTIN code_mark T_LPAREN T_NAME T_RPAREN
+                { $$ = $2; gen_builtin_name($1, $4); }
             | T_BARE_LENGTH { $$ = gen_bare_length($1); }
             ;
 

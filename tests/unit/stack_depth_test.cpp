@@ -124,6 +124,19 @@ TEST(StackDepth, BalancedShapesKeepTheDiscipline) {
     }
 }
 
+TEST(StackDepth, WholeArraysKeepTheDiscipline) {
+    Block b;
+    // n = length(A); length(p) + length(g), names whose kind is open
+    b.op(OP_pusha).num(0).op(OP_a_pusha).num(0).op(OP_a_length).op(OP_assign).op(OP_pop);
+    b.op(OP_l_length).num(0).op(OP_g_length).num(0).op(OP_add).op(OP_pop);
+    b.op(OP_halt);
+    EXPECT_EQ(b.fault(), -1);
+    // a_length takes the array it counts.
+    Block empty;
+    empty.op(OP_a_length).op(OP_pop).op(OP_halt);
+    EXPECT_EQ(empty.fault(), 0);
+}
+
 TEST(StackDepth, EachBreakIsFoundWhereItHappens) {
     {  // taking from the empty stack
         Block b;

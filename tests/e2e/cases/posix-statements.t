@@ -1,4 +1,4 @@
-The later statements and built-ins (issue 20): bare length.
+The later statements and built-ins (issue 20): bare length, length of an array.
 
 ### bare length is length($0); length with "(" after it on its line, blanks aside, is a call
 === args
@@ -17,3 +17,48 @@ abcdef
 long: abcdef
 6 7 3 6 2
 6 6 7
+
+### length of an array: a global one, one passed to a parameter, one filled by split
+=== args
+-f prog.awk
+=== file prog.awk
+function count(a) { return length(a) }
+function text(s) { return length(s) }
+function fill(a, n) { for (n = 1; n <= 3; n++) a[n] }
+BEGIN {
+  A["x"]; A["y"]
+  print length(A), count(A), (count(ENVIRON) > 0)
+  print text("hello"), text(12.5), text()
+  fill(L); print length(L)
+  print split("a:b:c:d", S, ":"), length(S)
+}
+=== stdout
+2 2 1
+5 4 0
+3
+4 4
+
+### length of a name whose kind the program settles only later, or never
+=== args
+-f prog.awk data v=abc
+=== file prog.awk
+function later(p) { n = length(p); p[1]; p[2]; return n "/" length(p) }
+END { print length(seen), length(never), length(v), later() }
+{ seen[$0] }
+=== file data
+a
+b
+a
+=== stdout
+2 0 3 0/2
+
+### a name given to length can no longer become a function
+=== args
+-f prog.awk
+=== file prog.awk
+BEGIN { print length(f) }
+function f() { }
+=== stderr
+vole: prog.awk: line 2: illegal reference to variable f
+=== status
+1
