@@ -874,7 +874,6 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 #include "execute/opcodes.def"
 #undef OPCODE
         BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 && op_bad,
-        &&op_bad,
     };
 #undef BAD4
     static_assert(sizeof dispatch / sizeof dispatch[0] == kDispatchSize, "a label per entry");
@@ -1383,7 +1382,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 NEXT;
             }
 
-            // ---- whole arrays: length(A) ----
+            // ---- whole arrays: length(A), delete A ----
             OPCASE(a_length) {  // A -> n
                 const std::size_t n = array_size(entry_array(sp));
                 set_count(sp, n);
@@ -1396,6 +1395,10 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             }
             OPCASE(g_length) {  // -> n
                 set_count(++sp, global_length((pc++)->symbol));
+                NEXT;
+            }
+            OPCASE(a_clear) {  // A ->
+                array_clear(entry_array(sp--));
                 NEXT;
             }
 

@@ -587,6 +587,14 @@ void gen_delete(Symbol* array, int count) {
     emit_op(OP_a_del);
 }
 
+// delete NAME  =>  a_pusha A | la_pusha slot; a_clear
+Instruction* gen_delete_all(Symbol* array) {
+    Instruction* start = translation.emit_point;
+    emit_array(array, OP_a_pusha, OP_la_pusha);
+    emit_op(OP_a_clear);
+    return start;
+}
+
 // exit, exit expr  =>  [e] {exit} | {exit0}
 Instruction* gen_exit(bool with_value) {
     Instruction* start = translation.emit_point;

@@ -94,6 +94,7 @@ void gen_output_count(int count);
 void gen_output_redirection(FileKind kind);
 void gen_output(BuiltinRoutine routine, int count);
 void gen_delete(Symbol* array, int count);
+Instruction* gen_delete_all(Symbol* array);
 Instruction* gen_exit(bool with_value);
 Instruction* gen_return(bool with_value);
 Instruction* gen_next();

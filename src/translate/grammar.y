@@ -236,6 +236,7 @@ stmt: block
     | for_head for_condition for_step stmt { $$ = $1; gen_for_end($2, $3); }
     | T_DELETE T_NAME code_mark T_LBRACKET argument_list T_RBRACKET terminator
         { $$ = $3; gen_delete($2, $5); }
+    | T_DELETE T_NAME terminator { $$ = gen_delete_all($2); }
     | for_in_head stmt { $$ = $1.code; gen_for_in_end($1); }
     | T_EXIT terminator { $$ = gen_exit(false); }
     | T_EXIT expression terminator { $$ = $2; gen_exit(true); }

@@ -129,6 +129,8 @@ TEST(StackDepth, WholeArraysKeepTheDiscipline) {
     // n = length(A); length(p) + length(g), names whose kind is open
     b.op(OP_pusha).num(0).op(OP_a_pusha).num(0).op(OP_a_length).op(OP_assign).op(OP_pop);
     b.op(OP_l_length).num(0).op(OP_g_length).num(0).op(OP_add).op(OP_pop);
+    // delete A
+    b.op(OP_a_pusha).num(0).op(OP_a_clear);
     b.op(OP_halt);
     EXPECT_EQ(b.fault(), -1);
     // a_length takes the array it counts.

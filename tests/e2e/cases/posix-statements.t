@@ -1,4 +1,5 @@
-The later statements and built-ins (issue 20): bare length, length of an array.
+The later statements and built-ins (issue 20): bare length, length of an array, delete of a whole
+array.
 
 ### bare length is length($0); length with "(" after it on its line, blanks aside, is a call
 === args
@@ -60,5 +61,33 @@ BEGIN { print length(f) }
 function f() { }
 === stderr
 vole: prog.awk: line 2: illegal reference to variable f
+=== status
+1
+
+### delete of a whole array: for-in, length and in see it empty; the array can be filled again
+=== args
+-f prog.awk
+=== file prog.awk
+function clear(a) { delete a }
+BEGIN {
+  A[1]; A["k"]; A[2, 3]
+  delete A
+  for (k in A) print "left", k
+  print length(A), ("k" in A)
+  A["new"] = 1; for (k in A) print k, A[k]
+  B[1]; B[2]; for (k in B) delete B; print length(B)
+  C[1]; clear(C); print length(C)
+}
+=== stdout
+0 0
+new 1
+0
+0
+
+### delete of a whole array needs an array
+=== args
+'BEGIN { x = 1; delete x }'
+=== stderr
+vole: line 1: illegal reference to variable x
 === status
 1
