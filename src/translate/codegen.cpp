@@ -618,6 +618,16 @@ Instruction* gen_next() {
     return start;
 }
 
+// nextfile  =>  nextfile; in the main rules and in functions (where its code checks that the
+// main rules called them), not in BEGIN or END
+Instruction* gen_nextfile() {
+    Instruction* start = translation.emit_point;
+    if (translation.scope == SCOPE_BEGIN || translation.scope == SCOPE_END)
+        report_compile_error("improper use of nextfile");
+    emit_op(OP_nextfile);
+    return start;
+}
+
 // break | continue  =>  jmp L, L set when the enclosing loop closes (loop_close)
 Instruction* gen_break_continue(LoopExitKind kind) {
     Instruction* start = translation.emit_point;

@@ -98,6 +98,7 @@ Instruction* gen_delete_all(Symbol* array);
 Instruction* gen_exit(bool with_value);
 Instruction* gen_return(bool with_value);
 Instruction* gen_next();
+Instruction* gen_nextfile();
 Instruction* gen_break_continue(LoopExitKind kind);
 
 // Rules and control flow of statements.

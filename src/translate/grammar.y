@@ -114,7 +114,7 @@ static void close_plain_getline(bool into_record) {
 %token T_NUMBER T_STRING T_REGEX T_NAME T_DOLLAR_NAME T_FUNC_NAME T_BUILTIN
 %token T_PRINT T_PRINTF T_SPLIT T_MATCH T_SUB T_GSUB T_DO T_WHILE T_FOR T_BREAK T_CONTINUE
 %token T_IF T_ELSE T_IN T_DELETE T_BEGIN T_END T_EXIT T_NEXT T_RETURN T_GETLINE T_FUNCTION
-%token T_BARE_LENGTH
+%token T_NEXTFILE T_BARE_LENGTH
 %token T_IMPLICIT_SEMI
 
 /* A constant token that error recovery throws away (or that is still on the stack when the
@@ -226,6 +226,7 @@ stmt: block
     | T_RETURN terminator { $$ = gen_return(false); }
     | T_RETURN expression terminator { $$ = $2; gen_return(true); }
     | T_NEXT terminator { $$ = gen_next(); }
+    | T_NEXTFILE terminator { $$ = gen_nextfile(); }
     | output_keyword code_mark output_arguments output_redirection terminator
         { $$ = $2; gen_output($1, $3); }
     | if_head stmt %prec T_IF { $$ = $1; gen_if_end(); }

@@ -184,6 +184,7 @@ TEST(Symbols, KeywordsAndBuiltinsArePredefined) {
     EXPECT_EQ(find_symbol("function")->value.token, T_FUNCTION);
     EXPECT_STREQ(keyword_text(T_BEGIN), "BEGIN");
     EXPECT_STREQ(keyword_text(T_GSUB), "gsub");
+    EXPECT_EQ(find_symbol("nextfile")->value.token, T_NEXTFILE);
     EXPECT_EQ(keyword_text(T_NAME), nullptr);
 
     struct Row {

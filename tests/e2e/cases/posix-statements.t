@@ -1,5 +1,5 @@
 The later statements and built-ins (issue 20): bare length, length of an array, delete of a whole
-array.
+array, nextfile.
 
 ### bare length is length($0); length with "(" after it on its line, blanks aside, is a call
 === args
@@ -89,5 +89,98 @@ new 1
 'BEGIN { x = 1; delete x }'
 === stderr
 vole: line 1: illegal reference to variable x
+=== status
+1
+
+### nextfile goes on with the next operand: FNR and FILENAME change, assignments between happen
+=== args
+'FNR == 2 { nextfile } { print FILENAME, FNR, NR, $0 v }' one v=x two three
+=== file one
+1a
+1b
+1c
+=== file two
+2a
+2b
+=== file three
+3a
+=== stdout
+one 1 1 1a
+two 1 3 2ax
+three 1 5 3ax
+
+### nextfile in the last file ends the input and runs END
+=== args
+'{ print; nextfile } END { print "end", NR, FILENAME "|" FNR }' one
+=== file one
+a
+b
+=== stdout
+a
+end 1 |0
+
+### nextfile in a function leaves the rules from within expressions, loops and recursion
+=== args
+-f prog.awk one two
+=== file prog.awk
+function deep(n) { if (n == 0) nextfile; return "<" deep(n - 1) ">" }
+function walk(a, k) { for (k in a) if (a[k] == "stop") deep(3); return "walked" }
+{ R[FNR] = $0; print FILENAME ": " $0 " " walk(R) " " substr($0, 1, 1) }
+END { print NR }
+=== file one
+go
+stop
+never
+=== file two
+stop
+=== stdout
+one: go walked g
+3
+
+### nextfile from a range pattern: the range keeps its state across files
+=== args
+'function skip() { nextfile } /b/, skip() { print "in", FILENAME, $0 } { print FILENAME, $0 }' one two
+=== file one
+a
+b
+c
+=== file two
+d
+=== stdout
+one a
+
+### nextfile in BEGIN or END is a compile error
+=== args
+-f prog.awk
+=== file prog.awk
+BEGIN { nextfile }
+END { if (1) nextfile }
+=== stderr
+vole: prog.awk: line 1: improper use of nextfile
+vole: prog.awk: line 2: improper use of nextfile
+=== status
+1
+
+### nextfile in a function called from BEGIN is a run-time error
+=== args
+'function f() { nextfile } BEGIN { print "b"; f(); print "not reached" }'
+=== stdout
+b
+=== stderr
+vole: run time error: improper use of nextfile
+	FILENAME=""
+=== status
+1
+
+### nextfile in a function called from END is a run-time error
+=== args
+'function f() { nextfile } { f() } END { print "e"; f() }' one
+=== file one
+a
+=== stdout
+e
+=== stderr
+vole: run time error: improper use of nextfile
+	FILENAME=""
 === status
 1
