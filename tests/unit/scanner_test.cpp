@@ -382,6 +382,7 @@ TEST(Scanner, NamesByKind) {
         {"length(x) length \t (x) length\n(x) length x",
          "BUILTIN(length) ( NAME(x) ) BUILTIN(length) ( NAME(x) ) LENGTH NL ( NAME(x) ) LENGTH"
          " NAME(x) NL"},
+        {"nextfile fflush()", "nextfile BUILTIN(fflush) ( ) NL"},
         {"fn_a(1) fn_b (2) fn_a x",
          "FUNC(fn_a) ( NUM(1) ) NAME(fn_b) ( NUM(2) ) FUNC(fn_a) NAME(x) NL"},
         {"_u1 a_b9", "NAME(_u1) NAME(a_b9) NL"},

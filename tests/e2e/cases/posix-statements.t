@@ -1,5 +1,5 @@
-The later statements and built-ins (issue 20): bare length, length of an array, delete of a whole
-array, nextfile.
+The later statements and built-ins (issue 20): bare length, length of an array, delete of a
+whole array, nextfile, fflush; nextfile and fflush are reserved words.
 
 ### bare length is length($0); length with "(" after it on its line, blanks aside, is a call
 === args
@@ -181,6 +181,73 @@ a
 e
 === stderr
 vole: run time error: improper use of nextfile
+	FILENAME=""
+=== status
+1
+
+### fflush of a file writes out its buffer; fflush() flushes every output
+=== args
+'BEGIN { printf "a" > "out"; system("cat out"); print "|"; print fflush("out"); system("cat out"); print "|"; printf "b\n" > "out"; print fflush(); system("cat out") }'
+=== env
+VOLESHELL=/bin/sh -c
+=== stdout
+|
+0
+a|
+0
+ab
+
+### fflush gives -1 when no output of that name is open; the standard streams by name are
+=== args
+'BEGIN { getline x < "in"; printf "x" | "cat"; print fflush("nope"), fflush("in"), fflush(""), fflush("/dev/stdout"), fflush("/dev/stderr"), fflush("/dev/fd/1"), fflush("cat"); close("cat"); print fflush("cat") }'
+=== env
+VOLESHELL=/bin/sh -c
+=== file in
+line
+=== stdout
+-1 -1 -1 0 0 0 0
+x-1
+
+### a write that fails at fflush is reported and ends the run
+=== args
+'BEGIN { print "x" > "/dev/full"; fflush("/dev/full"); print "not reached" }'
+=== stderr
+vole: write error on "/dev/full" (No space left on device)
+=== status
+1
+
+### a failed write to standard output found by fflush()
+=== args
+'BEGIN { print "x"; fflush(); print "not reached" > "/dev/stderr" }'
+=== fd 1
+full
+=== stderr
+vole: write error on standard output (No space left on device)
+=== status
+1
+
+### nextfile and fflush are reserved: no variable, function or assignment operand takes them
+=== args
+-f prog.awk
+=== file prog.awk
+BEGIN { nextfile = 1 }
+BEGIN { x = fflush }
+function fflush(a) { }
+function nextfile() { }
+=== stderr
+vole: prog.awk: line 1: syntax error at or near =
+vole: prog.awk: line 2: syntax error at or near }
+vole: prog.awk: line 3: syntax error at or near fflush
+vole: prog.awk: line 4: syntax error at or near nextfile
+=== status
+1
+
+### an operand cannot assign to nextfile or fflush
+=== args
+'{ print }' nextfile=1
+=== stderr
+vole: run time error: cannot command line assign to nextfile
+	type clash or keyword
 	FILENAME=""
 === status
 1
