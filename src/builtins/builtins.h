@@ -1,6 +1,6 @@
 // The built-in functions called by name: their table (made from builtins.def, the one list of
 // the routines that code calls by name), and the routines of the string and arithmetic
-// functions, getline, close and system.
+// functions, getline, close, fflush and system.
 //
 // Each routine takes the top of the evaluation stack (its arguments, and for functions whose
 // argument count varies, a raw integer count on top) and returns the new top, the result in
@@ -58,7 +58,10 @@ Cell* bi_sqrt(Cell* sp);
 Cell* bi_rand(Cell* sp);
 Cell* bi_srand(Cell* sp);
 
-// Input, commands.
+// Input, output, commands.
 Cell* bi_getline(Cell* sp);
 Cell* bi_close(Cell* sp);
 Cell* bi_system(Cell* sp);
+// fflush(): every open output, fflush(name): the one named; 0, or -1 when no output of that
+// name is open.
+Cell* bi_fflush(Cell* sp);

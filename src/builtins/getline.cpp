@@ -1,4 +1,4 @@
-// getline in its forms, close and system.
+// getline in its forms, close, fflush and system.
 //
 // getline's forms arrive as a raw integer on top of the stack: InMain for the main input, InFile
 // for "getline < file", InPipe for "command | getline". Below it lie the target's address and,
@@ -104,6 +104,22 @@ Cell* bi_close(Cell* sp) {
     sp->kind = Cell::Number;
     sp->number = status;
     return sp;
+}
+
+Cell* bi_fflush(Cell* sp) {
+    if (entry_int(sp) == 0) {
+        file_flush_all();
+        sp->kind = Cell::Number;
+        sp->number = 0;
+        return sp;
+    }
+    Cell* result = sp - 1;
+    SharedString* name = string_of(result);
+    int status = file_flush(name);
+    string_release(name);
+    result->kind = Cell::Number;
+    result->number = status;
+    return result;
 }
 
 Cell* bi_system(Cell* sp) {

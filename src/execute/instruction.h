@@ -16,6 +16,7 @@ struct ReMachine;
 struct AssocArray;
 struct ArrayLoopState;
 struct FunctionInfo;
+struct Symbol;
 
 // What the operand words after an opcode hold, and how many words they take.
 #define VOLE_OPERAND_SHAPES(SHAPE)                                                   \
@@ -35,7 +36,8 @@ struct FunctionInfo;
     SHAPE(JUMP, 1)      /* a distance */                                             \
     SHAPE(REGEX, 1)     /* a ReMachine */                                            \
     SHAPE(RANGE, 4)     /* the state word and three distances */                     \
-    SHAPE(CALL, 2)      /* a FunctionInfo and an argument count */
+    SHAPE(CALL, 2)      /* a FunctionInfo and an argument count */                   \
+    SHAPE(SYMBOL, 1)    /* a global name's Symbol */
 
 enum OperandShape : uint8_t {
 #define SHAPE(name, words) SHAPE_##name,
@@ -94,7 +96,7 @@ constexpr bool numbers_are_positions() {
     return true;
 }
 static_assert(numbers_are_positions(), "every opcode's number is its position in opcodes.def");
-static_assert(opcode_count == 91, "91 opcodes, numbered 0 to 90");
+static_assert(opcode_count == 96, "96 opcodes, numbered 0 to 95");
 }  // namespace opcode_order
 
 // One word of code.
@@ -110,5 +112,6 @@ union Instruction {
     ArrayLoopState* loop;
     FunctionInfo* function;
     BuiltinRoutine routine;
+    Symbol* symbol;
 };
 static_assert(sizeof(Instruction) == sizeof(void*), "a code word holds a pointer");

@@ -278,6 +278,44 @@ inline Instruction* push_element_by_field(Instruction* pc, Cell* sp, int n) {
     return pc;
 }
 
+inline void set_count(Cell* c, std::size_t n) {
+    c->kind = Cell::Number;
+    c->number = static_cast<double>(n);
+}
+
+// The length of a scalar's text, as length(x) gives it.
+std::size_t text_length(const Cell* c) {
+    if (cell_has_string(c)) return c->str->len;
+    Cell copy;
+    cell_copy(&copy, c);
+    cell_to_string(&copy);
+    std::size_t n = copy.str->len;
+    string_release(copy.str);
+    return n;
+}
+
+// l_length: the parameter `slot` of the running function (whose frame is fp) is an array or a
+// value by the kind its function has, which translation settled once the whole program was
+// read. A parameter whose kind stayed open is a value slot.
+[[gnu::noinline]] std::size_t parameter_length(const Cell* fp, const Cell* slot) {
+    const ActiveCall* c = execute_state.active_calls;
+    if (!c || c->frame != fp) report_internal_error("l_length outside its function");
+    if (c->f->param_kinds[slot - fp] == SK_LOCAL_ARRAY) return array_size(entry_array(slot));
+    return text_length(slot);
+}
+
+// g_length: a global name is an array or a variable by the kind the rest of the program gave
+// it; one that nothing else uses has no value (a command-line assignment may make it a
+// variable while the program runs).
+[[gnu::noinline]] std::size_t global_length(const Symbol* s) {
+    switch (s->kind) {
+        case SK_ARRAY: return array_size(s->value.array);
+        case SK_VARIABLE: return text_length(s->value.cell);
+        case SK_NONE: return 0;
+        default: report_internal_error("g_length of a name of another kind");
+    }
+}
+
 // Comparison of the pair at `sp`: negative, zero or positive. Neither cell holds a string
 // afterwards.
 inline int compare(Cell* sp) {
@@ -736,12 +774,6 @@ static_assert(OP_f_sub_asg - OP_f_add_asg == OP_sub - OP_add &&
                   OP_f_pow_asg - OP_f_add_asg == OP_pow - OP_add,
               "f_add_asg to f_pow_asg are in the order of add to pow");
 
-// A run in another program's process ends by a throw (values/exit.h), and what the loop's
-// activations hold on the stack must then be given back; in vole itself the run ends by exit()
-// and nothing is. The harnesses and the reset test build this file with VOLE_IN_PROCESS, so
-// that the loop of the programs stays free of the cleanup (keeping the current word where the
-// cleanup can read it costs the loop a few per cent of its instructions).
-#ifdef VOLE_IN_PROCESS
 namespace {
 
 // The block that holds the code word `at`, if it is still there.
@@ -753,11 +785,11 @@ bool block_holding(const Instruction* at, const CodeBlock& b, const Instruction*
     return true;
 }
 
-// An activation of the loop that a run ended inside: `pc` and `sp` as they were then. The
-// entries it pushed are given back, all but the operands of the instruction it was in, which
-// that instruction (or a routine it called) had begun to take: the translator's stack
-// discipline tells which entries are values (stack_depth.h). The calls end their frames
-// themselves (call_function).
+// An activation of the loop that a run ended inside, or that a nextfile leaves (see
+// leave_record): `pc` and `sp` as they were then. The entries it pushed are given back, all but
+// the operands of the instruction it was in, which that instruction (or a routine it called)
+// had begun to take: the translator's stack discipline tells which entries are values
+// (stack_depth.h). The calls end their frames themselves (call_function).
 [[gnu::cold]] void release_entries(const Instruction* pc, Cell* fp, Cell* entry_sp) {
     const Instruction* at = pc - 1;
     const Instruction* code = nullptr;
@@ -804,8 +836,32 @@ bool block_holding(const Instruction* at, const CodeBlock& b, const Instruction*
     }
 }
 
+// nextfile in a function body ends the record for the main rules that called it: every
+// activation between them returns at once, giving back what it holds on the stack, and the
+// main rules' own goes on at the read of the next record. The function that ran the nextfile
+// returns with leaving_record set; each call (and each range pattern) finds it on the way out.
+// Returns true in the main rules' activation, which clears it; the others return. Their
+// frames are ended by call_function as at a return.
+[[gnu::cold, gnu::noinline]] bool leave_record(const Instruction* pc, Cell* fp, Cell* entry_sp) {
+    release_entries(pc, fp, entry_sp);
+    if (fp || execute_state.range_patterns != 0) return false;
+    execute_state.leaving_record = false;
+    return true;
+}
+
+// nextfile outside the main rules: in a function that BEGIN or END called.
+[[noreturn, gnu::cold, gnu::noinline]] void improper_nextfile() {
+    report_runtime_error("improper use of nextfile");
+}
+
 }  // namespace
 
+// A run in another program's process ends by a throw (values/exit.h), and what the loop's
+// activations hold on the stack must then be given back; in vole itself the run ends by exit()
+// and nothing is. The harnesses and the reset test build this file with VOLE_IN_PROCESS, so
+// that the loop of the programs stays free of the cleanup (keeping the current word where the
+// cleanup can read it costs the loop a few per cent of its instructions).
+#ifdef VOLE_IN_PROCESS
 // Gives back what an activation holds when a throw leaves it: a cleanup on the way, not a
 // catch that throws again, since every throw costs the sanitizer's unwinding a pass over the
 // whole native stack, which deep recursion would pay once per level.
@@ -835,8 +891,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 #define OPCODE(name, number, shape, takes, leaves) &&op_##name,
 #include "execute/opcodes.def"
 #undef OPCODE
-        BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 && op_bad,
-    };
+        BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4};
 #undef BAD4
     static_assert(sizeof dispatch / sizeof dispatch[0] == kDispatchSize, "a label per entry");
 #endif
@@ -1258,16 +1313,24 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             OPCASE(range) {
                 // The state word, then the distances (from it) to the end pattern, the action and
                 // the word after the action; the start pattern follows the four words.
+                // A pattern that calls a function may leave the record (nextfile): the range
+                // stays as it was, and the rules go on at the next record.
                 Instruction* P = pc;
                 if (P[0].ival != 0) {
+                    ++execute_state.range_patterns;
                     execute(P + 4, sp, fp);
+                    --execute_state.range_patterns;
+                    if (execute_state.leaving_record) goto record_left;
                     if (!test_release(sp + 1)) {
                         pc = P + P[3].ival;
                         NEXT;
                     }
                     P[0].ival = 0;
                 }
+                ++execute_state.range_patterns;
                 execute(P + P[1].ival, sp, fp);
+                --execute_state.range_patterns;
+                if (execute_state.leaving_record) goto record_left;
                 P[0].ival = test_release(sp + 1) ? 1 : 0;
                 pc = P + P[2].ival;
                 NEXT;
@@ -1278,6 +1341,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 pc += 2;
                 STEP_TICK();
                 sp = call_function(f, a, sp);
+                if (__builtin_expect(execute_state.leaving_record, 0)) goto record_left;
                 NEXT;
             }
             OPCASE(ret) {  // result -> : the result goes above the entry top
@@ -1343,6 +1407,55 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 pc = constant_field_subscript(++sp, pc);
                 NEXT;
             }
+
+            // ---- whole arrays: length(A), delete A ----
+            OPCASE(a_length) {  // A -> n
+                const std::size_t n = array_size(entry_array(sp));
+                set_count(sp, n);
+                NEXT;
+            }
+            OPCASE(l_length) {  // -> n
+                Cell* slot = fp + (pc++)->ival;
+                set_count(++sp, parameter_length(fp, slot));
+                NEXT;
+            }
+            OPCASE(g_length) {  // -> n
+                set_count(++sp, global_length((pc++)->symbol));
+                NEXT;
+            }
+            OPCASE(a_clear) {  // A ->
+                array_clear(entry_array(sp--));
+                NEXT;
+            }
+
+            // ---- nextfile ----
+            OPCASE(nextfile) {
+                // Only the main rules read records: BEGIN and END code cannot hold nextfile,
+                // but a function they call can.
+                if (program.begin_block.start || execute_state.end_started) improper_nextfile();
+                main_input_end_file();
+                if (!fp) {
+                    pc = program.main_loop_read;
+                    NEXT;
+                }
+                execute_state.leaving_record = true;  // see leave_record
+                entry_sp[1].kind = Cell::Uninit;
+                if (saved_loops) restore_loops(saved_loops);
+                return;
+            }
+
+        // A nested run (a call, a range pattern) ended in a nextfile that left the record:
+        // this activation gives back what it holds and returns, or, in the main rules, goes
+        // on at the read of the next record (leave_record).
+        record_left:
+            if (!leave_record(pc, fp, entry_sp)) {
+                entry_sp[1].kind = Cell::Uninit;
+                if (saved_loops) restore_loops(saved_loops);
+                return;
+            }
+            sp = entry_sp;
+            pc = program.main_loop_read;
+            NEXT;
 
             default:
 #if VOLE_THREADED

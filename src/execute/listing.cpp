@@ -158,6 +158,7 @@ void list_code(const Instruction* code, std::FILE* out) {
             case SHAPE_CALL:
                 std::fprintf(out, "%s\t%s\t%d\n", name, p[1].function->name, as_int(p[2].ival));
                 break;
+            case SHAPE_SYMBOL: std::fprintf(out, "%s\t%s\n", name, p[1].symbol->name); break;
         }
         p += 1 + info.operands;
     }

@@ -89,6 +89,7 @@ bool ends_path(intptr_t op) {
         case OP_exit:
         case OP_exit0:
         case OP_next:
+        case OP_nextfile:
         case OP_ret:
         case OP_ret0:
         case OP_ol_gl:

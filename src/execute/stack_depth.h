@@ -6,8 +6,8 @@
 // word with the stack empty, applying each opcode's effect (for `builtin` and `print`, what the
 // routine takes, read from the counts and kinds that pushint left for it), and requires that no
 // opcode takes more than the stack holds, that joining paths agree, that every jump stays in the
-// block, and that every path ends (halt, stop, exit, next, return, the end of the main rules) with
-// the stack empty again. Words that no path reaches are not looked at.
+// block, and that every path ends (halt, stop, exit, next, nextfile, return, the end of the main
+// rules) with the stack empty again. Words that no path reaches are not looked at.
 //
 // Debug builds run it on every block the translator finishes (translate/code.cpp); a run that
 // ends by a throw inside the interpreter learns from the same walk what its stack holds.

@@ -39,6 +39,12 @@ struct ExecuteState {
     Instruction* main_loop_top = nullptr;
     // Set when the END code has started: a later exit ends the run.
     bool end_started = false;
+    // Set by a nextfile in a function body until the main rules that called it go on at the
+    // next record: the activations in between return at once (interp.cpp, leave_record).
+    bool leaving_record = false;
+    // The range patterns being run, each in an activation of its own: while one is, an
+    // activation without a frame base is that pattern's, not the main rules'.
+    unsigned range_patterns = 0;
     // Compound assignments and increments of field-like targets compute here; a number after
     // every use.
     Cell scratch_cell = {};

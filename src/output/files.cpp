@@ -3,8 +3,8 @@
 // Output files are plain stdio streams; input files are the record reader's InputFiles; the
 // two command pipes are opened and finished by the command layer (command.h), which knows
 // their temporary files. A write that failed never passes for success: wherever a buffer is
-// written out (by print and printf when it fills, by close, by the close-down) a failure is
-// reported once, "write error on ..." with the system's reason, and the run ends with status 1.
+// written out (by print and printf when it fills, by close, by fflush, by the close-down) a failure
+// is reported once, "write error on ..." with the system's reason, and the run ends with status 1.
 #include "output/files.h"
 
 #include <signal.h>
@@ -235,6 +235,43 @@ int file_close(SharedString* name) {
     string_release(e->name);
     block_free(e, entry_units);
     return status;
+}
+
+namespace {
+
+bool is_output(int kind) {
+    return kind == OutWrite || kind == OutAppend || kind == OutPipe;
+}
+
+void flush_or_fail(std::FILE* f) {
+    int err;
+    if (!flush_ok(f, &err)) output_write_failed(f, err);
+}
+
+}  // namespace
+
+void file_flush_all() {
+    ensure_ready();
+    for (FileEntry* e = output_state.files.first; e; e = e->next)
+        if (is_output(e->kind) && e->stream && !is_standard_stream(e->stream))
+            flush_or_fail(static_cast<std::FILE*>(e->stream));
+    flush_or_fail(stdout);
+    flush_or_fail(stderr);
+}
+
+int file_flush(const SharedString* name) {
+    ensure_ready();
+    if (std::FILE* standard = standard_stream_of(name)) {
+        flush_or_fail(standard);
+        return 0;
+    }
+    for (FileEntry* e = output_state.files.first; e; e = e->next) {
+        if (!same_name(e->name, name)) continue;
+        if (!is_output(e->kind) || !e->stream) return -1;
+        flush_or_fail(static_cast<std::FILE*>(e->stream));
+        return 0;
+    }
+    return -1;
 }
 
 void close_down() {

@@ -61,6 +61,15 @@ bool refuse_command(const SharedString* command);
 // output pipe, -1 when the name is not open.
 int file_close(SharedString* name);
 
+// fflush: writes out what output holds in its buffer. file_flush_all flushes every output file,
+// the temporary file of every output pipe (its command runs only when the pipe is closed) and
+// standard output and error; file_flush(name) the output file or pipe of that name, or the
+// standard stream that "/dev/stdout", "/dev/stderr", "/dev/fd/1" or "/dev/fd/2" names, and
+// gives 0, or -1 when no output of that name is open (a name open for getline only has nothing
+// to flush). A write that failed is reported and ends the run, as output_write_failed says.
+void file_flush_all();
+int file_flush(const SharedString* name);
+
 // The end of the run: input pipes closed and their temporary files removed, output files and
 // the standard streams flushed, then the commands of output pipes run. A write that failed is
 // reported ("vole: " and the system's reason) and the process then ends with status 1, whatever

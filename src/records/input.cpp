@@ -334,6 +334,13 @@ InputFile* next_main_input(bool first) {
     return records_state.main_input;
 }
 
+void main_input_end_file() {
+    InputFile* f = records_state.main_input;
+    if (!f || f == &records_state.exhausted_input) return;
+    f->position = f->end;  // the text after the last record read is never looked at
+    f->flags |= InputAtEnd;
+}
+
 bool command_line_assign(char* text, std::size_t len) {
     char* p = text;
     char* const end = text + len;

@@ -55,6 +55,11 @@ void input_close(InputFile* f);
 InputFile* open_main_input();
 InputFile* next_main_input(bool first);
 
+// nextfile: the current file of the main input ends here, whatever it still holds. The next read
+// moves on through ARGV as at the end of the file (FNR and FILENAME change, the assignments
+// found on the way are done) or, after the last file, gives the end of input.
+void main_input_end_file();
+
 // Performs an ARGV element or -v value of the form name=value, `len` bytes long; false when it
 // is not one. The value is every byte after the "=", NUL bytes included.
 bool command_line_assign(char* text, std::size_t len);

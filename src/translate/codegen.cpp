@@ -452,6 +452,40 @@ void gen_builtin(const BuiltinEntry* entry, int count) {
     emit_routine(entry->routine);
 }
 
+// builtin_call: BUILTIN ( NAME )  =>  as BUILTIN ( expr ), but for length:
+//   length(A)  =>  a_pusha A | la_pusha slot; a_length       (an array: its element count)
+//   length(x)  =>  g_length x | l_length slot                 (a name of no kind yet)
+// A name that is no array yet may still become one in the rest of the program (or, for a
+// parameter, in the calls of its function): length does not settle it, and its code asks at
+// run time what the name is by then. A variable or a scalar parameter compiles as any value.
+void gen_builtin_name(const BuiltinEntry* entry, Symbol* name) {
+    if (entry->routine == bi_length) {
+        switch (name->kind) {
+            case SK_ARRAY:
+            case SK_LOCAL_ARRAY:
+                emit_name(name, OP_a_pusha, OP_la_pusha);
+                emit_op(OP_a_length);
+                return;
+            case SK_NONE:
+                // The name is a variable or an array from now on, never a function.
+                name->passed_bare = true;
+                emit_op_ptr(OP_g_length, name);
+                return;
+            case SK_LOCAL_NONE: emit_op_int(OP_l_length, name->param_index); return;
+            default: break;
+        }
+    }
+    emit_variable(name, OP_pushi, OP_l_pushi);
+    gen_builtin(entry, 1);
+}
+
+// builtin_call: length with no "(" after it  =>  pushint 0; builtin length   (as length())
+Instruction* gen_bare_length(const BuiltinEntry* length) {
+    Instruction* start = translation.emit_point;
+    gen_builtin(length, 0);
+    return start;
+}
+
 // split ( expr , NAME ...  =>  [s] {a_pusha A | la_pusha slot} [separator] builtin split
 void gen_split_array(Symbol* array) {
     emit_array(array, OP_a_pusha, OP_la_pusha);
@@ -553,6 +587,14 @@ void gen_delete(Symbol* array, int count) {
     emit_op(OP_a_del);
 }
 
+// delete NAME  =>  a_pusha A | la_pusha slot; a_clear
+Instruction* gen_delete_all(Symbol* array) {
+    Instruction* start = translation.emit_point;
+    emit_array(array, OP_a_pusha, OP_la_pusha);
+    emit_op(OP_a_clear);
+    return start;
+}
+
 // exit, exit expr  =>  [e] {exit} | {exit0}
 Instruction* gen_exit(bool with_value) {
     Instruction* start = translation.emit_point;
@@ -573,6 +615,16 @@ Instruction* gen_next() {
     Instruction* start = translation.emit_point;
     if (translation.scope != SCOPE_MAIN) report_compile_error("improper use of next");
     emit_op(OP_next);
+    return start;
+}
+
+// nextfile  =>  nextfile; in the main rules and in functions (where its code checks that the
+// main rules called them), not in BEGIN or END
+Instruction* gen_nextfile() {
+    Instruction* start = translation.emit_point;
+    if (translation.scope == SCOPE_BEGIN || translation.scope == SCOPE_END)
+        report_compile_error("improper use of nextfile");
+    emit_op(OP_nextfile);
     return start;
 }
 

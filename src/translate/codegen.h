@@ -74,6 +74,8 @@ void gen_conditional_end(Instruction* else_start);
 
 // Built-in calls.
 void gen_builtin(const BuiltinEntry* entry, int count);
+void gen_builtin_name(const BuiltinEntry* entry, Symbol* name);
+Instruction* gen_bare_length(const BuiltinEntry* length);
 void gen_split_array(Symbol* array);
 void gen_split_default();
 void gen_split_separator(Instruction* separator);
@@ -92,9 +94,11 @@ void gen_output_count(int count);
 void gen_output_redirection(FileKind kind);
 void gen_output(BuiltinRoutine routine, int count);
 void gen_delete(Symbol* array, int count);
+Instruction* gen_delete_all(Symbol* array);
 Instruction* gen_exit(bool with_value);
 Instruction* gen_return(bool with_value);
 Instruction* gen_next();
+Instruction* gen_nextfile();
 Instruction* gen_break_continue(LoopExitKind kind);
 
 // Rules and control flow of statements.

@@ -15,6 +15,9 @@
  * returns the token code and fills yylval with the token's value (see the %union). T_EOF is code
  * 0. T_IMPLICIT_SEMI is never returned to the parser: the scanner records it in last_token when
  * it supplies a ";" before a "}" (and returns T_SEMICOLON); syntax errors show it as "}".
+ * T_BARE_LENGTH is the name length when no "(" follows it on its line (blanks may stand between
+ * them): the length of $0. Followed by "(" it is the built-in function T_BUILTIN, as every other
+ * built-in name.
  */
 
 %code requires {
@@ -85,7 +88,7 @@ static void close_plain_getline(bool into_record) {
     ReMachine* regex;            /* T_REGEX: from the regex cache */
     Symbol* symbol;              /* T_NAME, T_DOLLAR_NAME */
     FunctionInfo* function;      /* T_FUNC_NAME; function_name */
-    const BuiltinEntry* builtin; /* T_BUILTIN */
+    const BuiltinEntry* builtin; /* T_BUILTIN, T_BARE_LENGTH */
     Cell* cell;                  /* T_FIELD: the field's or field variable's cell */
     FileKind redirection;        /* T_OUTPUT_REDIR: OutWrite, OutAppend, OutPipe */
     int ival;                    /* T_MATCH_OP (1 ~, 0 !~),
@@ -111,6 +114,7 @@ static void close_plain_getline(bool into_record) {
 %token T_NUMBER T_STRING T_REGEX T_NAME T_DOLLAR_NAME T_FUNC_NAME T_BUILTIN
 %token T_PRINT T_PRINTF T_SPLIT T_MATCH T_SUB T_GSUB T_DO T_WHILE T_FOR T_BREAK T_CONTINUE
 %token T_IF T_ELSE T_IN T_DELETE T_BEGIN T_END T_EXIT T_NEXT T_RETURN T_GETLINE T_FUNCTION
+%token T_NEXTFILE T_BARE_LENGTH
 %token T_IMPLICIT_SEMI
 
 /* A constant token that error recovery throws away (or that is still on the stack when the
@@ -123,7 +127,7 @@ static void close_plain_getline(bool into_record) {
 %type <regex> T_REGEX
 %type <symbol> T_NAME T_DOLLAR_NAME
 %type <function> T_FUNC_NAME function_name
-%type <builtin> T_BUILTIN
+%type <builtin> T_BUILTIN T_BARE_LENGTH
 %type <cell> T_FIELD
 %type <redirection> T_OUTPUT_REDIR
 %type <ival> T_MATCH_OP T_INCDEC T_UNEXPECTED
@@ -141,7 +145,8 @@ static void close_plain_getline(bool into_record) {
 /* Precedence, loosest first. The pseudo-tokens name levels that no token of their own has.
  * The first four levels only settle the grammar's intended shifts:
  * - a name read as a value (P_NAME) gives way to whatever can follow the bare name: "," and
- *   ")" of a bare-name call argument, "in" of for (k in A), "++" and "--";
+ *   ")" of a bare-name call argument (of a user function, or the one argument of a built-in),
+ *   "in" of for (k in A), "++" and "--";
  * - an if without else (T_IF) gives way to an else: it belongs to the nearest if;
  * - a getline without a target gives way to a name that becomes its target (T_NAME binds
  *   tighter than concatenation). */
@@ -221,6 +226,7 @@ stmt: block
     | T_RETURN terminator { $$ = gen_return(false); }
     | T_RETURN expression terminator { $$ = $2; gen_return(true); }
     | T_NEXT terminator { $$ = gen_next(); }
+    | T_NEXTFILE terminator { $$ = gen_nextfile(); }
     | output_keyword code_mark output_arguments output_redirection terminator
         { $$ = $2; gen_output($1, $3); }
     | if_head stmt %prec T_IF { $$ = $1; gen_if_end(); }
@@ -231,6 +237,7 @@ stmt: block
     | for_head for_condition for_step stmt { $$ = $1; gen_for_end($2, $3); }
     | T_DELETE T_NAME code_mark T_LBRACKET argument_list T_RBRACKET terminator
         { $$ = $3; gen_delete($2, $5); }
+    | T_DELETE T_NAME terminator { $$ = gen_delete_all($2); }
     | for_in_head stmt { $$ = $1.code; gen_for_in_end($1); }
     | T_EXIT terminator { $$ = gen_exit(false); }
     | T_EXIT expression terminator { $$ = $2; gen_exit(true); }
@@ -378,6 +385,9 @@ code_mark: %empty { $$ = translation.emit_point; } ;
 
 builtin_call: T_BUILTIN code_mark T_LPAREN argument_list_opt T_RPAREN
                 { $$ = $2; gen_builtin($1, $4); }
+            | T_BUILTIN code_mark T_LPAREN T_NAME T_RPAREN
+                { $$ = $2; gen_builtin_name($1, $4); }
+            | T_BARE_LENGTH { $$ = gen_bare_length($1); }
             ;
 
 split_head: T_SPLIT T_LPAREN expression T_COMMA T_NAME { $$ = $3; gen_split_array($5); } ;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "builtins/builtins.h"
 #include "execute/program.h"
 #include "grammar.tab.h"
 #include "output/files.h"
@@ -311,6 +312,15 @@ int scan_regex() {
     return T_REGEX;
 }
 
+// After a name: whether "(" comes next on the line, blanks aside. Only blanks are passed over,
+// which the next token would skip anyway; the "(" itself is left to be read.
+bool call_follows() {
+    skip_blanks();
+    int c = read_char();
+    unread(c);
+    return c == '(';
+}
+
 int scan_name(int c) {
     text_reset();
     do {
@@ -332,7 +342,10 @@ int scan_name(int c) {
             }
             break;
         case SK_KEYWORD: return s->value.token;
-        case SK_BUILTIN: yylval.builtin = s->value.builtin; return T_BUILTIN;
+        case SK_BUILTIN:
+            yylval.builtin = s->value.builtin;
+            return s->value.builtin->routine == bi_length && !call_follows() ? T_BARE_LENGTH
+                                                                             : T_BUILTIN;
         case SK_FIELD: yylval.cell = s->value.cell; return T_FIELD;
         case SK_FUNCTION: yylval.function = s->value.function; return T_FUNC_NAME;
         case SK_RECORD_COUNTER:
@@ -373,7 +386,8 @@ bool divides_after(int token) {
         case T_REGEX:
         case T_RBRACKET:
         case T_FIELD:
-        case T_GETLINE: return true;
+        case T_GETLINE:
+        case T_BARE_LENGTH: return true;
         default: return false;
     }
 }

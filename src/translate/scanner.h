@@ -4,8 +4,10 @@
 // after the other (line numbers restart with each file). Besides cutting tokens, the scanner
 // keeps the little context AWK's lexical ambiguities need: whether "/" starts a regular
 // expression, whether ">" and "|" are output redirections (print_context, outside
-// parentheses), whether "<" reads a file (getline_context), and where a statement ends right
-// before a "}" without a terminator (the implicit ";").
+// parentheses), whether "<" reads a file (getline_context), where a statement ends right
+// before a "}" without a terminator (the implicit ";"), and whether the name length is called
+// or stands alone for the length of $0 (the next character on its line, blanks aside, is "(" or
+// not).
 // Covered by tests/unit/scanner_test.cpp and the e2e cases scanner-*.t.
 #pragma once
 

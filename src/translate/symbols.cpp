@@ -35,6 +35,7 @@ const KeywordRow keyword_table[] = {
     {"END", T_END},
     {"exit", T_EXIT},
     {"next", T_NEXT},
+    {"nextfile", T_NEXTFILE},
     {"return", T_RETURN},
     {"function", T_FUNCTION},
 #define BUILTIN_FUNCTION(name, least, greatest)

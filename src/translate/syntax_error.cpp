@@ -55,6 +55,7 @@ const char* token_display(int token) {
         case T_NAME:
         case T_FUNC_NAME:
         case T_BUILTIN:
+        case T_BARE_LENGTH:
         case T_OUTPUT_REDIR:
         case T_INCDEC:
         case T_MATCH_OP: return translation.token_text;

@@ -642,6 +642,11 @@ void store_piece(AssocArray* a, int i, SharedString* piece, SharedString** kept)
 
 }  // namespace
 
+void array_clear(AssocArray* array) {
+    array->stable_split = 0;
+    empty_array(array, 0, nullptr);
+}
+
 void array_load_split(AssocArray* array, int n, SharedString* const* pieces) {
     constexpr int table = limits::split_pieces;
     const int count = n;

@@ -67,6 +67,9 @@ Cell* array_find_text(AssocArray* array, const char* text, std::size_t len, int 
 // Removes the element with subscript `key`, if it exists.
 void array_delete(AssocArray* array, const Cell* key);
 
+// Removes every element, each as array_delete would (delete A).
+void array_clear(AssocArray* array);
+
 // Replaces the top n (>= 1) value cells by one String: their texts joined with SUBSEP.
 // Returns the new top.
 Cell* array_join(Cell* sp, int n);

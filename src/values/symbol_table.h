@@ -40,8 +40,9 @@ struct Symbol {
     const char* name;
     uint8_t kind;
     uint8_t param_index;  // for the local kinds
-    // Passed as a bare argument while still of kind none: the name is a variable or an array
-    // whatever the call settles, so it can no longer become a function.
+    // Passed as a bare argument (of a user function, or of length) while still of kind none:
+    // the name is a variable or an array whatever the rest of the program settles, so it can no
+    // longer become a function.
     bool passed_bare;
     union {
         Cell* cell;                   // SK_VARIABLE, SK_FIELD, SK_RECORD_COUNTER

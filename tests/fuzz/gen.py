@@ -262,6 +262,11 @@ class Gen:
                 ") : 0)"
         if c == 14:
             return self.getline_expr()
+        if c == 15:
+            return "length(" + self.array_name() + ")"
+        if c == 16 and self.chance(0.3):
+            return self.pick(["fflush()", "fflush(\"o1\")", "fflush(\"/dev/stdout\")",
+                              "fflush(" + e() + ")"])
         return "length(" + e() + ")"
 
     def getline_expr(self):
@@ -573,6 +578,8 @@ function h_fldarr(arr, n,   k) { for (k in arr) { if (g_s++ > 3000) break; $k = 
             return self.lvalue() + " " + self.pick(["=", "=", "+=", "-=", "*=", "/=", "%=", "^="]) \
                 + " " + self.expr()
         if c == 11:
+            if self.chance(0.15):
+                return "delete " + self.array_name()
             return "delete " + self.array_name() + "[" + self.subscript() + "]"
         if c == 12:
             return self.pick(["NF", "NF", "$0", "$3"]) + " = " + \
@@ -589,7 +596,10 @@ function h_fldarr(arr, n,   k) { for (k in arr) { if (g_s++ > 3000) break; $k = 
         if c == 15 and self.chance(0.3):
             return "exit " + self.pick(EXIT_VALUES) if self.chance(0.8) else "exit"
         if c == 16 and self.in_main and self.chance(0.4):
-            return "next"
+            return self.pick(["next", "next", "nextfile"])
+        if c == 16 and self.in_function and self.chance(0.1):
+            # Called from a rule it ends the file; from BEGIN or END it is an error.
+            return "nextfile"
         if c == 17 and self.in_function:
             return "return " + self.expr(1) if self.chance(0.8) else "return"
         if c == 18 and self.in_loop:
@@ -697,8 +707,9 @@ function h_fldarr(arr, n,   k) { for (k in arr) { if (g_s++ > 3000) break; $k = 
 TOKENS = ["{", "}", "(", ")", "[", "]", ";", "\n", ",", "$", "+", "-", "*", "/", "%", "^", "!",
           "=", "==", "<", ">", "|", "?", ":", "~", "!~", "&&", "||", "++", "--", "+=", "in",
           "BEGIN", "END", "function", "f0", "print", "printf", "getline", "if", "else", "while",
-          "for", "do", "break", "continue", "next", "exit", "return", "delete", "split", "sub",
-          "gsub", "match", "length", "substr", "sprintf", "x", "A", "NF", "$0", "1", "1e400",
+          "for", "do", "break", "continue", "next", "nextfile", "exit", "return", "delete",
+          "split", "sub", "gsub", "match", "length", "substr", "sprintf", "fflush", "x", "A",
+          "NF", "$0", "1", "1e400",
           "\"s\"", "\"unterminated", "/re/", "/unterminated", "\\", "#c\n", "@", "`", "\x01",
           "'", "1.2.3", "0x", "$$$$$", "((((((((((", "))))))))))", "{{{{{{{{", "}}}}}}}}"]
 

@@ -108,6 +108,27 @@ TEST_F(RunAndReset, TwoProgramsEachAsInAFreshProcess) {
     EXPECT_EQ(second.out, "3 3 a:1b:22c:333 0 0 0\nabc\n");
 }
 
+// A nextfile in a function leaves the activations between it and the main rules at once: the
+// long texts that their expressions held on the stack (in a rule's action, in a range pattern,
+// in callers deep enough to run on stack segments of their own, which are freed as they are
+// left) are given back, as the leak checker sees after the reset.
+TEST_F(RunAndReset, ANextfileInsideCallsGivesBackWhatTheCallersHeld) {
+    std::string one = input("a\nb\n");
+    std::string two = input("c\nd\n");
+    RunResult r =
+        run({"function skip(v) { nextfile } "
+             "function long() { return sprintf(\"%200s\", \"x\") } "
+             "function deep(n) { return n ? long() deep(n - 1) : skip() } "
+             "$0 == \"c\", deep(400) == 1 { n++ } "
+             "$0 == \"a\" { s = long() deep(400) long() } END { print NR, n + 0 }",
+             one, two});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "2 0\n");
+    reset_all();
+    RunResult next = run({"BEGIN { print \"clean\" }"});
+    EXPECT_EQ(next.out, "clean\n");
+}
+
 // A run that ends in a run-time error gives status 1 with what it printed before; the next run
 // is clean.
 TEST_F(RunAndReset, AnErrorEndsOnlyItsOwnRun) {

@@ -239,6 +239,41 @@ TEST_F(Arrays, DeletingEveryElementDuringTheWalk) {
     EXPECT_TRUE(walk(a).empty());
 }
 
+// delete A deletes each element as delete A[k] would: the elements made next take the holes in
+// the same order, unlike those of a fresh array, and a split load afterwards fills it as usual.
+TEST_F(Arrays, ClearingIsDeletingEveryElement) {
+    auto k = keys_in_bucket(3, 6);
+    AssocArray* b = array_new();
+    for (AssocArray* x : {a, b}) {
+        for (int i = 0; i < 3; ++i) find(x, k[static_cast<std::size_t>(i)]);
+        find(x, num(7));
+        find(x, num(1e12));
+    }
+    array_clear(a);
+    for (const std::string& key : walk(b)) erase(b, key);
+    EXPECT_EQ(array_size(a), 0u);
+    EXPECT_TRUE(walk(a).empty());
+    EXPECT_EQ(find(a, num(1e12), ARRAY_LOOK), nullptr);
+    AssocArray* fresh = array_new();
+    for (AssocArray* x : {a, b, fresh})
+        for (int i = 3; i < 6; ++i) find(x, k[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(walk(a), walk(b));
+    EXPECT_NE(walk(a), walk(fresh));
+    array_free(b);
+    array_free(fresh);
+
+    for (const char* text : {"p q", "r s", ""}) {
+        std::string t = text;
+        split_load_array(a, space_split(t.data(), t.size()));
+    }
+    std::string t = "u v";
+    split_load_array(a, space_split(t.data(), t.size()));
+    array_clear(a);
+    split_load_array(a, space_split(t.data(), t.size()));
+    EXPECT_EQ(walk(a), (std::vector<std::string>{"1", "2"}));
+    EXPECT_STREQ(find(a, num(2), ARRAY_LOOK)->str->chars(), "v");
+}
+
 // The design left elements other than 1 to n in place; every AWK program expects the array
 // to hold exactly the pieces, so a split load empties it first (issue 12).
 TEST_F(Arrays, SplitLoadsEmptyTheArrayFirst) {

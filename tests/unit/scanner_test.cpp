@@ -84,6 +84,7 @@ std::string render(int t) {
         case T_DOLLAR_NAME: return std::string("DNAME(") + yylval.symbol->name + ")";
         case T_FUNC_NAME: return std::string("FUNC(") + yylval.function->name + ")";
         case T_BUILTIN: return std::string("BUILTIN(") + yylval.builtin->name + ")";
+        case T_BARE_LENGTH: return "LENGTH";
         case T_NUMBER: std::snprintf(buf, sizeof buf, "NUM(%g)", *yylval.number); return buf;
         case T_STRING:
             return "STR(" + std::string(yylval.string->chars(), yylval.string->len) + ")";
@@ -188,6 +189,7 @@ TEST(Scanner, SlashDividesAfterAnOperandAndStartsARegexElsewhere) {
         {"/a+/ { }", "RE(a+) { (;) }"},
         {"(a) / 2 ; x[1] / 3", "( NAME(a) ) / NUM(2) ; NAME(x) [ NUM(1) ] / NUM(3) NL"},
         {"getline / 2", "getline / NUM(2) NL"},
+        {"length / 2", "LENGTH / NUM(2) NL"},
         {"\"s\" / 1 ; NF / 2 ; /r/ / 3",
          "STR(s) / NUM(1) ; FIELD(NF) / NUM(2) ; RE(r) / NUM(3) NL"},
         {"x /= 2", "NAME(x) /= NUM(2) NL"},
@@ -375,8 +377,12 @@ TEST(Scanner, FieldReferences) {
 TEST(Scanner, NamesByKind) {
     const Case cases[] = {
         {"print printf getline in", "print printf getline in NL"},
-        {"index(a) length substr (",
-         "BUILTIN(index) ( NAME(a) ) BUILTIN(length) BUILTIN(substr) ( NL"},
+        {"index(a) length substr (", "BUILTIN(index) ( NAME(a) ) LENGTH BUILTIN(substr) ( NL"},
+        // length is called when "(" follows on its line, blanks aside; else it stands alone.
+        {"length(x) length \t (x) length\n(x) length x",
+         "BUILTIN(length) ( NAME(x) ) BUILTIN(length) ( NAME(x) ) LENGTH NL ( NAME(x) ) LENGTH"
+         " NAME(x) NL"},
+        {"nextfile fflush()", "nextfile BUILTIN(fflush) ( ) NL"},
         {"fn_a(1) fn_b (2) fn_a x",
          "FUNC(fn_a) ( NUM(1) ) NAME(fn_b) ( NUM(2) ) FUNC(fn_a) NAME(x) NL"},
         {"_u1 a_b9", "NAME(_u1) NAME(a_b9) NL"},

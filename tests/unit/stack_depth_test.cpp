@@ -124,6 +124,26 @@ TEST(StackDepth, BalancedShapesKeepTheDiscipline) {
     }
 }
 
+TEST(StackDepth, WholeArraysAndNextfileKeepTheDiscipline) {
+    Block b;
+    // n = length(A); length(p) + length(g), names whose kind is open
+    b.op(OP_pusha).num(0).op(OP_a_pusha).num(0).op(OP_a_length).op(OP_assign).op(OP_pop);
+    b.op(OP_l_length).num(0).op(OP_g_length).num(0).op(OP_add).op(OP_pop);
+    // delete A
+    b.op(OP_a_pusha).num(0).op(OP_a_clear);
+    // nextfile
+    b.op(OP_nextfile);
+    EXPECT_EQ(b.fault(), -1);
+    // a_length takes the array it counts.
+    Block empty;
+    empty.op(OP_a_length).op(OP_pop).op(OP_halt);
+    EXPECT_EQ(empty.fault(), 0);
+    // nextfile ends its path as next does: with a value left over, it is where the fault is.
+    Block left;
+    left.pushd().op(OP_nextfile);
+    EXPECT_EQ(left.fault(), 2);
+}
+
 TEST(StackDepth, EachBreakIsFoundWhereItHappens) {
     {  // taking from the empty stack
         Block b;

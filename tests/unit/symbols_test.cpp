@@ -184,14 +184,16 @@ TEST(Symbols, KeywordsAndBuiltinsArePredefined) {
     EXPECT_EQ(find_symbol("function")->value.token, T_FUNCTION);
     EXPECT_STREQ(keyword_text(T_BEGIN), "BEGIN");
     EXPECT_STREQ(keyword_text(T_GSUB), "gsub");
+    EXPECT_EQ(find_symbol("nextfile")->value.token, T_NEXTFILE);
     EXPECT_EQ(keyword_text(T_NAME), nullptr);
 
     struct Row {
         const char* name;
         int least, greatest;
     };
-    for (Row r : {Row{"substr", 2, 3}, Row{"length", 0, 1}, Row{"sprintf", 1, 255},
-                  Row{"rand", 0, 0}, Row{"srand", 0, 1}, Row{"tolower", 1, 1}}) {
+    for (Row r :
+         {Row{"substr", 2, 3}, Row{"length", 0, 1}, Row{"sprintf", 1, 255}, Row{"rand", 0, 0},
+          Row{"srand", 0, 1}, Row{"tolower", 1, 1}, Row{"fflush", 0, 1}}) {
         Symbol* s = find_symbol(r.name);
         ASSERT_EQ(s->kind, SK_BUILTIN) << r.name;
         EXPECT_STREQ(s->value.builtin->name, r.name);
@@ -199,7 +201,7 @@ TEST(Symbols, KeywordsAndBuiltinsArePredefined) {
         EXPECT_EQ(s->value.builtin->greatest, r.greatest) << r.name;
         EXPECT_NE(s->value.builtin->routine, nullptr);
     }
-    EXPECT_EQ(builtin_count, 17);
+    EXPECT_EQ(builtin_count, 18);
     // split, match, sub, gsub and getline have grammar of their own: keywords, not built-ins.
     for (const char* k : {"split", "match", "sub", "gsub", "getline"})
         EXPECT_EQ(find_symbol(k)->kind, SK_KEYWORD) << k;

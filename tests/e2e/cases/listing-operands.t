@@ -606,3 +606,47 @@ MAIN
 084 f_assign
 085 pop
 086 ol_gl
+
+### nextfile, delete and length of a whole array, length of a name whose kind is open, fflush
+=== only full
+=== args
+-W dump -f prog.awk /dev/null
+=== file prog.awk
+function f(p, q) { q[1]; n = length(p) length(q); nextfile }
+{ delete A; n = length(A) length(g) length fflush() fflush("x") }
+=== stderr
+function f
+000 pushd	1
+002 lae_pushi	1
+004 pop
+005 pusha	n
+007 l_length	0
+009 la_pusha	1
+011 a_length
+012 cat
+013 assign
+014 pop
+015 nextfile
+016 ret0
+MAIN
+000 omain
+001 a_pusha	A
+003 a_clear
+004 pusha	n
+006 a_pusha	A
+008 a_length
+009 g_length	g
+011 cat
+012 pushint	0
+014 length
+016 cat
+017 pushint	0
+019 fflush
+021 cat
+022 pushs	"x"
+024 pushint	1
+026 fflush
+028 cat
+029 assign
+030 pop
+031 ol_gl

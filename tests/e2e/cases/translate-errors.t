@@ -50,7 +50,7 @@ vole: prog.awk: line 4: syntax error at or near =
 -f prog.awk
 === file prog.awk
 BEGIN { 1 = 2 }
-BEGIN { x = length }
+BEGIN { x = substr }
 BEGIN { print > > "f" }
 BEGIN { ++ ++ }
 === stderr
