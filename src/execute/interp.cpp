@@ -323,13 +323,13 @@ __attribute__((always_inline)) inline Instruction* comparison(Instruction* pc, C
     return truth_result(pc, sp, holds(op, compare(sp)));
 }
 
-// Number to text for concatenation: small integers (the commonest case by far) are formatted
-// here, everything else by the general conversion.
+// Number to text for concatenation: integers (the commonest case by far) are formatted here,
+// everything else by the general conversion.
 void to_string(Cell* c) {
-    if (c->kind == Cell::Number && d_is_i16(c->number)) {
+    if (c->kind == Cell::Number && d_prints_as_integer(c->number)) {
         char buf[int_text_room];
         char* e = buf + sizeof buf;
-        char* p = int_text(e, static_cast<int>(c->number));
+        char* p = integer_text(e, c->number);
         c->str = new_string_from(p, static_cast<std::size_t>(e - p));
         c->kind = Cell::String;
         return;

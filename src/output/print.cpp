@@ -56,10 +56,10 @@ inline void write_bytes(const char* p, std::size_t len, FILE* stream) {
 }
 
 void print_number(double d, FILE* stream) {
-    if (d_is_i16(d)) {
+    if (d_prints_as_integer(d)) {
         char buf[int_text_room];
         char* end = buf + sizeof buf;
-        char* p = int_text(end, static_cast<int>(d));
+        char* p = integer_text(end, d);
         write_bytes(p, static_cast<std::size_t>(end - p), stream);
         return;
     }

@@ -18,8 +18,8 @@ Cell* bi_print(Cell* sp);
 Cell* bi_printf(Cell* sp);
 Cell* bi_sprintf(Cell* sp);
 
-// Writes one value: nothing for Uninit; a number with "%d" when it is an integer from -32768
-// to 32767, otherwise with OFMT; a string's bytes, embedded NULs included.
+// Writes one value: nothing for Uninit; a number with "%d" when it is an integer of magnitude
+// up to 2^63, otherwise with OFMT; a string's bytes, embedded NULs included.
 void print_cell(const Cell* c, FILE* stream);
 
 // Interprets the `format_len` bytes of `format` (followed by a zero byte) against `argc`

@@ -183,10 +183,10 @@ SharedString* format_number(const char* fmt, double d) {
 }
 
 SharedString* number_to_string(double d, const char* fmt) {
-    if (d_is_i16(d)) {
+    if (d_prints_as_integer(d)) {
         char buf[int_text_room];
         char* end = buf + sizeof buf;
-        char* p = int_text(end, static_cast<int>(d));
+        char* p = integer_text(end, d);
         return new_string_from(p, static_cast<std::size_t>(end - p));
     }
     if (is_default_format(fmt)) {

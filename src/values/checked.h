@@ -56,9 +56,29 @@ inline bool d_is_exact_integer(double d) {
     return d >= -kExact && d <= kExact && static_cast<double>(static_cast<int64_t>(d)) == d;
 }
 
-// True when d is integral and lies in the 16-bit signed range.
-inline bool d_is_i16(double d) {
-    return d >= -32768.0 && d <= 32767.0 && static_cast<double>(static_cast<int16_t>(d)) == d;
+// Truncates toward zero into int64_t: true, with the value in *out, when the truncated value
+// fits; false for NaN, the infinities and every value beyond the 64-bit range. The one test
+// is all the conversion needs: each double in [-2^63, 2^63) truncates to a value that fits.
+inline bool d_to_i64(double d, int64_t* out) {
+    if (!(d >= -0x1p63 && d < 0x1p63)) return false;
+    *out = static_cast<int64_t>(d);
+    return true;
+}
+
+// The low 8 bits of d truncated toward zero: the byte "%c" writes for a number. A finite
+// double beyond the 64-bit range is a multiple of 2^11, so its low bits are 0; NaN and the
+// infinities give 0 too.
+inline int d_low_byte(double d) {
+    int64_t v;
+    return d_to_i64(d, &v) ? static_cast<int>(static_cast<uint64_t>(v) & 0xFF) : 0;
+}
+
+// True when d is integral and its magnitude is at most 2^63: the numbers that are written as
+// their integer text ("%d") rather than through CONVFMT or OFMT. 2^63 itself is integral but
+// does not fit int64_t; it is the only such value, so it is tested on its own.
+inline bool d_prints_as_integer(double d) {
+    if (d >= -0x1p63 && d < 0x1p63) return static_cast<double>(static_cast<int64_t>(d)) == d;
+    return d == 0x1p63;
 }
 
 // A count, length or pointer distance that cannot be negative, as a size for the allocator and

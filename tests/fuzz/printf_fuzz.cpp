@@ -14,8 +14,8 @@
 //     16-bit integer, with "l" the 32-bit value; o u x X the same, unsigned; flags "-+ 0" for
 //     d i, "-0#" for o x X, "-0" for u, width and precision;
 //   - c of a number in the 32-bit range or of a string: the byte; flag "-" and a width;
-//   - s of a string, or of a number (an integer from -32768 to 32767 by "%d", any other by
-//     the default CONVFMT "%.6g"): flag "-", width and precision;
+//   - s of a string, or of a number (an integer of magnitude up to 2^63 by its digits, any
+//     other by the default CONVFMT "%.6g"): flag "-", width and precision;
 //   - a "*" takes a number from -32768 to 32767 (a negative width left-justifies, a negative
 //     precision is none); widths and precisions written out have at most four digits.
 // Everything else (flags the C library leaves undefined for the conversion, a string where a
@@ -233,8 +233,11 @@ Reference reference(const std::string& format, const std::vector<Argument>& args
                 flags_within("-");
                 std::string text;
                 if (a.kind == Cell::Number) {
-                    if (std::trunc(number) == number && number >= -32768 && number <= 32767)
-                        text = c_format("%d", static_cast<int>(number));
+                    if (std::trunc(number) == number && number >= -9223372036854775808.0 &&
+                        number < 9223372036854775808.0)
+                        text = c_format("%lld", static_cast<long long>(number));
+                    else if (number == 9223372036854775808.0)
+                        text = c_format("%llu", static_cast<unsigned long long>(number));
                     else
                         text = c_format("%.6g", number);
                 } else if (a.kind == Cell::Uninit) {

@@ -294,7 +294,7 @@ TEST_F(StringBuiltins, CaseConversion) {
     std::string mixed = "abcXYZ 123 \xe9\xc9 [`{@";
     EXPECT_EQ(run_text(bi_toupper, {text(mixed)}), "ABCXYZ 123 \xe9\xc9 [`{@");
     EXPECT_EQ(run_text(bi_tolower, {text(mixed)}), "abcxyz 123 \xe9\xc9 [`{@");
-    EXPECT_EQ(run_text(bi_toupper, {num(1e6)}), "1E+06");
+    EXPECT_EQ(run_text(bi_toupper, {num(1e19)}), "1E+19");
     EXPECT_EQ(run_text(bi_tolower, {text("", Cell::StrNum)}), "");
     EXPECT_EQ(run_text(bi_toupper, {Cell{}}), "");
     // A text with nothing to change is passed on; the original is not altered by a change.

@@ -264,13 +264,19 @@ TEST_F(Printf, PrintCellNumberRule) {
                  {-32768, "-32768"},
                  {32768, "32768"},
                  {300000, "300000"},
-                 {1e6, "1e+06"},
+                 {1e6, "1000000"},
                  {0.1 + 0.2, "0.3"},
                  {-0.0, "0"},
                  {2.5, "2.5"},
                  {65537, "65537"},
                  {1e300, "1e+300"},
-                 {123456789, "1.23457e+08"}};
+                 {123456789, "123456789"},
+                 {1e10 * 1e10 / 1e10, "10000000000"},
+                 {9007199254740992.0, "9007199254740992"},
+                 {-9223372036854775808.0, "-9223372036854775808"},
+                 {9223372036854775808.0, "9223372036854775808"},
+                 {18446744073709551616.0, "1.84467e+19"},
+                 {1234567.5, "1.23457e+06"}};
     for (auto& c : cases) EXPECT_EQ(printed(num(c.d)), c.want) << c.d;
     EXPECT_EQ(printed(uninit()), "");
     EXPECT_EQ(printed(text("a\0b"s)), "a\0b"s);
@@ -281,8 +287,10 @@ TEST_F(Printf, PrintCellNumberRule) {
     assign_field(ofmt_cell, &fmt);
     cell_release(&fmt);
     EXPECT_EQ(printed(num(3.14159)), "3.14");
-    EXPECT_EQ(printed(num(40000)), "40000.00");
+    EXPECT_EQ(printed(num(40000)), "40000");
     EXPECT_EQ(printed(num(12)), "12");
+    EXPECT_EQ(printed(num(4e18)), "4000000000000000000");
+    EXPECT_EQ(printed(num(1e19)), "10000000000000000000.00");
     fmt = text("%.6g");
     assign_field(ofmt_cell, &fmt);
     cell_release(&fmt);

@@ -97,13 +97,13 @@ hellllo
 
 ### toupper and tolower change ASCII letters only
 === args
-'{ print toupper($0); print tolower($0); print toupper(1e6) }' data
+'{ print toupper($0); print tolower($0); print toupper(1e6), toupper(1e19) }' data
 === file data
 abcXYZ 123 [`{@]
 === stdout
 ABCXYZ 123 [`{@]
 abcxyz 123 [`{@]
-1E+06
+1000000 1E+19
 ### toupper and tolower leave bytes above 127 alone
 === args
 '{ print toupper($0), tolower($0) }' data

@@ -1,11 +1,11 @@
 Number-to-text conversion with user formats.
 
-### OFMT and CONVFMT give the text of numbers that are not 16-bit integers
+### OFMT and CONVFMT give the text of numbers that are not integers up to 2^63
 === args
-'BEGIN { OFMT = "%.2f"; CONVFMT = "%.3f"; x = 3.14159; print x, x ""; print 7, 7 "", 1e6 }'
+'BEGIN { OFMT = "%.2f"; CONVFMT = "%.3f"; x = 3.14159; print x, x ""; print 7, 7 "", 1e6, 1e6 "", 1e6 + 0.5, 1e6 + 0.5 "", 1e19, 1e19 "" }'
 === stdout
 3.14 3.142
-7 7 1000000.00
+7 7 1000000 1000000 1000000.50 1000000.500 10000000000000000000.00 10000000000000000000.000
 
 ### a format that takes no number is written as text
 === args
