@@ -29,17 +29,6 @@ inline int16_t d_to_i16(double d) {
     return static_cast<int16_t>(static_cast<uint16_t>(u));
 }
 
-// The 32-bit sibling: truncate toward zero, keep the low 32 bits.
-inline int32_t d_to_i32(double d) {
-    if (!std::isfinite(d)) return 0;
-    double t = std::trunc(d);
-    if (t >= -2147483648.0 && t <= 2147483647.0) return static_cast<int32_t>(t);
-    double m = std::fmod(t, 4294967296.0);
-    if (m < 0) m += 4294967296.0;
-    auto u = static_cast<uint32_t>(m);
-    return static_cast<int32_t>(u);
-}
-
 // Truncates toward zero and clamps into [lo, hi]; NaN gives lo. For sizes and counts that must
 // stay in range rather than wrap.
 inline long d_to_clamped(double d, long lo, long hi) {

@@ -14,6 +14,15 @@ Number-to-text conversion with user formats.
 [%s]
 2
 
+### a CONVFMT or OFMT with an integer conversion takes the 64-bit value, as printf does
+=== args
+'BEGIN { OFMT = "%d"; print 510499.5, -2^40 - 0.5, 2^64; OFMT = "[%-8x]"; print 510499.5; CONVFMT = "%o"; x = 70000.5; print x ""; OFMT = "%c"; print 321.5 }'
+=== stdout
+510499 -1099511627776 18446744073709551616
+[7ca23   ]
+210560
+A
+
 ### a precision the formatter refuses ends the run instead of printing nothing
 === args
 'BEGIN { print "before"; OFMT = "%.2147483648g"; print 0.5; print "not reached" }'
