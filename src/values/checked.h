@@ -13,8 +13,8 @@
 
 #include "values/limits.h"
 
-// Truncates toward zero and keeps the low 16 bits, as a 16-bit machine would: 65537 gives 1,
-// -70000.5 gives -4464. NaN and the infinities give 0.
+// Truncates toward zero and keeps the low 16 bits: 65537 gives 1, -70000.5 gives -4464. NaN
+// and the infinities give 0. Only the exit status and srand's seed take a number so.
 inline int16_t d_to_i16(double d) {
     // The common case first: in range, the conversion truncates toward zero by itself. NaN
     // fails both compares.

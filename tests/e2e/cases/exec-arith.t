@@ -144,25 +144,30 @@ vole: run time error: division by zero
 === status
 1
 
-### computed field numbers keep their low 16 bits; a negative one ends the run
+### computed field numbers are truncated, never narrowed; a negative one ends the run
+65537 is no alias of 1, nor 2^32 + 2 of 2: every field number past NF reads as empty.
 === args
-'{ print $(65537), $(1.9), $"2"; print $(-1) }'
+'{ i = 65537; print "[" $i "]", $(1.9), $"2", "[" $(2^32 + 2) "]", "[" $(2^70) "]", "[" $(-0.5) "]"; print $(-70000) }'
 === stdin
 a b
 === stdout
-a a b
+[] a b [] [] [a b]
 === stderr-has
-vole: run time error: negative field index $-1
+vole: run time error: negative field index $-70000
 === status
 1
 
-### a field number of 40000 is negative in 16 bits
+### assigning a field number past the largest field is the limit error, whatever its size
 === args
-'{ x = 40000; $x = "no" }'
+'{ x = 40000; print "[" $x "]"; $(x * 2^40) = "no" }'
 === stdin
 a
+=== stdout
+[]
 === stderr-has
-vole: run time error: negative field index $-25536
+vole: program limit exceeded: maximum number of fields size=32767
+=== stderr-has.small
+vole: program limit exceeded: maximum number of fields size=1023
 === status
 1
 
