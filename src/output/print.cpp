@@ -239,18 +239,16 @@ struct Conversion {
     char conv;
 };
 
-// A sprintf conversion whose width, or an integer conversion whose precision (its least number
-// of digits), is larger than the room left can only overflow: say so before the platform's
-// formatter spends seconds counting out a result that cannot be kept. A floating precision
-// says nothing of the length ("nan" has none of its digits), and a conversion that is improper
-// is left to be reported as such.
+// A sprintf conversion whose width is larger than the room left can only overflow: say so
+// before the platform's formatter spends seconds counting out a result that cannot be kept. A
+// precision says nothing of the length ("nan" has none of its digits, whether the conversion is
+// a floating or an integer one; the integer conversions write their zeros themselves, meeting
+// the bound at once), and a conversion that is improper is left to be reported as such.
 void sprintf_room_for(const Output& o, const Conversion& c, char modifier) {
     bool integral = std::strchr("diouxX", c.conv) != nullptr;
     if (!integral && (modifier || !std::strchr("efgEGcs", c.conv))) return;
     auto room = static_cast<std::size_t>(o.end - o.w);
-    if ((c.width > 0 && static_cast<std::size_t>(c.width) > room) ||
-        (integral && c.precision > 0 && static_cast<std::size_t>(c.precision) > room))
-        sprintf_overflow();
+    if (c.width > 0 && static_cast<std::size_t>(c.width) > room) sprintf_overflow();
 }
 
 // Conversions are formatted here when the result is certain to be the platform's own (the

@@ -325,12 +325,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Case k;
     k.format = pieces[0];
     for (std::size_t i = 1; i < pieces.size(); ++i) k.args.push_back(argument_from(pieces[i]));
-    // The same for a "*" that takes a number of seven digits or more.
-    if (k.format.find('*') != std::string::npos)
-        for (const Argument& a : k.args)
-            if (a.kind == Cell::Number && std::fabs(a.number) >= 1e6 &&
-                std::fabs(a.number) < 2147483648.0)
-                return 0;
+    // The same for a "*" that may take a number of seven digits or more, from a number or from
+    // a text that reads as one (a larger one is refused at once).
+    if (k.format.find('*') != std::string::npos) {
+        for (const Argument& a : k.args) {
+            double v = a.kind == Cell::Number ? a.number : std::strtod(a.text.c_str(), nullptr);
+            if (std::fabs(v) >= 1e6 && std::fabs(v) < 2147483648.0) return 0;
+        }
+    }
 
     std::string detail =
         "format: " + fuzz::quoted(k.format) + ", " + std::to_string(k.args.size()) + " arguments:";

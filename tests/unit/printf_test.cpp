@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -248,6 +249,12 @@ TEST_F(Printf, SprintfBufferBound) {
     EXPECT_EXIT(format(std::string(static_cast<std::size_t>(size + 1), 'z').c_str(), {}),
                 testing::ExitedWithCode(1), msg);
     EXPECT_EXIT(format("%99999999999d", {num(1)}), testing::ExitedWithCode(1), msg);
+    // An integer's precision is its least number of digits, past the bound for a number; NaN
+    // and the infinities take none of it.
+    EXPECT_EXIT(format("%.5000d", {num(1)}), testing::ExitedWithCode(1), msg);
+    EXPECT_EQ(format("%.5000d|%-8.3000x|%.*X",
+                     {num(std::nan("")), num(-INFINITY), num(99999), num(INFINITY)}),
+              "nan|-inf    |INF");
 }
 
 TEST_F(Printf, WidthOrPrecisionBeyondTheFormatterIsAnError) {
