@@ -139,12 +139,12 @@ inline char* int_text(char* end, int64_t v) {
     if (v < 0) *--p = '-';
     return p;
 }
-// The same for a number that d_prints_as_integer accepts: 2^63 is written too, although it
-// does not fit int64_t (its magnitude does fit the unsigned form).
+// The same for a number that d_prints_as_integer accepts. 2^63 does not fit int64_t; it is
+// taken as INT64_MIN, whose magnitude it is (a conversion to uint64_t would cost more for all).
 inline char* integer_text(char* end, double d) {
-    bool negative = d < 0;
-    uint64_t u =
-        negative ? 0u - static_cast<uint64_t>(static_cast<int64_t>(d)) : static_cast<uint64_t>(d);
+    const bool negative = d < 0;
+    const int64_t v = d < 0x1p63 ? static_cast<int64_t>(d) : INT64_MIN;
+    uint64_t u = v < 0 ? 0u - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
     char* p = end;
     do {
         *--p = static_cast<char>('0' + u % 10);
