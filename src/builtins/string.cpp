@@ -1,10 +1,12 @@
 // The string built-ins: length, index, substr, match, sub, gsub, toupper, tolower.
 //
 // Each routine takes the top of the evaluation stack and returns the new top, its result in the
-// place of its first argument. Positions of substr are 16-bit, as everywhere in vole.
+// place of its first argument. substr takes its position and count whole, as every integer
+// argument is taken.
 // gsub builds its result in one pass in a scratch buffer kept for the whole run, so a call
 // allocates only the result string.
 // Covered by tests/unit/builtins_test.cpp and the e2e cases builtins-*.t.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -203,6 +205,35 @@ Cell* bi_index(Cell* sp) {
     return s;
 }
 
+namespace {
+
+// The 0-based start and the count of the bytes that substr takes from a text of `length`
+// bytes, for the position m and the count n; the count is 0 or less when it takes none, and
+// otherwise both are whole numbers within the text. NaN counts as 0; a count of +infinity
+// (also the count of the two-argument form) takes the rest of the text whatever m is.
+//
+// The arithmetic is exact where it matters. After truncation m and n are integers. m - 1 is
+// taken only when m lies in the text. m + n - 1, taken when m < 1, is exact when m and n are
+// both within 2^53 or within a factor of 2 of each other; in every other case it lies at least
+// 2^52 from 0, far past any text, on the side its exact value lies.
+void substr_span(double m, double n, double length, double* start, double* count) {
+    m = std::isnan(m) ? 0 : std::trunc(m);
+    n = std::isnan(n) ? 0 : std::trunc(n);
+    if (m >= 1) {
+        // Positions from m on: none when m is past the end (m may be +infinity).
+        *start = m > length ? length : m - 1;
+        double rest = length - *start;
+        *count = n < rest ? n : rest;
+        return;
+    }
+    // The count is shortened by the distance of m below 1 (m may be -infinity).
+    *start = 0;
+    double c = n == INFINITY ? length : n + m - 1;
+    *count = c < length ? c : length;
+}
+
+}  // namespace
+
 Cell* bi_substr(Cell* sp) {
     int args = entry_int(sp);
     Cell* s = sp - args;
@@ -215,25 +246,23 @@ Cell* bi_substr(Cell* sp) {
         if (args == 3) cell_release(m + 1);
         return s;
     }
-    long count;
+    // The position m and the count n are truncated toward zero; the characters taken are those
+    // of positions m .. m + n - 1 that lie in 1 .. length. Worked out with the whole values,
+    // in doubles: see substr_span.
+    double start;
+    double count;
     if (args == 2) {
         cell_to_number(m);
-        // "The rest of the string". Strings may be longer than the 16-bit count here, and
-        // must not be cut short at 32767 bytes.
-        count = length > 32767 ? length : 32767;
+        substr_span(m->number, INFINITY, static_cast<double>(length), &start, &count);
     } else {
         Cell* n = m + 1;
         if (m->kind != Cell::Number || n->kind != Cell::Number) cell_pair_to_number(m);
-        count = d_to_i16(n->number);
+        substr_span(m->number, n->number, static_cast<double>(length), &start, &count);
     }
-    long start = static_cast<long>(d_to_i16(m->number)) - 1;
-    if (start < 0) {
-        count += start;
-        start = 0;
-    }
-    if (length - start < count) count = length - start;
-    SharedString* result =
-        count > 0 ? new_string_from(s->str->chars() + start, to_size(count)) : empty_string();
+    SharedString* result = count > 0
+                               ? new_string_from(s->str->chars() + static_cast<std::size_t>(start),
+                                                 static_cast<std::size_t>(count))
+                               : empty_string();
     string_release(s->str);
     s->str = result;
     return s;

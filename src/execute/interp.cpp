@@ -202,15 +202,27 @@ inline void set_bool(Cell* c, bool b) {
     c->number = b ? 1.0 : 0.0;
 }
 
-// The field number on top of the stack, with the 16-bit rule.
-int field_index_slow(Cell* c) {
+// Any field number above the largest field stands for them all: read, it is past NF and gives
+// the empty value; taken to be assigned, it is the limit error.
+constexpr int beyond_last_field = limits::largest_field + 1;
+
+// The field number on top of the stack: the value truncated toward zero. NaN counts as 0.
+[[gnu::noinline]] int field_index_slow(Cell* c) {
     if (c->kind != Cell::Number) cell_to_number(c);
-    int i = d_to_i16(c->number);
-    if (i < 0) report_runtime_error("negative field index $%d", i);
-    return i;
+    double d = c->number;
+    if (d <= -1) {
+        char buf[int_text_room + 1];
+        char* end = buf + int_text_room;
+        *end = 0;
+        double t = std::trunc(d);
+        if (d_prints_as_integer(t))
+            report_runtime_error("negative field index $%s", integer_text(end, t));
+        report_runtime_error("negative field index $%.6g", t);
+    }
+    return static_cast<int>(d_to_clamped(d, 0, beyond_last_field));
 }
 inline int field_index(Cell* c) {
-    if (c->kind == Cell::Number && c->number >= 0 && c->number < 32768)
+    if (c->kind == Cell::Number && c->number >= 0 && c->number < beyond_last_field)
         return static_cast<int>(c->number);
     return field_index_slow(c);
 }
@@ -361,13 +373,13 @@ __attribute__((always_inline)) inline Instruction* comparison(Instruction* pc, C
     return truth_result(pc, sp, holds(op, compare(sp)));
 }
 
-// Number to text for concatenation: small integers (the commonest case by far) are formatted
-// here, everything else by the general conversion.
+// Number to text for concatenation: integers (the commonest case by far) are formatted here,
+// everything else by the general conversion.
 void to_string(Cell* c) {
-    if (c->kind == Cell::Number && d_is_i16(c->number)) {
+    if (c->kind == Cell::Number && d_prints_as_integer(c->number)) {
         char buf[int_text_room];
         char* e = buf + sizeof buf;
-        char* p = int_text(e, static_cast<int>(c->number));
+        char* p = integer_text(e, c->number);
         c->str = new_string_from(p, static_cast<std::size_t>(e - p));
         c->kind = Cell::String;
         return;

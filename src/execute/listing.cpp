@@ -12,6 +12,7 @@
 #include "records/state.h"
 #include "regex/cache.h"
 #include "values/cell.h"
+#include "values/checked.h"
 #include "values/limits.h"
 #include "values/memory.h"
 #include "values/symbol_table.h"
@@ -77,6 +78,19 @@ void list_value_push(const Cell* c, std::FILE* out) {
         std::fprintf(out, "pushi\t%s\n", program_name_of(SK_VARIABLE, c));
 }
 
+// A number constant, written as print writes numbers: an integer as its text, anything else
+// as "%.6g" does.
+void list_number(const char* name, double d, std::FILE* out) {
+    if (d_prints_as_integer(d)) {
+        char buf[int_text_room + 1];
+        char* end = buf + int_text_room;
+        *end = 0;
+        std::fprintf(out, "%s\t%s\n", name, integer_text(end, d));
+    } else {
+        std::fprintf(out, "%s\t%.6g\n", name, d);
+    }
+}
+
 int as_int(intptr_t v) {
     return static_cast<int>(v);
 }
@@ -121,7 +135,7 @@ void list_code(const Instruction* code, std::FILE* out) {
                 break;
             case SHAPE_FIELD_NUM: std::fprintf(out, "%s\t$%d\n", name, as_int(p[2].ival)); break;
             case SHAPE_CONST: list_constant(p[1].cell, out); break;
-            case SHAPE_DOUBLE: std::fprintf(out, "%s\t%.6g\n", name, *p[1].dbl); break;
+            case SHAPE_DOUBLE: list_number(name, *p[1].dbl, out); break;
             case SHAPE_STRING:
                 std::fprintf(out, "%s\t", name);
                 put_source(out, "\"", p[1].str, "\"\n");

@@ -15,6 +15,7 @@
 #include "values/cell.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
+#include "values/integer_format.h"
 #include "values/limits.h"
 #include "values/state.h"
 #include "values/variables.h"
@@ -56,10 +57,10 @@ inline void write_bytes(const char* p, std::size_t len, FILE* stream) {
 }
 
 void print_number(double d, FILE* stream) {
-    if (d_is_i16(d)) {
+    if (d_prints_as_integer(d)) {
         char buf[int_text_room];
         char* end = buf + sizeof buf;
-        char* p = int_text(end, static_cast<int>(d));
+        char* p = integer_text(end, d);
         write_bytes(p, static_cast<std::size_t>(end - p), stream);
         return;
     }
@@ -163,7 +164,7 @@ struct Output {
                          o.format);
 }
 
-inline void put_text(Output& o, const char* p, std::size_t len) {
+__attribute__((always_inline)) inline void put_text(Output& o, const char* p, std::size_t len) {
     if (o.stream) {
         write_bytes(p, len, o.stream);
         return;
@@ -218,7 +219,7 @@ int char_argument(Cell* c) {
         switch (c->kind) {
             case Cell::Uninit: return 0;
             case Cell::Number:
-            case Cell::StrNum: return d_to_i32(c->number);
+            case Cell::StrNum: return d_low_byte(c->number);
             case Cell::String: return static_cast<unsigned char>(c->str->chars()[0]);
             case Cell::MaybeStrNum: cell_check_strnum(c); continue;
             default: report_internal_error("printf %c");
@@ -238,18 +239,16 @@ struct Conversion {
     char conv;
 };
 
-// A sprintf conversion whose width, or an integer conversion whose precision (its least number
-// of digits), is larger than the room left can only overflow: say so before the platform's
-// formatter spends seconds counting out a result that cannot be kept. A floating precision
-// says nothing of the length ("nan" has none of its digits), and a conversion that is improper
-// is left to be reported as such.
+// A sprintf conversion whose width is larger than the room left can only overflow: say so
+// before the platform's formatter spends seconds counting out a result that cannot be kept. A
+// precision says nothing of the length ("nan" has none of its digits, whether the conversion is
+// a floating or an integer one; the integer conversions write their zeros themselves, meeting
+// the bound at once), and a conversion that is improper is left to be reported as such.
 void sprintf_room_for(const Output& o, const Conversion& c, char modifier) {
     bool integral = std::strchr("diouxX", c.conv) != nullptr;
     if (!integral && (modifier || !std::strchr("efgEGcs", c.conv))) return;
     auto room = static_cast<std::size_t>(o.end - o.w);
-    if ((c.width > 0 && static_cast<std::size_t>(c.width) > room) ||
-        (integral && c.precision > 0 && static_cast<std::size_t>(c.precision) > room))
-        sprintf_overflow();
+    if (c.width > 0 && static_cast<std::size_t>(c.width) > room) sprintf_overflow();
 }
 
 // Conversions are formatted here when the result is certain to be the platform's own (the
@@ -292,40 +291,16 @@ __attribute__((always_inline)) inline void put_padded(Output& o, const Conversio
     if (c.minus) put_fill(o, ' ', static_cast<int>(pad));
 }
 
-bool fast_integer(Output& o, const Conversion& c, bool negative, uint64_t magnitude) {
-    if (c.alt) return false;
-    unsigned base = c.conv == 'o' ? 8 : c.conv == 'x' || c.conv == 'X' ? 16 : 10;
-    const char* digit_set = c.conv == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
-    char buf[24];
-    char* end = buf + sizeof buf;
-    char* p = end;
-    if (!(c.precision == 0 && magnitude == 0)) {
-        do {
-            *--p = digit_set[magnitude % base];
-            magnitude /= base;
-        } while (magnitude);
-    }
-    auto ndigits = static_cast<int>(end - p);
-    bool is_signed = c.conv == 'd' || c.conv == 'i';
-    const char* sign = "";
-    std::size_t sign_len = 0;
-    if (negative) {
-        sign = "-";
-        sign_len = 1;
-    } else if (is_signed && c.plus) {
-        sign = "+";
-        sign_len = 1;
-    } else if (is_signed && c.space) {
-        sign = " ";
-        sign_len = 1;
-    }
-    int zeros = 0;
-    if (c.precision >= 0)
-        zeros = c.precision > ndigits ? c.precision - ndigits : 0;
-    else if (c.zero && !c.minus && c.width > ndigits + static_cast<int>(sign_len))
-        zeros = c.width - ndigits - static_cast<int>(sign_len);
-    put_padded(o, c, sign, sign_len, zeros, p, static_cast<std::size_t>(ndigits));
-    return true;
+// An integer conversion of the number d (every width: the fill is written in pieces).
+inline void put_integer(Output& o, const Conversion& c, double d) {
+    IntegerSpec spec{c.conv, c.minus, c.plus, c.space, c.zero, c.alt, c.width, c.precision};
+    IntegerText t;
+    integer_text(d, spec, &t);
+    if (!c.minus) put_fill(o, ' ', t.blanks);
+    if (t.lead_len) put_text(o, t.lead, to_size(t.lead_len));
+    put_fill(o, '0', t.zeros);
+    put_text(o, t.digits, to_size(t.digits_len));
+    if (c.minus) put_fill(o, ' ', t.blanks);
 }
 
 bool fast_float(Output& o, const Conversion& c, double d) {
@@ -397,15 +372,14 @@ bool fast_char(Output& o, const Conversion& c, int code) {
 }
 
 // The conversion text for the platform's formatter: "%", flags, width, precision as written,
-// "l" when `long_modifier`, the conversion character.
+// the conversion character.
 struct ConversionText {
     char small[64];
     char* text;
-    ConversionText(const Conversion& c, bool long_modifier) {
+    explicit ConversionText(const Conversion& c) {
         auto head = static_cast<std::size_t>(c.head_end - c.start);
-        text = head + 3 <= sizeof small ? small : static_cast<char*>(std::malloc(head + 3));
+        text = head + 2 <= sizeof small ? small : static_cast<char*>(std::malloc(head + 2));
         std::memcpy(text, c.start, head);
-        if (long_modifier) text[head++] = 'l';
         text[head++] = c.conv;
         text[head] = 0;
     }
@@ -500,7 +474,8 @@ void parse_format(const char* format, std::size_t format_len, std::vector<Format
 
 // The parsed steps of a format: from the cache when its slot holds the same bytes, otherwise
 // parsed into that slot.
-const std::vector<FormatStep>& format_steps(const char* format, std::size_t format_len) {
+__attribute__((always_inline)) inline const std::vector<FormatStep>& format_steps(
+    const char* format, std::size_t format_len) {
     constexpr unsigned slot_bits = 5;
     static_assert(PrintfFormatCache::slots == 1u << slot_bits);
     auto slot =
@@ -513,11 +488,19 @@ const std::vector<FormatStep>& format_steps(const char* format, std::size_t form
     return f.steps;
 }
 
-// The value of a "*" width or precision: the next argument, as a 16-bit integer.
-int star_argument(const Output& o, int argc, Cell* args, int& next) {
+// The value of a "*" width or precision: the next argument truncated toward zero, NaN counting
+// as 0. A value the formatter's int cannot hold (nor its negation, for a width) sets
+// `too_big` and gives the largest magnitude, with its sign.
+int star_argument(const Output& o, int argc, Cell* args, int& next, bool& too_big) {
     if (next >= argc) not_enough_arguments(o);
     cell_to_number(&args[next]);
-    return d_to_i16(args[next++].number);
+    double d = args[next++].number;
+    if (std::isnan(d)) return 0;
+    if (d <= -2147483648.0 || d >= 2147483648.0) {
+        too_big = true;
+        return d < 0 ? -2147483647 : 2147483647;
+    }
+    return static_cast<int>(d);
 }
 
 }  // namespace
@@ -544,22 +527,30 @@ SharedString* do_printf(FILE* stream, const char* format, std::size_t format_len
         c.conv = step.conv;
         bool unformattable = false;  // a written width or precision beyond the formatter's int
         if (step.width_star) {
-            int w = star_argument(o, argc, args, next);
+            bool too_big = false;
+            int w = star_argument(o, argc, args, next, too_big);
             c.star[c.nstar++] = w;
             if (w < 0) {
                 c.minus = true;
                 w = -w;
             }
             c.width = w;
+            if (too_big) {
+                if (!stream) sprintf_overflow();
+                unformattable = true;
+            }
         } else if (step.width_too_big) {
             // A sprintf result at least this wide cannot fit the buffer.
             if (!stream) sprintf_overflow();
             unformattable = true;
         }
         if (step.precision_star) {
-            int v = star_argument(o, argc, args, next);
+            bool too_big = false;
+            int v = star_argument(o, argc, args, next, too_big);
             c.star[c.nstar++] = v;
             c.precision = v < 0 ? -1 : v;
+            // A negative precision is none, however large.
+            if (too_big && v > 0) unformattable = true;
         } else if (step.precision_too_big) {
             unformattable = true;
         }
@@ -580,53 +571,23 @@ SharedString* do_printf(FILE* stream, const char* format, std::size_t format_len
                 if (modifier) improper_conversion(o, counter);
                 cell_to_number(arg);
                 if (!fast || !fast_float(o, c, arg->number))
-                    emit(o, ConversionText(c, false).text, c.nstar, c.star, arg->number);
+                    emit(o, ConversionText(c).text, c.nstar, c.star, arg->number);
                 break;
             case 'd':
             case 'i':
             case 'o':
             case 'u':
             case 'x':
-            case 'X': {
+            case 'X':
+                // "h" and "l" are accepted and change nothing: the value is always 64-bit.
                 cell_to_number(arg);
-                int32_t v = d_to_i32(arg->number);
-                bool is_signed = c.conv == 'd' || c.conv == 'i';
-                if (modifier == 'l') {
-                    if (is_signed) {
-                        int64_t w = v;
-                        if (fast &&
-                            fast_integer(o, c, w < 0, static_cast<uint64_t>(w < 0 ? -w : w)))
-                            break;
-                        emit(o, ConversionText(c, true).text, c.nstar, c.star,
-                             static_cast<long>(v));
-                    } else {
-                        auto u = static_cast<uint32_t>(v);
-                        if (fast && fast_integer(o, c, false, u)) break;
-                        emit(o, ConversionText(c, true).text, c.nstar, c.star,
-                             static_cast<unsigned long>(u));
-                    }
-                } else {
-                    // Without "l" only the low 16 bits are passed, as a 16-bit integer.
-                    auto low = static_cast<uint16_t>(static_cast<uint32_t>(v));
-                    if (is_signed) {
-                        int w = static_cast<int16_t>(low);
-                        if (fast &&
-                            fast_integer(o, c, w < 0, static_cast<uint64_t>(w < 0 ? -w : w)))
-                            break;
-                        emit(o, ConversionText(c, false).text, c.nstar, c.star, w);
-                    } else {
-                        if (fast && fast_integer(o, c, false, low)) break;
-                        emit(o, ConversionText(c, false).text, c.nstar, c.star,
-                             static_cast<unsigned>(low));
-                    }
-                }
+                put_integer(o, c, arg->number);
                 break;
-            }
             case 'c': {
                 if (modifier) improper_conversion(o, counter);
                 int code = char_argument(arg);
                 if (!fast || !fast_char(o, c, code))
-                    emit(o, ConversionText(c, false).text, c.nstar, c.star, code);
+                    emit(o, ConversionText(c).text, c.nstar, c.star, code);
                 break;
             }
             case 's': {
@@ -638,7 +599,7 @@ SharedString* do_printf(FILE* stream, const char* format, std::size_t format_len
                 if (std::memchr(s, 0, shown_length(c, len)))
                     put_string(o, c, s, len);
                 else
-                    emit(o, ConversionText(c, false).text, c.nstar, c.star, s);
+                    emit(o, ConversionText(c).text, c.nstar, c.star, s);
                 break;
             }
             default: improper_conversion(o, counter);

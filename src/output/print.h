@@ -18,8 +18,8 @@ Cell* bi_print(Cell* sp);
 Cell* bi_printf(Cell* sp);
 Cell* bi_sprintf(Cell* sp);
 
-// Writes one value: nothing for Uninit; a number with "%d" when it is an integer from -32768
-// to 32767, otherwise with OFMT; a string's bytes, embedded NULs included.
+// Writes one value: nothing for Uninit; a number with "%d" when it is an integer of magnitude
+// up to 2^63, otherwise with OFMT; a string's bytes, embedded NULs included.
 void print_cell(const Cell* c, FILE* stream);
 
 // Interprets the `format_len` bytes of `format` (followed by a zero byte) against `argc`
@@ -28,6 +28,9 @@ void print_cell(const Cell* c, FILE* stream);
 // statement: "printf" with a stream, "sprintf" without. Arguments are converted in place (their
 // strings stay theirs to release). NUL bytes of the format and of "%s" arguments are written
 // as they are, and "%c" of code 0 writes one, to a stream and into a sprintf result alike.
+// The integer conversions take the number's 64-bit value (values/integer_format.h), with "h",
+// "l" or neither; "%c" of a number writes the low 8 bits of its truncated value; a "*" takes
+// its argument's whole value.
 SharedString* do_printf(FILE* stream, const char* format, std::size_t format_len, int argc,
                         Cell* args);
 

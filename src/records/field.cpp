@@ -694,7 +694,9 @@ int binmode_value() {
     Cell t;
     cell_copy(&t, &values_state.builtin_cells[BV_BINMODE]);
     cell_to_number(&t);
-    return d_to_i16(t.number);
+    // Only the low bits are ever tested; every value keeps them, none is narrowed first.
+    int64_t v;
+    return d_to_i64(t.number, &v) ? static_cast<int>(v & 0xFF) : 0;
 }
 
 void set_field_separator_option(char* value) {

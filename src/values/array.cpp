@@ -451,11 +451,15 @@ bool default_convfmt() {
 }
 
 ArrayNode* find_number(AssocArray* a, double d, int mode) {
-    // Every integer a double holds exactly is its own subscript, as "%d" writes it: under
-    // CONVFMT's "%.6g" the numbers from 1000000 up would collapse onto a few keys (a[NR] over
-    // two million lines kept about half of them), and split stores its pieces from 32768 up
-    // under their integer text.
+    // An integral number names the element of its integer text, as it converts to text. Those
+    // up to 2^53, which the integer index holds, are found there without making the text.
     if (d_is_exact_integer(d)) return find_int(a, static_cast<int64_t>(d), mode);
+    if (d_prints_as_integer(d)) {
+        char buf[int_text_room];
+        char* end = buf + sizeof buf;
+        char* text = integer_text(end, d);
+        return find_text(a, text, static_cast<std::size_t>(end - text), mode, nullptr);
+    }
     if (default_convfmt()) {
         char buf[40];
         int len = std::snprintf(buf, sizeof buf, "%.6g", d);
@@ -532,8 +536,8 @@ Cell* array_join(Cell* sp, int n) {
     if (sep.kind < Cell::String) cell_to_string(&sep);
     std::size_t total = static_cast<std::size_t>(n - 1) * sep.str->len;
     for (Cell* c = first; c <= sp; ++c) {
-        // The parts are subscripts too: an integer is joined as its integer text, as a lone
-        // subscript is looked up (A[i, j] with i = 1000000 is "1000000" SUBSEP j).
+        // The parts are joined as their texts (A[i, j] with i = 1000000 is "1000000" SUBSEP j);
+        // the commonest, the integers the index holds, are written here.
         if (c->kind == Cell::Number && d_is_exact_integer(c->number)) {
             char buf[int_text_room];
             char* end = buf + sizeof buf;

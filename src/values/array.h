@@ -16,8 +16,9 @@
 // a million. Holes are found through a per-bucket heap ordered by list position, so the hole
 // nearest the head is taken without a walk.
 //
-// Subscripts: a Number that is an integer up to 2^53 in magnitude names the element of its
-// "%d" text (also in the SUBSEP join of A[i, j]); every other number its text under CONVFMT.
+// Subscripts: a Number names the element of its text as it converts to text, an integer up to
+// 2^63 in magnitude its "%d" text (also in the SUBSEP join of A[i, j]), every other number its
+// text under CONVFMT.
 // Strings (also StrNum and MaybeStrNum) are looked up by their text as it stands, so the field
 // "01" and the number 1 are different subscripts; Uninit is the empty key.
 // Covered by tests/unit/array_test.cpp and the e2e cases arrays-*.t.

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "values/char_class.h"
 #include "values/checked.h"
 #include "values/diagnostics.h"
+#include "values/integer_format.h"
 #include "values/state.h"
 #include "values/variables.h"
 
@@ -80,6 +82,54 @@ double text_to_number(const char* text, const char** end, bool* overflow) {
     return v;
 }
 
+namespace {
+
+// A width or precision written in a user format; false when it is beyond the formatter's int.
+bool written_number(const char*& q, int* out) {
+    long v = 0;
+    while (is_digit(*q)) {
+        if (v <= 2147483647L) v = v * 10 + (*q - '0');
+        ++q;
+    }
+    *out = static_cast<int>(v);
+    return v <= 2147483647L;
+}
+
+// The text of the integer conversion that opens at `spec` (its "%") in a user format, for the
+// number d, into `out`; false when its width or precision is beyond the formatter's range.
+bool user_integer_text(const char* spec, double d, std::string* out) {
+    IntegerSpec s{};
+    s.width = s.precision = -1;
+    const char* q = spec + 1;
+    for (; *q && std::strchr("-+ #0", *q); ++q) {
+        switch (*q) {
+            case '-': s.minus = true; break;
+            case '+': s.plus = true; break;
+            case ' ': s.space = true; break;
+            case '#': s.alt = true; break;
+            default: s.zero = true; break;
+        }
+    }
+    if (is_digit(*q) && !written_number(q, &s.width)) return false;
+    if (*q == '.') {
+        ++q;
+        if (!written_number(q, &s.precision)) return false;
+    }
+    while (*q == 'h' || *q == 'l' || *q == 'L' || *q == 'q' || *q == 'j' || *q == 'z') ++q;
+    s.conv = *q;
+    IntegerText t;
+    integer_text(d, s, &t);
+    out->clear();
+    if (!s.minus) out->append(static_cast<std::size_t>(t.blanks), ' ');
+    out->append(t.lead, to_size(t.lead_len));
+    out->append(static_cast<std::size_t>(t.zeros), '0');
+    out->append(t.digits, to_size(t.digits_len));
+    if (s.minus) out->append(static_cast<std::size_t>(t.blanks), ' ');
+    return true;
+}
+
+}  // namespace
+
 SharedString* try_format_number(const char* fmt, double d) {
     // Find the first conversion and check what it takes; copy "%%" as it is.
     const char* p = fmt;
@@ -111,6 +161,11 @@ SharedString* try_format_number(const char* fmt, double d) {
         // Not a conversion this routine can hand a number to: it is written as text.
         p = q;
     }
+    // An integer conversion is made here, with the number's 64-bit value as printf takes it,
+    // and handed to the formatter as text by "%s".
+    const bool integral = type != 0 && std::strchr("diouxX", type) != nullptr;
+    std::string integer;
+    if (integral && !user_integer_text(conv, d, &integer)) return nullptr;
     // Rebuild a format with exactly one safe conversion; every other '%' becomes "%%".
     std::size_t n = std::strlen(fmt);
     char small[256];
@@ -119,17 +174,26 @@ SharedString* try_format_number(const char* fmt, double d) {
     char* w = safe_fmt;
     for (const char* s = fmt; *s;) {
         if (conv && s == conv) {
-            *w++ = '%';
-            ++s;
-            while (*s && std::strchr("-+ #0", *s)) *w++ = *s++;
-            while (is_digit(*s)) *w++ = *s++;
+            const char* head = ++s;  // flags, width and precision
+            while (*s && std::strchr("-+ #0", *s)) ++s;
+            while (is_digit(*s)) ++s;
             if (*s == '.') {
-                *w++ = *s++;
-                while (is_digit(*s)) *w++ = *s++;
+                ++s;
+                while (is_digit(*s)) ++s;
             }
+            const char* head_end = s;
             while (*s == 'h' || *s == 'l' || *s == 'L' || *s == 'q' || *s == 'j' || *s == 'z') ++s;
-            if (std::strchr("diouxXc", type)) *w++ = 'l';
-            *w++ = *s++;
+            *w++ = '%';
+            if (integral) {
+                // The flags, width and precision are in the text already.
+                *w++ = 's';
+            } else {
+                auto head_len = static_cast<std::size_t>(head_end - head);
+                std::memcpy(w, head, head_len);
+                w += head_len;
+                *w++ = *s;
+            }
+            ++s;
             continue;
         }
         if (*s == '%') {
@@ -145,17 +209,9 @@ SharedString* try_format_number(const char* fmt, double d) {
     *w = 0;
     // Formats into `out` (at most `cap` bytes) and returns the full length, as snprintf does.
     auto format = [&](char* out, std::size_t cap) {
+        if (integral) return std::snprintf(out, cap, safe_fmt, integer.c_str());
         switch (type) {
-            case 'd':
-            case 'i': return std::snprintf(out, cap, safe_fmt, static_cast<long>(d_to_i32(d)));
-            case 'o':
-            case 'u':
-            case 'x':
-            case 'X':
-            case 'c':
-                return std::snprintf(
-                    out, cap, safe_fmt,
-                    static_cast<unsigned long>(static_cast<uint32_t>(d_to_i32(d))));
+            case 'c': return std::snprintf(out, cap, safe_fmt, d_low_byte(d));
             case 0: return std::snprintf(out, cap, safe_fmt, 0);
             default: return std::snprintf(out, cap, safe_fmt, d);
         }
@@ -183,10 +239,10 @@ SharedString* format_number(const char* fmt, double d) {
 }
 
 SharedString* number_to_string(double d, const char* fmt) {
-    if (d_is_i16(d)) {
+    if (d_prints_as_integer(d)) {
         char buf[int_text_room];
         char* end = buf + sizeof buf;
-        char* p = int_text(end, static_cast<int>(d));
+        char* p = integer_text(end, d);
         return new_string_from(p, static_cast<std::size_t>(end - p));
     }
     if (is_default_format(fmt)) {

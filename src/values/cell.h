@@ -119,7 +119,8 @@ SharedString* format_number(const char* fmt, double d);
 // As format_number, but null when the formatter refuses the format.
 SharedString* try_format_number(const char* fmt, double d);
 
-// Number to text with the 16-bit integer rule; `fmt` is used for every other number.
+// Number to text: an integral number of magnitude up to 2^63 as its integer text, every other
+// number with `fmt`.
 SharedString* number_to_string(double d, const char* fmt);
 
 // The two forms of number-to-text that need no new string, shared by the conversion above,
@@ -136,6 +137,20 @@ inline char* int_text(char* end, int64_t v) {
         u /= 10;
     } while (u);
     if (v < 0) *--p = '-';
+    return p;
+}
+// The same for a number that d_prints_as_integer accepts. 2^63 does not fit int64_t; it is
+// taken as INT64_MIN, whose magnitude it is (a conversion to uint64_t would cost more for all).
+inline char* integer_text(char* end, double d) {
+    const bool negative = d < 0;
+    const int64_t v = d < 0x1p63 ? static_cast<int64_t>(d) : INT64_MIN;
+    uint64_t u = v < 0 ? 0u - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative) *--p = '-';
     return p;
 }
 // True for "%.6g", the default of CONVFMT and OFMT: a number is formatted with it directly,

@@ -13,8 +13,8 @@
 
 #include "values/limits.h"
 
-// Truncates toward zero and keeps the low 16 bits, as a 16-bit machine would: 65537 gives 1,
-// -70000.5 gives -4464. NaN and the infinities give 0.
+// Truncates toward zero and keeps the low 16 bits: 65537 gives 1, -70000.5 gives -4464. NaN
+// and the infinities give 0. Only the exit status and srand's seed take a number so.
 inline int16_t d_to_i16(double d) {
     // The common case first: in range, the conversion truncates toward zero by itself. NaN
     // fails both compares.
@@ -27,17 +27,6 @@ inline int16_t d_to_i16(double d) {
     if (m < 0) m += 65536.0;
     auto u = static_cast<uint32_t>(m);
     return static_cast<int16_t>(static_cast<uint16_t>(u));
-}
-
-// The 32-bit sibling: truncate toward zero, keep the low 32 bits.
-inline int32_t d_to_i32(double d) {
-    if (!std::isfinite(d)) return 0;
-    double t = std::trunc(d);
-    if (t >= -2147483648.0 && t <= 2147483647.0) return static_cast<int32_t>(t);
-    double m = std::fmod(t, 4294967296.0);
-    if (m < 0) m += 4294967296.0;
-    auto u = static_cast<uint32_t>(m);
-    return static_cast<int32_t>(u);
 }
 
 // Truncates toward zero and clamps into [lo, hi]; NaN gives lo. For sizes and counts that must
@@ -56,9 +45,29 @@ inline bool d_is_exact_integer(double d) {
     return d >= -kExact && d <= kExact && static_cast<double>(static_cast<int64_t>(d)) == d;
 }
 
-// True when d is integral and lies in the 16-bit signed range.
-inline bool d_is_i16(double d) {
-    return d >= -32768.0 && d <= 32767.0 && static_cast<double>(static_cast<int16_t>(d)) == d;
+// Truncates toward zero into int64_t: true, with the value in *out, when the truncated value
+// fits; false for NaN, the infinities and every value beyond the 64-bit range. The one test
+// is all the conversion needs: each double in [-2^63, 2^63) truncates to a value that fits.
+inline bool d_to_i64(double d, int64_t* out) {
+    if (!(d >= -0x1p63 && d < 0x1p63)) return false;
+    *out = static_cast<int64_t>(d);
+    return true;
+}
+
+// The low 8 bits of d truncated toward zero: the byte "%c" writes for a number. A finite
+// double beyond the 64-bit range is a multiple of 2^11, so its low bits are 0; NaN and the
+// infinities give 0 too.
+inline int d_low_byte(double d) {
+    int64_t v;
+    return d_to_i64(d, &v) ? static_cast<int>(static_cast<uint64_t>(v) & 0xFF) : 0;
+}
+
+// True when d is integral and its magnitude is at most 2^63: the numbers that are written as
+// their integer text ("%d") rather than through CONVFMT or OFMT. 2^63 itself is integral but
+// does not fit int64_t; it is the only such value, so it is tested on its own.
+inline bool d_prints_as_integer(double d) {
+    if (d >= -0x1p63 && d < 0x1p63) return static_cast<double>(static_cast<int64_t>(d)) == d;
+    return d == 0x1p63;
 }
 
 // A count, length or pointer distance that cannot be negative, as a size for the allocator and

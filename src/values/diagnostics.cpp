@@ -72,6 +72,14 @@ void report_compile_error(const char* fmt, ...) {
 
 namespace {
 
+// An integral number of the trailer, written as print writes it.
+void write_trailer_integer(double d) {
+    char buf[int_text_room + 1];
+    char* end = buf + int_text_room;
+    *end = 0;
+    std::fputs(integer_text(end, d), stderr);
+}
+
 // The trailer's texts come from what the cells hold, converted here without any report: a
 // conversion that fails (an NR of "1e999", a CONVFMT the formatter refuses) would otherwise
 // report again, and its report would write the trailer again.
@@ -81,15 +89,16 @@ void write_trailer_text(const Cell* c) {
         case Cell::StrNum:
         case Cell::MaybeStrNum: std::fputs(c->str->chars(), stderr); return;
         case Cell::Number: {
+            if (d_prints_as_integer(c->number)) {
+                write_trailer_integer(c->number);
+                return;
+            }
             SharedString* s = nullptr;
-            if (!d_is_i16(c->number) && values_state.convfmt_cell &&
-                cell_has_string(values_state.convfmt_cell))
+            if (values_state.convfmt_cell && cell_has_string(values_state.convfmt_cell))
                 s = try_format_number(values_state.convfmt_cell->str->chars(), c->number);
             if (s) {
                 std::fputs(s->chars(), stderr);
                 string_release(s);
-            } else if (d_is_i16(c->number)) {
-                std::fprintf(stderr, "%d", static_cast<int>(c->number));
             } else {
                 std::fprintf(stderr, "%.6g", c->number);
             }
@@ -113,15 +122,26 @@ double trailer_number(const Cell* c) {
     }
 }
 
+// FNR or NR after its label: an integer as its text, anything else (a fraction or a huge
+// value assigned by the program) as "%g" writes it.
+void write_trailer_counter(const char* label, double d) {
+    std::fputs(label, stderr);
+    if (d_prints_as_integer(d))
+        write_trailer_integer(d);
+    else
+        std::fprintf(stderr, "%g", d);
+}
+
 }  // namespace
 
 void print_input_position() {
     std::fprintf(stderr, "\tFILENAME=\"");
     write_trailer_text(&values_state.builtin_cells[BV_FILENAME]);
     std::fputc('"', stderr);
-    if (values_state.diagnostics.record_counters_used)
-        std::fprintf(stderr, " FNR=%g NR=%g", trailer_number(&values_state.builtin_cells[BV_FNR]),
-                     trailer_number(&values_state.builtin_cells[BV_NR]));
+    if (values_state.diagnostics.record_counters_used) {
+        write_trailer_counter(" FNR=", trailer_number(&values_state.builtin_cells[BV_FNR]));
+        write_trailer_counter(" NR=", trailer_number(&values_state.builtin_cells[BV_NR]));
+    }
     std::fputc('\n', stderr);
 }
 

@@ -10,14 +10,19 @@
 // Where the format and the arguments lie inside what the C library defines the same way, the
 // result must be exactly the library's, conversion by conversion, with vole's argument rules:
 //   - e f g E G of a number: the double; flags "-+ #0", width and precision, also by "*";
-//   - d i of a number in the 32-bit range: without "l" (and with "h") its low 16 bits as a
-//     16-bit integer, with "l" the 32-bit value; o u x X the same, unsigned; flags "-+ 0" for
-//     d i, "-0#" for o x X, "-0" for u, width and precision;
-//   - c of a number in the 32-bit range or of a string: the byte; flag "-" and a width;
-//   - s of a string, or of a number (an integer from -32768 to 32767 by "%d", any other by
-//     the default CONVFMT "%.6g"): flag "-", width and precision;
-//   - a "*" takes a number from -32768 to 32767 (a negative width left-justifies, a negative
-//     precision is none); widths and precisions written out have at most four digits.
+//   - d i of a number in the signed 64-bit range: that value ("%lld"), with "h", "l" or
+//     neither; o u x X of one from -2^63 up to 2^64 - 1: the value as C converts it to
+//     unsigned ("%llu"); flags "-+ 0" for d i, "-0#" for o x X, "-0" for u, width and
+//     precision;
+//   - d i u of a finite number past those ranges, without a precision: its exact digits as
+//     "%.0f" writes them with the same flags and width; d i o u x X of NaN or an infinity:
+//     what "%f" ("%F" for X) writes with the same flags, width and precision;
+//   - c of a number in the signed 64-bit range (its low 8 bits) or of a string: the byte;
+//     flag "-" and a width;
+//   - s of a string, or of a number (an integer of magnitude up to 2^63 by its digits, any
+//     other by the default CONVFMT "%.6g"): flag "-", width and precision;
+//   - a "*" takes a number of magnitude below 2^31 (a negative width left-justifies, a
+//     negative precision is none); widths and precisions written out have at most four digits.
 // Everything else (flags the C library leaves undefined for the conversion, a string where a
 // number is wanted, a value a byte of code zero would come from, a string holding a zero
 // byte, a number out of range) still runs, unchecked but for the orderly end. A result longer
@@ -84,8 +89,11 @@ struct Reference {
     bool known_before = true;
 };
 
-bool in_i32(double d) {
-    return std::isfinite(d) && std::trunc(d) >= -2147483648.0 && std::trunc(d) <= 2147483647.0;
+constexpr double two63 = 9223372036854775808.0;
+constexpr double two64 = 18446744073709551616.0;
+
+bool in_i64(double d) {
+    return d >= -two63 && d < two63;
 }
 
 template <class... V>
@@ -131,7 +139,7 @@ Reference reference(const std::string& format, const std::vector<Argument>& args
         auto star = [&]() -> bool {
             if (next >= args.size()) return false;
             const Argument& a = args[next++];
-            if (a.kind != Cell::Number || !(a.number >= -32768 && a.number < 32768))
+            if (a.kind != Cell::Number || !(a.number > -2147483648.0 && a.number < 2147483648.0))
                 unchecked();
             else
                 stars.push_back(static_cast<int>(std::trunc(a.number)));
@@ -194,22 +202,25 @@ Reference reference(const std::string& format, const std::vector<Argument>& args
             case 'X': {
                 bool is_signed = conv == 'd' || conv == 'i';
                 flags_within(is_signed ? "-+ 0" : conv == 'u' ? "-0" : "-0#");
-                if (!is_number || !in_i32(number)) unchecked();
+                if (!is_number) unchecked();
                 if (r.expect != Expect::Exact) break;
-                auto v = static_cast<int32_t>(std::trunc(number));
-                if (modifier == 'l') {
-                    if (is_signed)
-                        r.text += with_stars(conversion, stars, static_cast<long>(v));
-                    else
-                        r.text += with_stars(conversion, stars,
-                                             static_cast<unsigned long>(static_cast<uint32_t>(v)));
+                // The conversion as C is asked for it: the same flags, width and precision.
+                std::string head = conversion.substr(0, conversion.size() - 1 - (modifier != 0));
+                if (!std::isfinite(number)) {
+                    r.text += with_stars(head + (conv == 'X' ? 'F' : 'f'), stars, number);
+                } else if (is_signed && in_i64(number)) {
+                    r.text += with_stars(head + "ll" + conv, stars,
+                                         static_cast<long long>(std::trunc(number)));
+                } else if (!is_signed && number >= -two63 && number < two64) {
+                    double t = std::trunc(number);
+                    auto u = in_i64(t) ? static_cast<unsigned long long>(static_cast<long long>(t))
+                                       : static_cast<unsigned long long>(t);
+                    r.text += with_stars(head + "ll" + conv, stars, u);
+                } else if (conv != 'o' && conv != 'x' && conv != 'X' && !precision) {
+                    // Past the range: the exact digits, laid out as "%.0f" lays them out.
+                    r.text += with_stars(head + ".0f", stars, number);
                 } else {
-                    auto low = static_cast<uint16_t>(static_cast<uint32_t>(v));
-                    if (is_signed)
-                        r.text += with_stars(conversion, stars,
-                                             static_cast<int>(static_cast<int16_t>(low)));
-                    else
-                        r.text += with_stars(conversion, stars, static_cast<unsigned>(low));
+                    unchecked();
                 }
                 break;
             }
@@ -218,8 +229,10 @@ Reference reference(const std::string& format, const std::vector<Argument>& args
                 flags_within("-");
                 if (precision) unchecked();
                 int code = 0;
-                if (a.kind == Cell::Number && in_i32(number))
-                    code = static_cast<int>(std::trunc(number));
+                if (a.kind == Cell::Number && in_i64(number))
+                    code = static_cast<int>(static_cast<unsigned long long>(
+                                                static_cast<long long>(std::trunc(number))) &
+                                            0xFF);
                 else if (a.kind == Cell::String && !a.text.empty())
                     code = static_cast<unsigned char>(a.text[0]);
                 else
@@ -233,8 +246,10 @@ Reference reference(const std::string& format, const std::vector<Argument>& args
                 flags_within("-");
                 std::string text;
                 if (a.kind == Cell::Number) {
-                    if (std::trunc(number) == number && number >= -32768 && number <= 32767)
-                        text = c_format("%d", static_cast<int>(number));
+                    if (std::trunc(number) == number && in_i64(number))
+                        text = c_format("%lld", static_cast<long long>(number));
+                    else if (number == two63)
+                        text = c_format("%llu", static_cast<unsigned long long>(number));
                     else
                         text = c_format("%.6g", number);
                 } else if (a.kind == Cell::Uninit) {
@@ -310,6 +325,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Case k;
     k.format = pieces[0];
     for (std::size_t i = 1; i < pieces.size(); ++i) k.args.push_back(argument_from(pieces[i]));
+    // The same for a "*" that may take a number of seven digits or more, from a number or from
+    // a text that reads as one (a larger one is refused at once).
+    if (k.format.find('*') != std::string::npos) {
+        for (const Argument& a : k.args) {
+            double v = a.kind == Cell::Number ? a.number : std::strtod(a.text.c_str(), nullptr);
+            if (std::fabs(v) >= 1e6 && std::fabs(v) < 2147483648.0) return 0;
+        }
+    }
 
     std::string detail =
         "format: " + fuzz::quoted(k.format) + ", " + std::to_string(k.args.size()) + " arguments:";

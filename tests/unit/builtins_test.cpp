@@ -1,6 +1,7 @@
 // The string built-ins, called as the interpreter calls them: on a small stack of cells.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "builtins/builtins.h"
@@ -99,16 +100,47 @@ TEST_F(StringBuiltins, Index) {
 
 TEST_F(StringBuiltins, Substr) {
     struct {
-        double m, n;  // n < -1000 means no third argument
+        double m, n;  // n = -9999 means no third argument
         const char* expect;
     } cases[] = {
-        {0, 3, "he"},        {-1, 3, "h"},        {1.9, -9999, "hello"}, {2, -9999, "ello"},
-        {2, 0, ""},          {2, -1, ""},         {6, -9999, ""},        {5, -9999, "o"},
-        {2, 100, "ello"},    {1, 65539, "hel"},   {70002, -9999, ""},    {-32765, -9999, "h"},
-        {-32766, -9999, ""}, {0, -9999, "hello"}, {2.9, 2.9, "el"},
+        {0, 3, "he"},
+        {-1, 3, "h"},
+        {1.9, -9999, "hello"},
+        {2, -9999, "ello"},
+        {2, 0, ""},
+        {2, -1, ""},
+        {6, -9999, ""},
+        {5, -9999, "o"},
+        {2, 100, "ello"},
+        {0, -9999, "hello"},
+        {2.9, 2.9, "el"},
+        {-0.9, 2.9, "h"},
+        // Positions and counts are taken whole: nothing wraps at 16 bits or any other width.
+        {1, 65539, "hello"},
+        {65538, -9999, ""},
+        {65538, 2, ""},
+        {-32765, -9999, "hello"},
+        {-32766, 32770, "hel"},
+        {-4294967296.0, 4294967299.0, "he"},
+        {-1e300, -9999, "hello"},
+        {1e300, 5, ""},
+        {-1e300, 1e300, ""},
+        {2, 1e300, "ello"},
+        // m + n - 1 is exact: -2^54 - 1 alone would round to -2^54.
+        {-18014398509481984.0, 18014398509481988.0, "hel"},
+        // NaN counts as 0; a count of +infinity is the rest of the text.
+        {NAN, 3, "he"},
+        {2, NAN, ""},
+        {-INFINITY, 3, ""},
+        {-INFINITY, INFINITY, "hello"},
+        {-INFINITY, -9999, "hello"},
+        {INFINITY, INFINITY, ""},
+        {INFINITY, -9999, ""},
+        {2, INFINITY, "ello"},
+        {3, -INFINITY, ""},
     };
     for (auto& c : cases) {
-        std::string got = c.n < -1000
+        std::string got = c.n == -9999
                               ? run_text(bi_substr, {text("hello"), num(c.m), count(2)})
                               : run_text(bi_substr, {text("hello"), num(c.m), num(c.n), count(3)});
         EXPECT_EQ(got, c.expect) << c.m << " " << c.n;
@@ -116,12 +148,19 @@ TEST_F(StringBuiltins, Substr) {
     EXPECT_EQ(run_text(bi_substr, {num(12345), text("2"), text("3"), count(3)}), "234");
     EXPECT_EQ(run_text(bi_substr, {text(""), text("x"), num(2), count(3)}), "");
     EXPECT_EQ(run_text(bi_substr, {Cell{}, num(1), count(2)}), "");
-    // A string longer than the 16-bit count keeps all of its rest.
-    std::string big(40000, 'x');
-    big[39999] = 'y';
+    // A long string: positions and counts past 65535 are taken as they are.
+    std::string big(100000, 'x');
+    big[65537] = 'a';  // position 65538
+    big[65538] = 'b';
+    big[99999] = 'y';
     std::string rest = run_text(bi_substr, {text(big), num(2), count(2)});
-    EXPECT_EQ(rest.size(), 39999u);
+    EXPECT_EQ(rest.size(), 99999u);
     EXPECT_EQ(rest.back(), 'y');
+    rest = run_text(bi_substr, {text(big), num(65538), count(2)});
+    EXPECT_EQ(rest.size(), 100000u - 65537);
+    EXPECT_EQ(rest.substr(0, 2), "ab");
+    EXPECT_EQ(run_text(bi_substr, {text(big), num(65538), num(2), count(3)}), "ab");
+    EXPECT_EQ(run_text(bi_substr, {text(big), num(1), num(65538), count(3)}).size(), 65538u);
 }
 
 TEST_F(StringBuiltins, Match) {
@@ -294,7 +333,7 @@ TEST_F(StringBuiltins, CaseConversion) {
     std::string mixed = "abcXYZ 123 \xe9\xc9 [`{@";
     EXPECT_EQ(run_text(bi_toupper, {text(mixed)}), "ABCXYZ 123 \xe9\xc9 [`{@");
     EXPECT_EQ(run_text(bi_tolower, {text(mixed)}), "abcxyz 123 \xe9\xc9 [`{@");
-    EXPECT_EQ(run_text(bi_toupper, {num(1e6)}), "1E+06");
+    EXPECT_EQ(run_text(bi_toupper, {num(1e19)}), "1E+19");
     EXPECT_EQ(run_text(bi_tolower, {text("", Cell::StrNum)}), "");
     EXPECT_EQ(run_text(bi_toupper, {Cell{}}), "");
     // A text with nothing to change is passed on; the original is not altered by a change.

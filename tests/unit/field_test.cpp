@@ -181,10 +181,11 @@ TEST_F(Fields, NumbersJoinByTheIntegerRuleAndConvfmt) {
     assign(field_cell(3), num(100000));
     assign(field_cell(4), num(1e6));
     assign(field_cell(5), num(0.1));
-    EXPECT_EQ(record(), "a 3 100000 1e+06 0.1");
+    assign(field_cell(6), num(1234568.5));
+    EXPECT_EQ(record(), "a 3 100000 1000000 0.1 1.23457e+06");
     assign(convfmt_field_cell, text("%.2f"));
     assign(field_cell(1), num(2.5));
-    EXPECT_EQ(record(), "2.50 3 100000.00 1000000.00 0.10");
+    EXPECT_EQ(record(), "2.50 3 100000 1000000 0.10 1234568.50");
     EXPECT_EQ(records_state.field_table[2].kind, Cell::Number);  // the fields keep their kinds
 }
 

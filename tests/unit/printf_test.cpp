@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,13 +87,31 @@ TEST_F(Printf, Conversions) {
         std::vector<Cell> args;
         std::string want;
     } cases[] = {
-        // Integers pass their low 16 bits unless "l" is given.
-        {"%d", {num(70000)}, "4464"},
-        {"%ld", {num(70000)}, "70000"},
-        {"%hd", {num(70000)}, "4464"},
-        {"%i|%d", {num(32768), num(-1.9)}, "-32768|-1"},
-        {"%u %x %X %o", {num(-1), num(70000), num(255), num(8)}, "65535 1170 FF 10"},
-        {"%lu %lx", {num(-1), num(1e10)}, "4294967295 540be400"},
+        // Integers take the 64-bit value of the number truncated toward zero, with "h", "l"
+        // or neither.
+        {"%d|%i|%ld|%hd",
+         {num(510499), num(70000), num(70000), num(70000)},
+         "510499|70000|70000|70000"},
+        {"%x|%o|%u|%X",
+         {num(510499), num(510499), num(510499), num(510499.9)},
+         "7ca23|1745043|510499|7CA23"},
+        {"%d|%d|%d", {num(32768), num(-1.9), num(2147483648.0)}, "32768|-1|2147483648"},
+        {"%d %d",
+         {num(9007199254740992.0), num(-1099511627776.0)},
+         "9007199254740992 -1099511627776"},
+        {"%d|%d|%i",
+         {num(-9223372036854775808.0), num(9223372036854774784.0), num(1e6)},
+         "-9223372036854775808|9223372036854774784|1000000"},
+        // Unsigned: a negative value wraps as C's conversion does; values up to 2^64 - 1 fit.
+        {"%u %x %X %o",
+         {num(-1), num(70000), num(255), num(8)},
+         "18446744073709551615 11170 FF 10"},
+        {"%lu %lx %hu",
+         {num(-1), num(1e10), num(-2)},
+         "18446744073709551615 2540be400 18446744073709551614"},
+        {"%u|%x",
+         {num(9223372036854775808.0), num(18446744073709549568.0)},
+         "9223372036854775808|fffffffffffff800"},
         {"%d", {text("12abc")}, "12"},
         // Floating conversions, flags, widths and precisions as written.
         {"%5.2f|%-8.3e|%g|%G",
@@ -107,6 +126,8 @@ TEST_F(Printf, Conversions) {
          "   42|1   |3.14|  ab"},
         // %c by kind.
         {"%c%c%c", {text("hello"), num(65), num(66.9)}, "hAB"},
+        // A number's byte: the low 8 bits of the truncated value.
+        {"%c%c%c", {num(256 + 65), num(-191), num(65536 * 3 + 67.5)}, "AAC"},
         {"%c", {text("65", Cell::MaybeStrNum)}, "A"},
         {"%c", {text("hi", Cell::MaybeStrNum)}, "h"},
         {"%c", {strnum("66", 66)}, "B"},
@@ -154,7 +175,7 @@ TEST_F(Printf, NulBytesAreText) {
 TEST_F(Printf, StreamOutputKeepsNulBytes) {
     EXPECT_EQ(format_to_stream("<%c>", {text("")}), "<\0>"s);
     EXPECT_EQ(format_to_stream("%d %s %5.1f\n", {num(70000), text("a b"), num(2.25)}),
-              "4464 a b   2.2\n");
+              "70000 a b   2.2\n");
 }
 
 TEST_F(Printf, ArgumentsAreConvertedInPlace) {
@@ -228,6 +249,12 @@ TEST_F(Printf, SprintfBufferBound) {
     EXPECT_EXIT(format(std::string(static_cast<std::size_t>(size + 1), 'z').c_str(), {}),
                 testing::ExitedWithCode(1), msg);
     EXPECT_EXIT(format("%99999999999d", {num(1)}), testing::ExitedWithCode(1), msg);
+    // An integer's precision is its least number of digits, past the bound for a number; NaN
+    // and the infinities take none of it.
+    EXPECT_EXIT(format("%.5000d", {num(1)}), testing::ExitedWithCode(1), msg);
+    EXPECT_EQ(format("%.5000d|%-8.3000x|%.*X",
+                     {num(std::nan("")), num(-INFINITY), num(99999), num(INFINITY)}),
+              "nan|-inf    |INF");
 }
 
 TEST_F(Printf, WidthOrPrecisionBeyondTheFormatterIsAnError) {
@@ -264,13 +291,19 @@ TEST_F(Printf, PrintCellNumberRule) {
                  {-32768, "-32768"},
                  {32768, "32768"},
                  {300000, "300000"},
-                 {1e6, "1e+06"},
+                 {1e6, "1000000"},
                  {0.1 + 0.2, "0.3"},
                  {-0.0, "0"},
                  {2.5, "2.5"},
                  {65537, "65537"},
                  {1e300, "1e+300"},
-                 {123456789, "1.23457e+08"}};
+                 {123456789, "123456789"},
+                 {1e10 * 1e10 / 1e10, "10000000000"},
+                 {9007199254740992.0, "9007199254740992"},
+                 {-9223372036854775808.0, "-9223372036854775808"},
+                 {9223372036854775808.0, "9223372036854775808"},
+                 {18446744073709551616.0, "1.84467e+19"},
+                 {1234567.5, "1.23457e+06"}};
     for (auto& c : cases) EXPECT_EQ(printed(num(c.d)), c.want) << c.d;
     EXPECT_EQ(printed(uninit()), "");
     EXPECT_EQ(printed(text("a\0b"s)), "a\0b"s);
@@ -281,8 +314,10 @@ TEST_F(Printf, PrintCellNumberRule) {
     assign_field(ofmt_cell, &fmt);
     cell_release(&fmt);
     EXPECT_EQ(printed(num(3.14159)), "3.14");
-    EXPECT_EQ(printed(num(40000)), "40000.00");
+    EXPECT_EQ(printed(num(40000)), "40000");
     EXPECT_EQ(printed(num(12)), "12");
+    EXPECT_EQ(printed(num(4e18)), "4000000000000000000");
+    EXPECT_EQ(printed(num(1e19)), "10000000000000000000.00");
     fmt = text("%.6g");
     assign_field(ofmt_cell, &fmt);
     cell_release(&fmt);
@@ -297,58 +332,91 @@ TEST_F(Printf, PrintCellRejectsNonValues) {
 
 TEST_F(Printf, ConversionsMatchThePlatformFormatter) {
     // Random flags, widths, precisions and values: every conversion must come out exactly as the
-    // platform's formatter writes it, given the value that the argument rules pass.
+    // platform's formatter writes it, given the value that the argument rules pass: for the
+    // integer conversions the 64-bit value ("ll"), whatever modifier the format has.
     std::mt19937 rng(12345);
     const char convs[] = "diouxXeEfgGcs";
     const char flags[] = "-+ #0";
-    double samples[] = {
-        0,    -0.0,       1,    -1,         42,    70000, -70000.75,    0.5,   2.5,   0.125,
-        1e-5, 123456.789, 1e15, -3.75e-300, 65535, 32768, 4294967295.0, 1e300, 9.995, 0.05};
-    for (int it = 0; it < 20000; ++it) {
+    const char* modifiers[] = {"", "l", "h"};
+    double samples[] = {0,
+                        -0.0,
+                        1,
+                        -1,
+                        42,
+                        70000,
+                        -70000.75,
+                        0.5,
+                        2.5,
+                        0.125,
+                        1e-5,
+                        123456.789,
+                        1e15,
+                        -3.75e-300,
+                        65535,
+                        32768,
+                        510499,
+                        4294967295.0,
+                        2147483648.0,
+                        -1099511627776.0,
+                        9007199254740992.0,
+                        9223372036854774784.0,
+                        -9223372036854775808.0,
+                        9223372036854775808.0,
+                        18446744073709549568.0,
+                        1e300,
+                        9.995,
+                        0.05};
+    const int sample_count = sizeof samples / sizeof samples[0];
+    int integers_checked = 0;
+    for (int it = 0; it < 30000; ++it) {
         std::string head = "%";
         for (const char* f = flags; *f; ++f)
             if (rng() % 4 == 0) head += *f;
         if (rng() % 2) head += std::to_string(rng() % 25);
-        if (rng() % 2) head += "." + std::to_string(rng() % 15);
+        if (rng() % 2) head += "." + std::to_string(rng() % 25);
         char conv = convs[rng() % (sizeof convs - 1)];
-        bool is_long = std::strchr("diouxX", conv) && rng() % 3 == 0;
-        std::string ours = head + (is_long ? "l" : "") + conv;
-        const std::string& theirs = ours;
-        double d = samples[rng() % (sizeof samples / sizeof samples[0])];
+        bool integral = std::strchr("diouxX", conv) != nullptr;
+        std::string ours = head + (integral ? modifiers[rng() % 3] : "") + conv;
+        std::string theirs = head + (integral ? "ll" : "") + conv;
+        double d = samples[rng() % sample_count];
         if (rng() % 3 == 0) d = static_cast<double>(static_cast<int>(rng() % 200001) - 100000) / 64;
         char want[512];
-        int32_t v32 = d_to_i32(d);
-        auto low = static_cast<uint16_t>(static_cast<uint32_t>(v32));
         Cell arg;
         switch (conv) {
             case 's':
                 std::snprintf(want, sizeof want, theirs.c_str(), "text");
                 arg = text("text");
                 break;
-            case 'c':
-                arg = num('A' + static_cast<int>(rng() % 26));
-                std::snprintf(want, sizeof want, theirs.c_str(), static_cast<int>(arg.number));
+            case 'c': {
+                int code = 'A' + static_cast<int>(rng() % 26) + 256 * static_cast<int>(rng() % 5);
+                arg = num(code);
+                std::snprintf(want, sizeof want, theirs.c_str(), code);
                 break;
+            }
             case 'd':
             case 'i':
-                if (is_long)
-                    std::snprintf(want, sizeof want, theirs.c_str(), static_cast<long>(v32));
-                else
-                    std::snprintf(want, sizeof want, theirs.c_str(),
-                                  static_cast<int>(static_cast<int16_t>(low)));
+                // Past the signed range: the rule for wide values, tested on its own below.
+                if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) continue;
+                std::snprintf(want, sizeof want, theirs.c_str(), static_cast<long long>(d));
                 arg = num(d);
+                ++integers_checked;
                 break;
             case 'o':
             case 'u':
             case 'x':
-            case 'X':
-                if (is_long)
-                    std::snprintf(want, sizeof want, theirs.c_str(),
-                                  static_cast<unsigned long>(static_cast<uint32_t>(v32)));
+            case 'X': {
+                unsigned long long u;
+                if (d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+                    u = static_cast<unsigned long long>(static_cast<long long>(d));
+                else if (d >= 0 && d < 18446744073709551616.0)
+                    u = static_cast<unsigned long long>(d);
                 else
-                    std::snprintf(want, sizeof want, theirs.c_str(), static_cast<unsigned>(low));
+                    continue;
+                std::snprintf(want, sizeof want, theirs.c_str(), u);
                 arg = num(d);
+                ++integers_checked;
                 break;
+            }
             default:
                 std::snprintf(want, sizeof want, theirs.c_str(), d);
                 arg = num(d);
@@ -356,6 +424,75 @@ TEST_F(Printf, ConversionsMatchThePlatformFormatter) {
         }
         ASSERT_EQ(format(ours.c_str(), {arg}), want) << ours << " of " << d;
     }
+    EXPECT_GT(integers_checked, 10000);
+}
+
+// Past the 64-bit range: a finite number writes its exact digits, a minus sign before them
+// when it is negative, laid out as any integer; NaN and the infinities write what "%f" writes
+// for them with the same flags and width. The decimal digits are checked against "%.0f" of the
+// same flags and width, where C lays those out as it would an integer's.
+TEST_F(Printf, IntegerConversionsPastTheRange) {
+    const double wide[] = {9223372036854775808.0,
+                           -9223372036854777856.0,
+                           1e19,
+                           -1e19,
+                           18446744073709551616.0,
+                           1e25,
+                           -1e25,
+                           1.7976931348623157e308};
+    const char* heads[] = {"%", "%-30", "%30", "%030", "%+", "% ", "%+040", "%-+35", "%5"};
+    for (double d : wide) {
+        for (const char* head : heads) {
+            std::string ours = std::string(head) + "d";
+            char want[400];
+            std::snprintf(want, sizeof want, (std::string(head) + ".0f").c_str(), d);
+            bool is_signed_range = d >= -9223372036854775808.0 && d < 9223372036854775808.0;
+            ASSERT_FALSE(is_signed_range);
+            EXPECT_EQ(format(ours, {num(d)}), want) << ours << " of " << d;
+        }
+    }
+    // %u: 2^64 and beyond, and below -2^63, by the same digits, with the minus sign.
+    EXPECT_EQ(format("%u|%u", {num(18446744073709551616.0), num(-1e19)}),
+              "18446744073709551616|-10000000000000000000");
+    // A precision is the least number of digits, as for any integer.
+    EXPECT_EQ(format("%.25d|%-24.22hi|", {num(1e20), num(-1e20)}),
+              "0000100000000000000000000|-0100000000000000000000 |");
+    // Octal and hexadecimal digits are exact too: 2^64 and 2^70 + 2^20, and the flags.
+    EXPECT_EQ(
+        format("%o|%x|%X|%#x|%#o", {num(18446744073709551616.0), num(1180591620717412352000.0),
+                                    num(1180591620717412352000.0), num(18446744073709551616.0),
+                                    num(18446744073709551616.0)}),
+        "2000000000000000000000|400000000000100000|400000000000100000|0x10000000000000000|"
+        "02000000000000000000000");
+    EXPECT_EQ(format("%x|%025x|%-22X|",
+                     {num(-18446744073709551616.0), num(18446744073709551616.0), num(-1e20)}),
+              "-10000000000000000|0000000010000000000000000|-56BC75E2D63100000    |");
+    // The largest double has 309 decimal digits and 256 hexadecimal ones.
+    EXPECT_EQ(format("%x", {num(1.7976931348623157e308)}),
+              "fffffffffffff8" + std::string(242, '0'));
+    EXPECT_EQ(format("%o", {num(1.7976931348623157e308)}).size(), 342u);
+    EXPECT_EQ(format("%d", {num(1.7976931348623157e308)}).size(), 309u);
+
+    // NaN and the infinities, against "%f" of the same flags and width ("%F" for X).
+    const double specials[] = {INFINITY, -INFINITY, std::nan(""), -std::nan("")};
+    const char* special_heads[] = {"%", "%8", "%-8", "%08", "%+", "% ", "%+8.3", "%#"};
+    for (double d : specials) {
+        for (const char* head : special_heads) {
+            for (char conv : std::string("dixX")) {
+                // "+" and " " give no sign to the unsigned conversions (tested below).
+                bool is_signed = conv == 'd' || conv == 'i';
+                if (!is_signed && std::strpbrk(head, "+ ")) continue;
+                std::string ours = std::string(head) + conv;
+                std::string theirs = std::string(head) + (conv == 'X' ? 'F' : 'f');
+                char want[64];
+                std::snprintf(want, sizeof want, theirs.c_str(), d);
+                EXPECT_EQ(format(ours, {num(d)}), want) << ours << " of " << d;
+            }
+        }
+    }
+    // The unsigned conversions give no "+" or " " sign.
+    EXPECT_EQ(format("%+u|% o|%5u", {num(INFINITY), num(INFINITY), num(-INFINITY)}),
+              "inf|inf| -inf");
 }
 
 TEST_F(Printf, LineBufferedStreamsFlushAtEachNewline) {

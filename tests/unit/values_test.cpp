@@ -40,11 +40,54 @@ TEST(Checked, SixteenBitTruncation) {
     for (auto& c : cases) EXPECT_EQ(d_to_i16(c.in), c.out) << c.in;
 }
 
-TEST(Checked, ThirtyTwoBitTruncation) {
-    EXPECT_EQ(d_to_i32(70000), 70000);
-    EXPECT_EQ(d_to_i32(4294967297.0), 1);
-    EXPECT_EQ(d_to_i32(-2147483649.0), 2147483647);
-    EXPECT_EQ(d_to_i32(std::nan("")), 0);
+TEST(Checked, SixtyFourBitTruncation) {
+    const double two63 = 9223372036854775808.0;
+    struct {
+        double in;
+        bool fits;
+        int64_t out;
+        int low_byte;
+    } cases[] = {{0, true, 0, 0},
+                 {-0.0, true, 0, 0},
+                 {510499, true, 510499, 0x23},
+                 {-1.9, true, -1, 0xFF},
+                 {2.9, true, 2, 2},
+                 {1e6, true, 1000000, 0x40},
+                 {-1099511627776.0, true, -1099511627776, 0},  // -2^40
+                 {-two63, true, INT64_MIN, 0},
+                 {9223372036854774784.0, true, 9223372036854774784, 0},  // below 2^63
+                 {two63, false, 0, 0},
+                 {-two63 * 2, false, 0, 0},
+                 {1e300, false, 0, 0},
+                 {std::nan(""), false, 0, 0},
+                 {INFINITY, false, 0, 0},
+                 {-INFINITY, false, 0, 0}};
+    for (auto& c : cases) {
+        int64_t v = 12345;
+        EXPECT_EQ(d_to_i64(c.in, &v), c.fits) << c.in;
+        if (c.fits) {
+            EXPECT_EQ(v, c.out) << c.in;
+        }
+        EXPECT_EQ(d_low_byte(c.in), c.low_byte) << c.in;
+    }
+    EXPECT_EQ(d_low_byte(65.7), 65);
+    EXPECT_EQ(d_low_byte(256 + 65), 65);
+    EXPECT_EQ(d_low_byte(-191), 65);
+}
+
+TEST(Checked, NumbersWrittenAsIntegers) {
+    const double two63 = 9223372036854775808.0;
+    struct {
+        double in;
+        bool integer;
+    } cases[] = {{0, true},          {-0.0, true},
+                 {1e6, true},        {-1e6, true},
+                 {two63, true},      {-two63, true},
+                 {two63 * 2, false}, {-two63 * 2, false},
+                 {0.5, false},       {-1e-300, false},
+                 {1e300, false},     {std::nan(""), false},
+                 {INFINITY, false},  {9007199254740993.0, true}};
+    for (auto& c : cases) EXPECT_EQ(d_prints_as_integer(c.in), c.integer) << c.in;
 }
 
 TEST(Checked, ExactIntegers) {
@@ -76,14 +119,30 @@ TEST(Checked, TextLengths) {
     EXPECT_EXIT(checked_length(largest + 1), ::testing::ExitedWithCode(1), message);
 }
 
-TEST(NumberToText, SixteenBitRuleAndConvfmt) {
+TEST(NumberToText, IntegersUpTo2To63AreIntegerText) {
     struct {
         double in;
         const char* out;
-    } cases[] = {{0, "0"},           {-0.0, "0"},       {-32768, "-32768"},
-                 {32767, "32767"},   {32768, "32768"},  {1e6, "1e+06"},
-                 {3.0, "3"},         {0.5, "0.5"},      {123456789, "1.23457e+08"},
-                 {0.1 + 0.2, "0.3"}, {-70000, "-70000"}};
+    } cases[] = {{0, "0"},
+                 {-0.0, "0"},
+                 {-32768, "-32768"},
+                 {32768, "32768"},
+                 {65537, "65537"},
+                 {1e6, "1000000"},
+                 {3.0, "3"},
+                 {123456789, "123456789"},
+                 {-70000, "-70000"},
+                 {2147483648.0, "2147483648"},                    // 2^31
+                 {-1099511627776.0, "-1099511627776"},            // -2^40
+                 {9007199254740992.0, "9007199254740992"},        // 2^53
+                 {1e16, "10000000000000000"},                     // past 2^53
+                 {9223372036854775808.0, "9223372036854775808"},  // 2^63
+                 {-9223372036854775808.0, "-9223372036854775808"},
+                 {0.5, "0.5"},
+                 {0.1 + 0.2, "0.3"},
+                 {1234567.5, "1.23457e+06"},
+                 {1e19, "1e+19"},  // past 2^63: through CONVFMT
+                 {-1e300, "-1e+300"}};
     for (auto& c : cases) EXPECT_EQ(as_text(num(c.in)), c.out) << c.in;
 }
 
@@ -100,9 +159,21 @@ TEST(NumberToText, FormatsThatDoNotTakeADoubleAreSafe) {
         const char* fmt;
         double in;
         const char* out;
-    } cases[] = {{"%d", 70000.7, "70000"},          {"%s", 1.5, "%s"},
-                 {"x%%%.1f", 1.25, "x%1.2"},        {"%x", 255.5, "ff"},
-                 {"%5.1e|%g", 12345, "1.2e+04|%g"}, {"", 7.5, ""}};
+    } cases[] = {{"%d", 70000.7, "70000"},
+                 {"%s", 1.5, "%s"},
+                 {"x%%%.1f", 1.25, "x%1.2"},
+                 {"%x", 255.5, "ff"},
+                 {"%5.1e|%g", 12345, "1.2e+04|%g"},
+                 {"", 7.5, ""},
+                 // Integer conversions take the 64-bit value, with the format's flags.
+                 {"%d", 510499.5, "510499"},
+                 {"<%-8x>", 510499.5, "<7ca23   >"},
+                 {"%+08ld", 70000.5, "+0070000"},
+                 {"%hu", -1.5, "18446744073709551615"},
+                 {"%#o", 4294967296.5, "040000000000"},
+                 {"[%5d]", 1e20, "[100000000000000000000]"},
+                 {"[%6d]", -INFINITY, "[  -inf]"},
+                 {"%c", 321.5, "A"}};
     for (auto& c : cases) {
         SharedString* s = format_number(c.fmt, c.in);
         EXPECT_STREQ(s->chars(), c.out) << c.fmt;

@@ -123,10 +123,10 @@ e f
 0 0 0
 2 2 1
 
-### integral subscripts beyond 32767 are their integer text; print keeps the 16-bit rule
-The design looked them up by their CONVFMT text, so that 1000000 and 1000001 were both
-"1e+06"; issue 12 keeps every integer a double holds exactly apart, for element, in and
-delete alike. Printing and concatenation are unchanged.
+### integral subscripts beyond 32767 are their integer text, as print and concatenation write them
+Looked up by their CONVFMT text, 1000000 and 1000001 would both be "1e+06"; every integer a
+double holds exactly stays apart, for element, in and delete alike, and prints as the key
+it names (issue 20).
 === args
 'BEGIN { a[1000000] = "m"; a[1000001] = "n"; a[2^31] = "big"; a[-1e6] = "neg"; for (k in a) print k, a[k]; print a["1000000"], a["2147483648"], a["-1000000"]; print (1e6 in a), ("1e+06" in a); delete a[1000000]; print (1000000 in a), ("1000000" in a), (1000001 in a); print 1000000, 1000000 "" }'
 === stdout
@@ -137,11 +137,11 @@ delete alike. Printing and concatenation are unchanged.
 m big neg
 1 0
 0 0 1
-1e+06 1e+06
+1000000 1000000
 
 ### an integer and its integer text name one element whichever form made, deleted or remade it
 Texts that only read as that integer ("0100000", "-0") stay elements of their own; 2^53 + 1
-is the double 2^53; 2^54 is past the integers and goes through CONVFMT.
+is the double 2^53; 2^54, past the integers a double holds exactly, is still its integer text.
 === args
 'BEGIN { a["100000"] = "t"; a[1e5 + 1] = "n"; a[-7] = "neg"; a["-0"] = "mz"; a["0100000"] = "lz"; print a[100000], a["100001"], a["-7"], (0 in a), a["0100000"], (99999 + 1 in a); delete a[100000]; print (100000 in a), ("100000" in a); a[100000] = "again"; print a["100000"]; delete a["100001"]; print (100001 in a); a["100001"] = "txt"; print a[100001]; a[2^53] = "top"; print a["9007199254740992"], ("9007199254740993" in a), (2^53 + 1 in a); a[2^53 * 2] = "past"; for (k in a) if (a[k] == "past") print k; n = 0; for (k in a) n++; print n }'
 === stdout
@@ -151,7 +151,7 @@ again
 0
 txt
 top 0 1
-1.80144e+16
+18014398509481984
 7
 
 ### integer keys of every size among texts: visiting order, SUBSEP parts, a CONVFMT that writes integers
@@ -171,14 +171,19 @@ big
 408894 35000 0 v69999 
 2 0 0 q
 
-### non-integral subscripts and integers past 2^53 still go through CONVFMT
+### non-integral subscripts and integers past 2^63 go through CONVFMT
+Integers from 2^53 to 2^63 are their integer text, the same element as that text.
 === args
-'BEGIN { CONVFMT = "%.2f"; b[40000]; b[0.5]; b[2^53]; b[2^53 * 4]; for (k in b) print k }'
+'BEGIN { CONVFMT = "%.2f"; b[40000]; b[0.5]; b[2^53]; b[2^53 * 4]; b[2^63]; b[2^64]; b[-2^63]; for (k in b) print k; print ("36028797018963968" in b), ("9223372036854775808" in b), ("18446744073709551616.00" in b) }'
 === stdout
+36028797018963968
 9007199254740992
+-9223372036854775808
+9223372036854775808
 0.50
-36028797018963968.00
+18446744073709551616.00
 40000
+1 1 1
 
 ### the parts of A[i, j] are joined as subscripts: integers by their integer text
 === args

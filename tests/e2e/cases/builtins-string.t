@@ -17,17 +17,23 @@ hello   world
 === stdout
 3 1 1 0 3 2
 
-### substr: starts below 1 shorten the count, 16-bit positions, past the end
+### substr: starts below 1 shorten the count, whole positions and counts, past the end
 === args
-'BEGIN { s = "hello"; print substr(s, 0, 3) "|" substr(s, -1, 3) "|" substr(s, 1.9) "|" substr(s, 2) "|" substr(s, 2, 0) "|" substr(s, 6) "|" substr(s, 2, 100) "|" substr(s, 1, 65539) "|" substr("", 1, 2) "|" substr(12345, 2, 3) }'
+'BEGIN { s = "hello"; print substr(s, 0, 3) "|" substr(s, -1, 3) "|" substr(s, 1.9) "|" substr(s, 2) "|" substr(s, 2, 0) "|" substr(s, 6) "|" substr(s, 2, 100) "|" substr(s, 1, 65539) "|" substr("", 1, 2) "|" substr(12345, 2, 3) "|" substr(s, 65538) "|" substr(s, -65536, 65539) "|" substr(s, -2^40, 2^40 + 3) }'
 === stdout
-he|h|hello|ello|||ello|hel||234
+he|h|hello|ello|||ello|hello||234||he|he
 
 ### substr of a string longer than 32767 bytes keeps all of its rest
 === args
 'BEGIN { s = "x"; while (length(s) < 32768) s = s s; s = s s "end"; t = substr(s, 2); print length(s), length(t), index(t, "end") }'
 === stdout
 65539 65538 65536
+
+### substr positions and counts past 65535 in a 100000-byte string; index and match results
+=== args
+'BEGIN { s = "x"; while (length(s) < 65536) s = s s; s = s "ab"; while (length(s) < 100000) s = s "y"; t = substr(s, 65538); print length(s), length(t), substr(t, 1, 2), substr(s, 65537, 3), length(substr(s, 1, 65538)), index(s, "ab"), match(s, /y+$/), RSTART, RLENGTH }'
+=== stdout
+100000 34463 by aby 65538 65537 65539 65539 34462
 
 ### match sets RSTART and RLENGTH; no match gives 0 and -1; an empty match at the start
 === args
@@ -97,13 +103,13 @@ hellllo
 
 ### toupper and tolower change ASCII letters only
 === args
-'{ print toupper($0); print tolower($0); print toupper(1e6) }' data
+'{ print toupper($0); print tolower($0); print toupper(1e6), toupper(1e19) }' data
 === file data
 abcXYZ 123 [`{@]
 === stdout
 ABCXYZ 123 [`{@]
 abcxyz 123 [`{@]
-1E+06
+1000000 1E+19
 ### toupper and tolower leave bytes above 127 alone
 === args
 '{ print toupper($0), tolower($0) }' data

@@ -3,9 +3,9 @@ arithmetic faults.
 
 ### arithmetic and the number printing rule
 === args
-'BEGIN { print 1 + 2 * 3, 7 / 2, -7 % 3, 5.5 % 2, 2 ^ 10, 2 ^ 15, 2 ^ 31, -4 % 2 }'
+'BEGIN { print 1 + 2 * 3, 7 / 2, -7 % 3, 5.5 % 2, 2 ^ 10, 2 ^ 15, 2 ^ 31, -4 % 2, 100000 * 100000, 2 ^ 31 + 0.5 }'
 === stdout
-7 3.5 -1 1.5 1024 32768 2.14748e+09 0
+7 3.5 -1 1.5 1024 32768 2147483648 0 10000000000 2.14748e+09
 === status
 0
 
@@ -116,13 +116,14 @@ f4
 
 ### concatenation formats numbers with the integer rule and CONVFMT
 === args
-'BEGIN { x = 0.1 + 0.2; y = x ""; print y; CONVFMT = "%.2f"; z = x ""; print z; print 3.0 ""; print 100000 ""; print -7 "" 2^53; s = "a"; s = s s s; print s, length(s "" 12) }'
+'BEGIN { x = 0.1 + 0.2; y = x ""; print y; CONVFMT = "%.2f"; z = x ""; print z; print 3.0 ""; print 100000 ""; print -7 "" 2^53; print 1e6 + 0.5 "", 2^64 ""; s = "a"; s = s s s; print s, length(s "" 12) }'
 === stdout
 0.3
 0.30
 3
-100000.00
--79007199254740992.00
+100000
+-79007199254740992
+1000000.50 18446744073709551616.00
 aaa 5
 
 ### division by zero
@@ -143,25 +144,30 @@ vole: run time error: division by zero
 === status
 1
 
-### computed field numbers keep their low 16 bits; a negative one ends the run
+### computed field numbers are truncated, never narrowed; a negative one ends the run
+65537 is no alias of 1, nor 2^32 + 2 of 2: every field number past NF reads as empty.
 === args
-'{ print $(65537), $(1.9), $"2"; print $(-1) }'
+'{ i = 65537; print "[" $i "]", $(1.9), $"2", "[" $(2^32 + 2) "]", "[" $(2^70) "]", "[" $(-0.5) "]"; print $(-70000) }'
 === stdin
 a b
 === stdout
-a a b
+[] a b [] [] [a b]
 === stderr-has
-vole: run time error: negative field index $-1
+vole: run time error: negative field index $-70000
 === status
 1
 
-### a field number of 40000 is negative in 16 bits
+### assigning a field number past the largest field is the limit error, whatever its size
 === args
-'{ x = 40000; $x = "no" }'
+'{ x = 40000; print "[" $x "]"; $(x * 2^40) = "no" }'
 === stdin
 a
+=== stdout
+[]
 === stderr-has
-vole: run time error: negative field index $-25536
+vole: program limit exceeded: maximum number of fields size=32767
+=== stderr-has.small
+vole: program limit exceeded: maximum number of fields size=1023
 === status
 1
 

@@ -20,7 +20,7 @@ function ops
 004 assign
 005 pop
 006 pusha	y
-008 pushd	1e+08
+008 pushd	100000000
 010 assign
 011 pop
 012 pusha	s
@@ -650,3 +650,27 @@ MAIN
 029 assign
 030 pop
 031 ol_gl
+
+### number constants are listed as print writes them: integers up to 2^63 whole
+=== only full
+=== args
+-W dump 'BEGIN { y = 9223372036854775807; z = 1e20; w = 1099511627776; v = 1234567.5 }'
+=== stderr
+BEGIN
+000 pusha	y
+002 pushd	9223372036854775808
+004 assign
+005 pop
+006 pusha	z
+008 pushd	1e+20
+010 assign
+011 pop
+012 pusha	w
+014 pushd	1099511627776
+016 assign
+017 pop
+018 pusha	v
+020 pushd	1.23457e+06
+022 assign
+023 pop
+024 exit0

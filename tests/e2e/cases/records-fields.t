@@ -34,12 +34,12 @@ a b
 
 ### numbers join by the integer rule and CONVFMT
 === args
-'{ $2 = 3.0; $3 = 100000; $4 = 1e6; $5 = 0.1; print; CONVFMT = "%.2f"; $1 = 2.5; print }' data
+'{ $2 = 3.0; $3 = 100000; $4 = 1e6; $5 = 0.1; $6 = 1234567.5; print; CONVFMT = "%.2f"; $1 = 2.5; print }' data
 === file data
 a
 === stdout
-a 3 100000 1e+06 0.1
-2.50 3 100000.00 1000000.00 0.10
+a 3 100000 1000000 0.1 1.23457e+06
+2.50 3 100000 1000000 0.10 1234567.50
 
 ### assigning $0 resets the fields; the split waits and uses the old FS
 === args
