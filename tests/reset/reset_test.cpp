@@ -210,6 +210,30 @@ TEST_F(RunAndReset, AFailedStandardOutputIsNotTheNextRunsFailure) {
     EXPECT_EQ(next.out, "written\n");
 }
 
+// A new RS that is a bad expression ends the run before the separator in force is let go: the
+// reset gives that one back once (a long plain text, which the reader holds as a copy of its
+// own; an expression; paragraph mode), and the next run reads lines again.
+TEST_F(RunAndReset, ABadRecordSeparatorLeavesTheOneInForceToTheReset) {
+    std::string data = input("a\nb\n");
+    const std::vector<std::string> programs = {
+        "BEGIN { RS = sprintf(\"%200s\", \"x\"); RS = \"((\" }",
+        "NR == 1 { RS = sprintf(\"%200s\", $0) } END { RS = RS \"(\" }",
+        "BEGIN { RS = \"x[0-9]+\"; RS = \"((\" }",
+        "BEGIN { RS = \"\"; RS = \"((\" }",
+    };
+    for (const std::string& p : programs) {
+        testing::internal::CaptureStderr();
+        RunResult r = run({p, data});
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.status, 1) << p;
+        EXPECT_NE(err.find("vole: run time error: "), std::string::npos) << p << "\n" << err;
+        reset_all();
+        RunResult next = run({"{ n++ } END { print n, $0 }", data});
+        EXPECT_EQ(next.out, "2 b\n") << p;
+        reset_all();
+    }
+}
+
 // A second -W sprintf gives back the buffer of the first (the leak checker would find it), and
 // the last one given is the size in force.
 TEST_F(RunAndReset, ASecondSprintfBufferReplacesTheFirst) {
