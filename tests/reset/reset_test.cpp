@@ -246,15 +246,27 @@ TEST_F(RunAndReset, ASecondSprintfBufferReplacesTheFirst) {
 }  // namespace
 
 // Runs that end by an error (or leave calls by an exit) while long texts are held where only the
-// run knew of them: on the
-// evaluation stack under an expression, in the parameters and local arrays of calls in
-// progress, in the code of a block or a function being translated. The leak checker finds any
-// that the reset does not give back; the next run still works.
+// run knew of them: on the evaluation stack under an expression, as the operands of a routine
+// that ends the run (an error in a format, a bad expression), in the parameters and local arrays
+// of calls in progress, in the code of a block or a function being translated. The leak checker
+// finds any that the reset does not give back; the next run still works.
 TEST_F(RunAndReset, AnEndedRunGivesBackWhatItsStackAndItsParserHeld) {
     const std::string x(200, 'x');
     const std::string four_errors = "BEGIN { a = 1 ) }\n" + std::string("BEGIN { a = 1 ) }\n") +
                                     "BEGIN { a = 1 ) }\n" + "BEGIN { a = 1 ) }\n";
+    const std::string s = "BEGIN { s = sprintf(\"%200s\", \"a\"); ";
+    const std::string written = input("");
     const std::vector<std::string> programs = {
+        s + "t = sprintf(\"" + x + "%s %s\", s) }",
+        s + "t = sprintf(\"%s %hc\", s, s) }",
+        s + "t = sprintf(\"%c %*d\", s, 1e300, 2) }",
+        s + "printf \"%s %s\", s }",
+        s + "printf \"%s %s\", s > \"" + written + "\" }",
+        s + "print match(s, s \"(\") }",
+        s + "print split(s, parts, s \"(\") }",
+        s + "print sub(s \"(\", s, s) }",
+        s + "print gsub(\"a\", s \"&\", s); print gsub(s \"(\", s \"&\", s) }",
+        "function f(t) { return sprintf(t \"%s\") } " + s + "print f(s) }",
         "BEGIN { s = sprintf(\"%200s\", \"a\"); print s, 1 / 0 }",
         "function f(v, w, loc) { loc[1] = v; w = v \"b\"; return w (1 / 0) } "
         "BEGIN { s = sprintf(\"%200s\", \"a\"); print s, f(s) }",
