@@ -730,9 +730,13 @@ Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
                 release_slots(f, frame, a, f->param_count);
             }
         } release_on_throw{f, frame, a, &active};
+        // The call's step: once the frame holds the arguments, a run that ends here gives them
+        // back with it (before, they would still be the call's operands, which nothing owns).
+        STEP_TICK();
         execute(f->code, body_top, frame);
     }
 #else
+    STEP_TICK();
     execute(f->code, body_top, frame);
 #endif
     execute_state.active_calls = active.up;
@@ -1280,14 +1284,18 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 pc += pc->ival;
                 NEXT;
             }
+            // The step comes after the test has taken the condition: a run that ends there
+            // leaves no operand of the jump on the stack.
             OPCASE(jnz) {  // a ->
+                const bool truth = test_release(sp--);
                 STEP_TICK();
-                pc = test_release(sp--) ? pc + pc->ival : pc + 1;
+                pc = truth ? pc + pc->ival : pc + 1;
                 NEXT;
             }
             OPCASE(jz) {  // a ->
+                const bool truth = test_release(sp--);
                 STEP_TICK();
-                pc = test_release(sp--) ? pc + 1 : pc + pc->ival;
+                pc = truth ? pc + 1 : pc + pc->ival;
                 NEXT;
             }
 
@@ -1381,7 +1389,6 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 FunctionInfo* f = pc[0].function;
                 int a = static_cast<int>(pc[1].ival);
                 pc += 2;
-                STEP_TICK();
                 sp = call_function(f, a, sp);
                 if (__builtin_expect(execute_state.leaving_record, 0)) goto record_left;
                 NEXT;

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "execute/state.h"
 #include "main/embed.h"
+#include "values/exit.h"
 #include "values/limits.h"
 
 namespace {
@@ -231,6 +233,51 @@ TEST_F(RunAndReset, ABadRecordSeparatorLeavesTheOneInForceToTheReset) {
         RunResult next = run({"{ n++ } END { print n, $0 }", data});
         EXPECT_EQ(next.out, "2 b\n") << p;
         reset_all();
+    }
+}
+
+// The fuzzing harnesses end a run that goes on too long from the interpreter's step hook, at a
+// jump or a call; this one ends it at the step numbered steps_to_go.
+long steps_to_go = 0;
+bool ended_at_step = false;
+void end_at_step() {
+    if (--steps_to_go > 0) return;
+    ended_at_step = true;
+    execute_state.step_hook = nullptr;
+    exit_program(0);
+}
+
+// A run ended at any of its steps gives back what it held there: the condition a jump was
+// taking, the arguments of a call on their way into its frame, the values under them, in the
+// rules and in function bodies. Each program is ended at its first step, then at its second, and
+// so on until it runs to its end.
+TEST_F(RunAndReset, ARunEndedAtAnyStepGivesBackWhatItHeld) {
+    const std::string line(200, 'y');
+    std::string data = input((line + "\n" + line + "\n").c_str());
+    const std::vector<std::vector<std::string>> cases = {
+        {"function g(x, y) { return x y } "
+         "BEGIN { s = sprintf(\"%200s\", \"a\"); "
+         "for (i = 0; i < 3; i++) if (s && g(s, s) ~ s || !s) t = t g(s, i); "
+         "while (s) if (++n > 2) break; print length(t), n }",
+         "603 3\n"},
+        {"function g(a, b) { while (a) return a b } "
+         "{ while (x $0) if (++n % 3 == 0) break; c[g($0, $0)]++ } END { print n, length(c) }",
+         "6 1\n"},
+    };
+    for (const std::vector<std::string>& c : cases) {
+        for (long k = 1;; ++k) {
+            ASSERT_LT(k, 2000) << c[0] << " never ran to its end";
+            steps_to_go = k;
+            ended_at_step = false;
+            execute_state.step_hook = end_at_step;
+            RunResult r = run({c[0], data});
+            reset_all();
+            EXPECT_EQ(r.status, 0) << c[0] << " ended at step " << k;
+            if (ended_at_step) continue;
+            EXPECT_EQ(r.out, c[1]) << c[0];
+            EXPECT_GT(k, 10) << c[0] << " took too few steps to show anything";
+            break;
+        }
     }
 }
 
