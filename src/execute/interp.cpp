@@ -48,7 +48,8 @@ struct LiveSegment {
 
 // Harnesses that run hostile programs in their own process (tests/fuzz) build this file with
 // VOLE_STEP_HOOK, so that every jump and call gives them the chance to end a run that goes on
-// too long; vole itself pays nothing for it.
+// too long (the reset test too, to end runs at each of their steps); vole itself pays nothing
+// for it.
 #ifdef VOLE_STEP_HOOK
 #define STEP_TICK()                                             \
     do {                                                        \
