@@ -313,6 +313,8 @@ TEST_F(RunAndReset, AnEndedRunGivesBackWhatItsStackAndItsParserHeld) {
         s + "print split(s, parts, s \"(\") }",
         s + "print sub(s \"(\", s, s) }",
         s + "print gsub(\"a\", s \"&\", s); print gsub(s \"(\", s \"&\", s) }",
+        s + "$0 = \"0\"; sub(/^/, \"-1&\" s, NF) }",
+        "BEGIN { RS = sprintf(\"%200s\", \"a\"); gsub(/a/, \"((\", RS) }",
         "function f(t) { return sprintf(t \"%s\") } " + s + "print f(s) }",
         "BEGIN { s = sprintf(\"%200s\", \"a\"); print s, 1 / 0 }",
         "function f(v, w, loc) { loc[1] = v; w = v \"b\"; return w (1 / 0) } "
