@@ -92,36 +92,46 @@ void copy_target_text(Cell* copy, const Cell* target) {
 }
 
 // A sub or gsub call: its arguments in their matching forms, and a copy of the target's value
-// as a string, which is what is searched.
+// as a string, which is what is searched. The copy is made first and given back as the call
+// ends, also when the run ends inside it (a bad expression, a store into NF, FS or RS that
+// fails).
 struct SubCall {
     Cell* re;
     Cell* repl;
     Cell* target;
     Cell copy;
+    SubCall() = default;
+    SubCall(const SubCall&) = delete;
+    SubCall& operator=(const SubCall&) = delete;
+    ~SubCall() { string_release(copy.str); }
 };
 
 void open_sub_call(SubCall* call, Cell* sp) {
     call->re = sp - 2;
     call->repl = sp - 1;
     call->target = sp->cell;
-    prepare_sub_arguments(call->re, call->repl);
     copy_target_text(&call->copy, call->target);
+    prepare_sub_arguments(call->re, call->repl);
 }
 
-// Releases what open_sub_call took; the count of replacements is the call's result.
+// Releases the replacement; the count of replacements is the call's result.
 Cell* close_sub_call(SubCall* call, double replaced) {
-    string_release(call->copy.str);
     release_replacement(call->repl);
     set_number(call->re, replaced);
     return call->re;
 }
 
+// `text` becomes the target's value; the reference passed in is given back, also when the
+// assignment ends the run (a negative NF, a bad FS or RS expression).
 void store_into_target(Cell* target, SharedString* text) {
+    struct Reference {
+        SharedString* text;
+        ~Reference() { string_release(text); }
+    } given_back{text};
     Cell value{};
     value.kind = Cell::String;
     value.str = text;
     assign_maybe_field(target, &value);
-    string_release(text);
 }
 
 inline SharedString* convert_case(Cell* sp, char from_lo, char from_hi, int shift) {

@@ -3,18 +3,22 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <vector>
 
+#include "builtins/builtins.h"
 #include "builtins/math.h"
 #include "execute/program.h"
 #include "execute/stack_depth.h"
 #include "execute/state.h"
+#include "output/print.h"
 #include "records/field.h"
 #include "records/input.h"
+#include "records/split.h"
 #include "records/state.h"
 #include "regex/cache.h"
 #include "regex/regex.h"
@@ -44,7 +48,8 @@ struct LiveSegment {
 
 // Harnesses that run hostile programs in their own process (tests/fuzz) build this file with
 // VOLE_STEP_HOOK, so that every jump and call gives them the chance to end a run that goes on
-// too long; vole itself pays nothing for it.
+// too long (the reset test too, to end runs at each of their steps); vole itself pays nothing
+// for it.
 #ifdef VOLE_STEP_HOOK
 #define STEP_TICK()                                             \
     do {                                                        \
@@ -726,9 +731,13 @@ Cell* call_function(FunctionInfo* f, int a, Cell* sp) {
                 release_slots(f, frame, a, f->param_count);
             }
         } release_on_throw{f, frame, a, &active};
+        // The call's step: once the frame holds the arguments, a run that ends here gives them
+        // back with it (before, they would still be the call's operands, which nothing owns).
+        STEP_TICK();
         execute(f->code, body_top, frame);
     }
 #else
+    STEP_TICK();
     execute(f->code, body_top, frame);
 #endif
     execute_state.active_calls = active.up;
@@ -797,6 +806,39 @@ bool block_holding(const Instruction* at, const CodeBlock& b, const Instruction*
     return true;
 }
 
+// Whether the instruction at `p`, when it ends the run, still holds the values among its
+// `operands` (flags as stack_values_below gives them; the ones it no longer holds are cleared
+// here): they are then given back with the entries below. Such an instruction ends the run only
+// at points where each of those entries still owns its value, converted in place perhaps (an
+// expression to a Regex, a replacement to a Repl or ReplVector, text to a number):
+//   match1, match2: in the conversion of the expression or in the matcher;
+//   f_assign: inside the assignment (a bad FS or RS expression, a negative NF, an unusable
+//     CONVFMT), while the value is still its operand;
+//   sprintf and printf: in the format's conversions (a missing argument, an improper
+//     conversion, the buffer's limit, a failed write); printf has given back a redirection's
+//     name, above the count, once it found the stream;
+//   match, split, sub and gsub: in the compilation of the expression or the replacement, or
+//     later with their operands converted.
+// Every other instruction gives back what it took before it can end the run, or cannot end it.
+bool operands_still_held(const Instruction* p, std::vector<bool>* operands) {
+    switch (p->op) {
+        case OP_match1:
+        case OP_match2:
+        case OP_f_assign: return true;
+        case OP_builtin:
+        case OP_print: break;
+        default: return false;
+    }
+    BuiltinRoutine r = p[1].routine;
+    if (r == bi_printf) {
+        // The arguments, the format first, are the values below their count.
+        auto count = std::find(operands->begin(), operands->end(), false);
+        std::fill(count, operands->end(), false);
+        return true;
+    }
+    return r == bi_sprintf || r == bi_match || r == bi_split || r == bi_sub || r == bi_gsub;
+}
+
 // An activation of the loop that a run ended inside, or that a nextfile leaves (see
 // leave_record): `pc` and `sp` as they were then. The entries it pushed are given back, all but
 // the operands of the instruction it was in, which that instruction (or a routine it called)
@@ -826,18 +868,11 @@ bool block_holding(const Instruction* at, const CodeBlock& b, const Instruction*
         return;
     }
     std::vector<bool> values;
+    std::vector<bool> operands;
     const Instruction* instruction;
-    if (!stack_values_below(code, words, at, &values, &instruction)) return;
-    // A match ends the run only in the conversion of its expression or in the matcher: its
-    // operands are still values then, a converted expression a Regex.
-    if (instruction->op == OP_match1 || instruction->op == OP_match2)
-        values.resize(values.size() + (instruction->op == OP_match1 ? 1 : 2), true);
-    // An assignment to a field-like target ends the run only inside the assignment (a bad FS or
-    // RS expression, a negative NF, an unusable CONVFMT), while the value is still its operand.
-    if (instruction->op == OP_f_assign) {
-        values.push_back(false);  // the target's address
-        values.push_back(true);
-    }
+    if (!stack_values_below(code, words, at, &values, &operands, &instruction)) return;
+    if (operands_still_held(instruction, &operands))
+        values.insert(values.end(), operands.begin(), operands.end());
     for (std::size_t i = to_size(skip); i < values.size(); ++i) {
         if (!values[i]) continue;
         Cell* c = zero + i;
@@ -1250,14 +1285,18 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 pc += pc->ival;
                 NEXT;
             }
+            // The step comes after the test has taken the condition: a run that ends there
+            // leaves no operand of the jump on the stack.
             OPCASE(jnz) {  // a ->
+                const bool truth = test_release(sp--);
                 STEP_TICK();
-                pc = test_release(sp--) ? pc + pc->ival : pc + 1;
+                pc = truth ? pc + pc->ival : pc + 1;
                 NEXT;
             }
             OPCASE(jz) {  // a ->
+                const bool truth = test_release(sp--);
                 STEP_TICK();
-                pc = test_release(sp--) ? pc + 1 : pc + pc->ival;
+                pc = truth ? pc + 1 : pc + pc->ival;
                 NEXT;
             }
 
@@ -1351,7 +1390,6 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 FunctionInfo* f = pc[0].function;
                 int a = static_cast<int>(pc[1].ival);
                 pc += 2;
-                STEP_TICK();
                 sp = call_function(f, a, sp);
                 if (__builtin_expect(execute_state.leaving_record, 0)) goto record_left;
                 NEXT;

@@ -100,10 +100,11 @@ bool ends_path(intptr_t op) {
 }
 
 // Follows every path of the block as stack_depth_fault describes. With `target`, it stops at the
-// first word that holds `target` (an opcode or one of its operands) and leaves in `below` the
-// entries under that opcode's operands; it then returns -2.
-int walk(const Instruction* code, std::size_t words, const Instruction* target, Stack* below,
-         const Instruction** instruction) {
+// first word that holds `target` (an opcode or one of its operands) and leaves in `entries` the
+// stack before that opcode, its operands on top, and in `taken_there` how many they are; it
+// then returns -2.
+int walk(const Instruction* code, std::size_t words, const Instruction* target, Stack* entries,
+         int* taken_there, const Instruction** instruction) {
     if (words == 0) return 0;  // a block ends with a word of its own
     const auto size = static_cast<long>(words);
     // The depth at each word reached so far (-1: not reached), and the paths still to follow.
@@ -133,13 +134,14 @@ int walk(const Instruction* code, std::size_t words, const Instruction* target, 
             if (at + info.operands >= size) return static_cast<int>(at);
             const int taken = takes(p, stack);
             if (taken < 0 || taken > depth) return static_cast<int>(at);
-            const int top = depth > 0 ? stack.back() : kValue;
-            stack.resize(stack.size() - static_cast<std::size_t>(taken));
             if (target >= p && target <= p + info.operands) {
-                *below = stack;
+                *entries = stack;
+                *taken_there = taken;
                 *instruction = p;
                 return -2;
             }
+            const int top = depth > 0 ? stack.back() : kValue;
+            stack.resize(stack.size() - static_cast<std::size_t>(taken));
             for (int k = 0; k < info.leaves; ++k) stack.push_back(pushed(p, top));
             if (ends_path(p->op)) {
                 if (!stack.empty()) return static_cast<int>(at);
@@ -170,14 +172,19 @@ int walk(const Instruction* code, std::size_t words, const Instruction* target, 
 }  // namespace
 
 int stack_depth_fault(const Instruction* code, std::size_t words) {
-    return walk(code, words, nullptr, nullptr, nullptr);
+    return walk(code, words, nullptr, nullptr, nullptr, nullptr);
 }
 
 bool stack_values_below(const Instruction* code, std::size_t words, const Instruction* at,
-                        std::vector<bool>* values, const Instruction** instruction) {
-    Stack below;
-    if (walk(code, words, at, &below, instruction) != -2) return false;
+                        std::vector<bool>* values, std::vector<bool>* operands,
+                        const Instruction** instruction) {
+    Stack entries;
+    int taken = 0;
+    if (walk(code, words, at, &entries, &taken, instruction) != -2) return false;
+    const std::size_t below = entries.size() - static_cast<std::size_t>(taken);
     values->clear();
-    for (int e : below) values->push_back(e == kValue);
+    operands->clear();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        (i < below ? values : operands)->push_back(entries[i] == kValue);
     return true;
 }

@@ -26,7 +26,10 @@ int stack_depth_fault(const Instruction* code, std::size_t words);
 // The entries under the operands of the instruction that holds the word `at` (its opcode or an
 // operand), deepest first, for code that starts at `code` with the stack empty: true for a
 // value, false for an address, an array or an integer. A run that ends inside that instruction
-// left exactly these entries as they were, so they are the ones to give back. False when no
-// path of the block reaches `at`. `instruction` receives the address of that instruction.
+// left exactly these entries as they were, so they are the ones to give back. `operands`
+// receives the entries that the instruction itself takes, in the same form: what became of
+// them is the instruction's to say. False when no path of the block reaches `at`.
+// `instruction` receives the address of that instruction.
 bool stack_values_below(const Instruction* code, std::size_t words, const Instruction* at,
-                        std::vector<bool>* values, const Instruction** instruction);
+                        std::vector<bool>* values, std::vector<bool>* operands,
+                        const Instruction** instruction);

@@ -67,7 +67,8 @@ struct ExecuteState {
     std::size_t live_segment_room = 0;
 
     // Called at every jump and call when interp.cpp is built with VOLE_STEP_HOOK (the fuzzing
-    // harnesses' build): a harness counts the steps of a run there and may end it.
+    // harnesses' and the reset test's build): a harness counts the steps of a run there and may
+    // end it.
     void (*step_hook)() = nullptr;
 
     // ---- The listing (listing.cpp); see listing.h.

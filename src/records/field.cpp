@@ -622,17 +622,17 @@ void rebuild_pending_record() {
 
 void set_rs_shadow() {
     if (records_state.strict_blanks && values_state.run.execution_started) set_newline_blank(false);
-    if (records_state.rs_shadow.type == RsString) string_release(records_state.rs_shadow.str);
-    // The machine in use is held until the new one is in place (compiling may release those
-    // nothing holds).
-    const ReMachine* old =
-        records_state.rs_shadow.type == RsRegex || records_state.rs_shadow.type == RsParagraph
-            ? records_state.rs_shadow.re
-            : nullptr;
+    // The old shadow stays whole until the new one is in place: making the new one can end the
+    // run (RS a bad expression), and a reset after that gives back what the shadow then holds.
+    // Its machine stays held meanwhile too, since compiling may release those nothing holds.
+    const RsShadow old = records_state.rs_shadow;
     set_rs_shadow_to_cell();
     if (records_state.rs_shadow.type == RsRegex || records_state.rs_shadow.type == RsParagraph)
         regex_hold(records_state.rs_shadow.re);
-    regex_unhold(old);
+    if (old.type == RsString)
+        string_release(old.str);
+    else if (old.type == RsRegex || old.type == RsParagraph)
+        regex_unhold(old.re);
 }
 
 namespace {
@@ -658,8 +658,10 @@ void set_rs_shadow_to_cell() {
                     records_state.rs_shadow.type = RsChar;
                     records_state.rs_shadow.character = static_cast<uint8_t>(text[0]);
                 } else {
+                    // Made before the shadow changes (running out of memory ends the run).
+                    SharedString* str = new_string_from(text, len);
                     records_state.rs_shadow.type = RsString;
-                    records_state.rs_shadow.str = new_string_from(text, len);
+                    records_state.rs_shadow.str = str;
                 }
             } else {
                 records_state.rs_shadow.type = RsRegex;
@@ -674,9 +676,10 @@ void set_rs_shadow_to_cell() {
         case Cell::NullSplit: {
             if (values_state.run.execution_started) set_newline_blank(true);
             SharedString* text = new_string("\n\n+");
-            records_state.rs_shadow.type = RsParagraph;
-            records_state.rs_shadow.re = compile_regex(text);
+            ReMachine* re = compile_regex(text);
             string_release(text);
+            records_state.rs_shadow.type = RsParagraph;
+            records_state.rs_shadow.re = re;
             break;
         }
         default: report_internal_error("bad cell in set_rs_shadow");

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "execute/state.h"
 #include "main/embed.h"
+#include "values/exit.h"
 #include "values/limits.h"
 
 namespace {
@@ -210,6 +212,75 @@ TEST_F(RunAndReset, AFailedStandardOutputIsNotTheNextRunsFailure) {
     EXPECT_EQ(next.out, "written\n");
 }
 
+// A new RS that is a bad expression ends the run before the separator in force is let go: the
+// reset gives that one back once (a long plain text, which the reader holds as a copy of its
+// own; an expression; paragraph mode), and the next run reads lines again.
+TEST_F(RunAndReset, ABadRecordSeparatorLeavesTheOneInForceToTheReset) {
+    std::string data = input("a\nb\n");
+    const std::vector<std::string> programs = {
+        "BEGIN { RS = sprintf(\"%200s\", \"x\"); RS = \"((\" }",
+        "NR == 1 { RS = sprintf(\"%200s\", $0) } END { RS = RS \"(\" }",
+        "BEGIN { RS = \"x[0-9]+\"; RS = \"((\" }",
+        "BEGIN { RS = \"\"; RS = \"((\" }",
+    };
+    for (const std::string& p : programs) {
+        testing::internal::CaptureStderr();
+        RunResult r = run({p, data});
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.status, 1) << p;
+        EXPECT_NE(err.find("vole: run time error: "), std::string::npos) << p << "\n" << err;
+        reset_all();
+        RunResult next = run({"{ n++ } END { print n, $0 }", data});
+        EXPECT_EQ(next.out, "2 b\n") << p;
+        reset_all();
+    }
+}
+
+// The fuzzing harnesses end a run that goes on too long from the interpreter's step hook, at a
+// jump or a call; this one ends it at the step numbered steps_to_go.
+long steps_to_go = 0;
+bool ended_at_step = false;
+void end_at_step() {
+    if (--steps_to_go > 0) return;
+    ended_at_step = true;
+    execute_state.step_hook = nullptr;
+    exit_program(0);
+}
+
+// A run ended at any of its steps gives back what it held there: the condition a jump was
+// taking, the arguments of a call on their way into its frame, the values under them, in the
+// rules and in function bodies. Each program is ended at its first step, then at its second, and
+// so on until it runs to its end.
+TEST_F(RunAndReset, ARunEndedAtAnyStepGivesBackWhatItHeld) {
+    const std::string line(200, 'y');
+    std::string data = input((line + "\n" + line + "\n").c_str());
+    const std::vector<std::vector<std::string>> cases = {
+        {"function g(x, y) { return x y } "
+         "BEGIN { s = sprintf(\"%200s\", \"a\"); "
+         "for (i = 0; i < 3; i++) if (s && g(s, s) ~ s || !s) t = t g(s, i); "
+         "while (s) if (++n > 2) break; print length(t), n }",
+         "603 3\n"},
+        {"function g(a, b) { while (a) return a b } "
+         "{ while (x $0) if (++n % 3 == 0) break; c[g($0, $0)]++ } END { print n, length(c) }",
+         "6 1\n"},
+    };
+    for (const std::vector<std::string>& c : cases) {
+        for (long k = 1;; ++k) {
+            ASSERT_LT(k, 2000) << c[0] << " never ran to its end";
+            steps_to_go = k;
+            ended_at_step = false;
+            execute_state.step_hook = end_at_step;
+            RunResult r = run({c[0], data});
+            reset_all();
+            EXPECT_EQ(r.status, 0) << c[0] << " ended at step " << k;
+            if (ended_at_step) continue;
+            EXPECT_EQ(r.out, c[1]) << c[0];
+            EXPECT_GT(k, 10) << c[0] << " took too few steps to show anything";
+            break;
+        }
+    }
+}
+
 // A second -W sprintf gives back the buffer of the first (the leak checker would find it), and
 // the last one given is the size in force.
 TEST_F(RunAndReset, ASecondSprintfBufferReplacesTheFirst) {
@@ -222,15 +293,29 @@ TEST_F(RunAndReset, ASecondSprintfBufferReplacesTheFirst) {
 }  // namespace
 
 // Runs that end by an error (or leave calls by an exit) while long texts are held where only the
-// run knew of them: on the
-// evaluation stack under an expression, in the parameters and local arrays of calls in
-// progress, in the code of a block or a function being translated. The leak checker finds any
-// that the reset does not give back; the next run still works.
+// run knew of them: on the evaluation stack under an expression, as the operands of a routine
+// that ends the run (an error in a format, a bad expression), in the parameters and local arrays
+// of calls in progress, in the code of a block or a function being translated. The leak checker
+// finds any that the reset does not give back; the next run still works.
 TEST_F(RunAndReset, AnEndedRunGivesBackWhatItsStackAndItsParserHeld) {
     const std::string x(200, 'x');
     const std::string four_errors = "BEGIN { a = 1 ) }\n" + std::string("BEGIN { a = 1 ) }\n") +
                                     "BEGIN { a = 1 ) }\n" + "BEGIN { a = 1 ) }\n";
+    const std::string s = "BEGIN { s = sprintf(\"%200s\", \"a\"); ";
+    const std::string written = input("");
     const std::vector<std::string> programs = {
+        s + "t = sprintf(\"" + x + "%s %s\", s) }",
+        s + "t = sprintf(\"%s %hc\", s, s) }",
+        s + "t = sprintf(\"%c %*d\", s, 1e300, 2) }",
+        s + "printf \"%s %s\", s }",
+        s + "printf \"%s %s\", s > \"" + written + "\" }",
+        s + "print match(s, s \"(\") }",
+        s + "print split(s, parts, s \"(\") }",
+        s + "print sub(s \"(\", s, s) }",
+        s + "print gsub(\"a\", s \"&\", s); print gsub(s \"(\", s \"&\", s) }",
+        s + "$0 = \"0\"; sub(/^/, \"-1&\" s, NF) }",
+        "BEGIN { RS = sprintf(\"%200s\", \"a\"); gsub(/a/, \"((\", RS) }",
+        "function f(t) { return sprintf(t \"%s\") } " + s + "print f(s) }",
         "BEGIN { s = sprintf(\"%200s\", \"a\"); print s, 1 / 0 }",
         "function f(v, w, loc) { loc[1] = v; w = v \"b\"; return w (1 / 0) } "
         "BEGIN { s = sprintf(\"%200s\", \"a\"); print s, f(s) }",
