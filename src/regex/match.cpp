@@ -10,7 +10,9 @@
 // A loop whose body can match the empty string could go round forever without consuming
 // anything; its closing branch is marked `guarded` and refuses an iteration whose exit
 // alternative, in exactly the same state, is already pending: that state will be explored
-// anyway, so the results are those of the unguarded machine, without the endless loop.
+// anyway, so the results are those of the unguarded machine, without the endless loop. The
+// optional copies of an interval over such a body are guarded alike (on their branch-next),
+// which spares trying a text again in every way of cutting it into empty and non-empty copies.
 //
 // Everything else here only spares work, never changes a result: the hints of re_finish
 // (possessive single-byte loops, peeks at what must follow a search item), the literal
@@ -485,13 +487,33 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
             case ReBranchNext:
             case ReBranchNext + ReSearch:
                 if (!Longest && ip[ip->offset].opcode == ReAccept) return subject;
+                // The optional copies of an interval over a body that can match nothing: a copy
+                // right after an empty one, with the skip past them all already pending here.
+                if (ip->guarded && loop_exit_pending(top, ip + ip->offset, pos, mod, start))
+                    goto fail;
                 push(ip + ip->offset, pos, mod);
                 ++ip;
                 continue;
             case ReBranchTarget:
             case ReBranchTarget + ReSearch:
                 if (!Longest && ip[1].opcode == ReAccept) return subject;
-                if (ip->possessive) {
+                if (ip->possessive == 2 && mod == 0) {
+                    // Optional copies of a single-byte item: the run, up to as many bytes as
+                    // there are copies. (A search from here keeps its alternatives: the match
+                    // may start later.)
+                    const char* from = pos;
+                    const char* stop = to_size(end - pos) > ip->length ? pos + ip->length : end;
+                    const ReInstr* body = ip + 1;
+                    if (body->opcode == ReClass) {
+                        while (pos != stop && member(body->set, *pos)) ++pos;
+                    } else {
+                        while (pos != stop && *pos == body->literal[0]) ++pos;
+                    }
+                    if (pos != from && !fix_start(from)) goto fail;
+                    ip += ip->offset;
+                    continue;
+                }
+                if (ip->possessive == 1) {
                     // Take the rest of the run: what follows cannot start inside it. A long run
                     // is remembered, so that taking it again from another of its positions
                     // (as the alternatives of a loop before this one do) costs nothing.

@@ -97,7 +97,46 @@ TEST(RegexMatch, Table) {
         {"[0-9]+", "ab123c45", 2, 3},
         {"[^a]+", "aabca", 2, 2},
         {"[a-c-e]+", "x-e-", 1, 3},
-        {"[]a]", "x", -1, 0},  // an error text: see RegexCompile
+        {"[]a]", "x]a", 1, 1},
+        {"[^]a]+", "]xy]", 1, 2},
+        // Named classes and the other forms inside brackets.
+        {"[[:digit:]]", "5", 0, 1},
+        {"[[:digit:]]+", "ab123c", 2, 3},
+        {"[^[:alnum:]_-]+", "a_-!?b", 3, 2},
+        {"[[:upper:][:space:]]+", "abC D\te", 2, 4},
+        {"[[:punct:]]", "ab,c", 2, 1},
+        {"[[:xdigit:]]+", "xyzBEEFg", 3, 4},
+        {"[[=e=][.-.]]+", "ab-e-c", 2, 3},
+        // Intervals, on characters, classes, groups, anchors and other intervals.
+        {"^a{3}$", "aaa", 0, 3},
+        {"^a{3}$", "aa", -1, 0},
+        {"^a{3}$", "aaaa", -1, 0},
+        {"a{2,3}", "aaaa", 0, 3},
+        {"a{2,}", "xaaaaa", 1, 5},
+        {"a{0}b", "aab", 2, 1},
+        {"xa{0,2}y", "xaaay xay", 6, 3},
+        {"(ab){2}", "abxabab", 3, 4},
+        {"(ab|c){2,3}", "abcabab", 0, 5},
+        {"^(ab|c){2,200}$", "abcabc", 0, 6},
+        {"^(ab|c){2,200}$", "ab", -1, 0},
+        {"[0-9]{1,3}\\.[0-9]{1,3}", "v10.2.33", 1, 4},
+        {"(a?){3}b", "aab", 0, 3},
+        {"(a*){2,}b", "aaab", 0, 4},
+        {"(a|b?){2}c", "bac", 0, 3},
+        {"(^a){2}", "aa", -1, 0},
+        {"(^){2}a", "a", 0, 1},
+        {"(^|b){1}a", "ba", 0, 2},
+        {"(^|b){1}a", "ca", -1, 0},
+        {"(^|b){2,}a", "bba", 0, 3},
+        {"($|b){2}", "xb", 1, 1},
+        {"a{1}{2}", "aaa", 0, 2},
+        {".{2}$", "abc", 1, 2},
+        {"x{1,2}$", "xxx", 1, 2},
+        // Braces that begin no interval match themselves.
+        {"a{", "xa{", 1, 2},
+        {"{x}", "a{x}", 1, 3},
+        {"a{,2}", "a{,2}", 0, 5},
+        {"a\\{2\\}", "aa a{2}", 3, 4},
         // Bytes above 127 are ordinary bytes, in literals, escapes and ranges alike.
         {"\xc3\xa9$", "caf\xc3\xa9", 3, 2},
         {"\\xc3\\xa9$", "caf\xc3\xa9", 3, 2},
@@ -106,7 +145,7 @@ TEST(RegexMatch, Table) {
         {"\\351+", "x\351\351", 1, 2},
         // Literals, long ones included, and escapes.
         {"\\.", "a.b", 1, 1},
-        {"a{2}", "aa a{2}", 3, 4},
+        {"a{2}", "a aa a{2}", 2, 2},
         {"a\\", "xa\\", 1, 2},
         {"\\x41+", "AAA", 0, 3},
         {"abcabd", "abcabcabd", 3, 6},
@@ -282,6 +321,52 @@ TEST(RegexMatch, ManyPathsStayFast) {
         EXPECT_EQ(got.first, c.start) << c.pattern;
         EXPECT_EQ(got.second, c.length) << c.pattern;
     }
+}
+
+// The cases of the issue that brought intervals, on a line of 100 000 bytes: an interval costs
+// about what the loop it bounds does, matching or failing.
+TEST(RegexMatch, IntervalsOnLongLines) {
+    const std::string as(100000, 'a');
+    std::string abab;
+    for (int i = 0; i < 50000; ++i) abab += "ab";
+    struct {
+        std::string pattern;
+        const std::string* subject;
+        std::string tail;
+        long start;
+        std::size_t length;
+    } cases[] = {
+        {"a{1,255}", &as, "", 0, 255},
+        {"a{255}", &as, "", 0, 255},
+        {"a{0,255}$", &as, "", 100000 - 255, 255},
+        {"a{1,255}b", &as, "", -1, 0},
+        {"a{1,255}b", &as, "b", 100000 - 255, 256},
+        {"[[:alpha:]]{3,}x", &as, "", -1, 0},
+        {"^(ab|c){2,200}$", &abab, "", -1, 0},
+        {"^(ab|c){2,200}", &abab, "", 0, 400},
+        {"(ab|c){2,200}x", &abab, "", -1, 0},
+        {"(ab|c){2,200}x", &abab, "x", 100000 - 400, 401},
+        {"(ab|c){2,200}$", &abab, "", 100000 - 400, 400},
+    };
+    for (auto& c : cases) {
+        ReMachine* m = compiled(c.pattern);
+        std::string subject = *c.subject + c.tail;
+        EXPECT_EQ(matches(subject, m), c.start >= 0) << c.pattern << " + " << c.tail;
+        EXPECT_EQ(match_at(subject, m), std::make_pair(c.start, c.length))
+            << c.pattern << " + " << c.tail;
+    }
+    // A global substitution's walk: 100 000 / 255 matches of 255 bytes, then the rest.
+    ReMachine* m = compiled("a{1,255}");
+    const char* text = as.data();
+    const char* end = text + as.size();
+    std::size_t len = 0, count = 0;
+    for (const char* from = text; from < end; from += len) {
+        const char* at = count == 0 ? REmatch_from(text, from, end, m, &len)
+                                    : REmatch_next(text, from, end, m, &len);
+        ASSERT_EQ(at, from);
+        ++count;
+    }
+    EXPECT_EQ(count, (as.size() + 254) / 255);
 }
 
 // The full build stops with status 100 past 4080 pending alternatives; "(ab)*" over n
@@ -557,15 +642,15 @@ TEST(RegexMatch, LongSubjectsAgreeWithReference) {
 // two matchers agree on whether there is a match, which lies inside the subject.
 TEST(RegexMatch, ArbitraryTextsAreSafe) {
     std::mt19937 rng(7);
-    static const char alphabet[] = "ab.*+?|()^$[]-\\x0";
-    for (int i = 0; i < 20000; ++i) {
+    static const char alphabet[] = "ab.*+?|()^$[]-\\x0{},12:=";
+    for (int i = 0; i < 40000; ++i) {
         std::string text;
-        for (auto n = rng() % 10; n > 0; --n) text += alphabet[rng() % (sizeof alphabet - 1)];
+        for (auto n = rng() % 12; n > 0; --n) text += alphabet[rng() % (sizeof alphabet - 1)];
         regex_compiler_reset();
         ReMachine* m = REcompile(text.data(), text.size());
         if (!m) {
-            EXPECT_GE(regex_state.compiler.error_code, 1) << text;
-            EXPECT_LE(regex_state.compiler.error_code, 4) << text;
+            int code = regex_state.compiler.error_code;
+            EXPECT_TRUE((code >= 1 && code <= 4) || code == 6 || code == 7) << text << " " << code;
             continue;
         }
         for (const char* s : {"", "a", "ab.x", "b-a]a0", "x\\a$^"}) {
