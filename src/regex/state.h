@@ -154,9 +154,10 @@ struct RegexState {
     std::size_t span_capacity = 0;
     uint64_t scan_stamp = 0;
     Session session;
-    // Tests set this to run every match with the memo of explored states that long runs fall
-    // back on, so that both ways are checked against the reference.
-    bool always_memo = false;
+    // Tests set this to run every match with the run that follows all paths at once, which
+    // runs that backtrack too much fall back on, so that both ways are checked against the
+    // reference.
+    bool always_parallel = false;
 };
 
 extern RegexState regex_state;

@@ -18,6 +18,17 @@
 
 namespace {
 
+// The ways a machine can be run: backtracking, and following all paths at once (what a run
+// that backtracks too much falls back on).
+enum class Way { Backtrack, Parallel };
+constexpr Way kWays[] = {Way::Backtrack, Way::Parallel};
+void use(Way way) {
+    regex_state.always_parallel = way == Way::Parallel;
+}
+const char* way_name(Way way) {
+    return way == Way::Parallel ? " (parallel)" : "";
+}
+
 ReMachine* compiled(const std::string& text) {
     ReMachine* m = REcompile(text.data(), text.size());
     EXPECT_TRUE(m) << text;
@@ -246,9 +257,11 @@ TEST(RegexMatch, ZeroBytesAreData) {
         std::string shown = "/" + c.pattern + "/ (" + std::to_string(c.pattern.size()) + " bytes)";
         EXPECT_EQ(matches(subject, m), c.start >= 0) << shown;
         EXPECT_EQ(match_at(subject, m), std::make_pair(c.start, c.length)) << shown;
-        regex_state.always_memo = true;
-        EXPECT_EQ(match_at(subject, m), std::make_pair(c.start, c.length)) << shown << " (memo)";
-        regex_state.always_memo = false;
+        use(Way::Parallel);
+        EXPECT_EQ(matches(subject, m), c.start >= 0) << shown << " (parallel)";
+        EXPECT_EQ(match_at(subject, m), std::make_pair(c.start, c.length))
+            << shown << " (parallel)";
+        use(Way::Backtrack);
     }
     // Only the given length is the subject: a match never runs into the bytes after it.
     const char* text = "abcab";
@@ -313,6 +326,14 @@ TEST(RegexMatch, ManyPathsStayFast) {
         {"(((.?|\\.|-)+)+)+.", "..b--.b", 0, 7},
         {optional_a + std::string(25, 'a'), std::string(25, 'a'), 0, 25},
         {"(a?a?a?)*(b|c)", "x" + std::string(50, 'a') + "d", -1, 0},
+        // Intervals over bodies that match a text in many ways, on short and long subjects.
+        {"(a|aa){1,255}b", std::string(1000, 'a'), -1, 0},
+        {"(a|aa){1,255}b", std::string(1000, 'a') + "b", 490, 511},
+        {"(a?){1,255}b", std::string(20000, 'a') + "b", 19745, 256},
+        {"(a|aa){2,30}c", std::string(30000, 'a') + "cb", 29940, 61},
+        {"([ab]+ ?){1,20}d", std::string(2000, 'a') + "ed", -1, 0},
+        {"((a|b)*c?){3,9}d", std::string(2000, 'a') + "ed", 2001, 1},
+        {"(a|aa){1,255}b", std::string(5000, 'a'), -1, 0},
     };
     for (auto& c : cases) {
         ReMachine* m = compiled(c.pattern);
@@ -402,9 +423,8 @@ using Generator = regex_reference::Generator<std::mt19937>;
 using regex_reference::Node;
 }  // namespace
 
-// Both ways of running a machine: backtracking as is, and remembering explored states (what
-// long runs fall back on); REtest and REmatch, and REmatch_from at the start of a text and
-// further on in one (behind a prefix, where "^" never matches).
+// Both ways of running a machine; REtest and REmatch, and REmatch_from at the start of a text
+// and further on in one (behind a prefix, where "^" never matches).
 TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
     Generator gen{std::mt19937(20240611)};
     int checked = 0;
@@ -421,11 +441,10 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
                     regex_reference::leftmost_longest(pattern.get(), s, !later);
                 const char* from = later ? text.c_str() + prefix.size() : s.c_str();
                 const char* whole = later ? text.c_str() : s.c_str();
-                for (bool memo : {false, true}) {
-                    regex_state.always_memo = memo;
+                for (Way way : kWays) {
+                    use(way);
                     std::string where = "/" + pattern->text + "/ ~ \"" + s + "\"" +
-                                        (later ? " behind \"" + prefix + "\"" : "") +
-                                        (memo ? " (memo)" : "");
+                                        (later ? " behind \"" + prefix + "\"" : "") + way_name(way);
                     if (!later) {
                         ASSERT_EQ(matches(s, m), want_start >= 0) << where;
                         ASSERT_EQ(match_at(s, m), std::make_pair(want_start, want_len)) << where;
@@ -436,7 +455,7 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
                     ASSERT_EQ(at ? std::make_pair(at - from, len) : std::make_pair(-1L, len),
                               std::make_pair(want_start, want_len))
                         << where << " (from)";
-                    regex_state.always_memo = false;
+                    use(Way::Backtrack);
                     ++checked;
                 }
             }
@@ -485,12 +504,7 @@ struct LongReference {
             case Node::Any: return p < len ? single(p + 1) : LongEnds();
             case Node::Start: return p == 0 ? single(p) : LongEnds();
             case Node::End: return p == len ? single(p) : LongEnds();
-            case Node::Cat: {
-                LongEnds out, mid = ends(n->a.get(), p);
-                for (int e = p; e <= len; ++e)
-                    if (mid[static_cast<std::size_t>(e)]) out |= ends(n->b.get(), e);
-                return out;
-            }
+            case Node::Cat: return step(n->b.get(), ends(n->a.get(), p), p);
             case Node::Alt: return ends(n->a.get(), p) | ends(n->b.get(), p);
             case Node::Opt: return single(p) | ends(n->a.get(), p);
             case Node::Star:
@@ -498,9 +512,7 @@ struct LongReference {
                 LongEnds reach = n->kind == Node::Star ? single(p) : ends(n->a.get(), p);
                 LongEnds frontier = reach;
                 while (frontier.any()) {
-                    LongEnds next;
-                    for (int e = p; e <= len; ++e)
-                        if (frontier[static_cast<std::size_t>(e)]) next |= ends(n->a.get(), e);
+                    LongEnds next = step(n->a.get(), frontier, p);
                     frontier = next & ~reach;
                     reach |= next;
                 }
@@ -508,6 +520,13 @@ struct LongReference {
             }
         }
         return LongEnds();
+    }
+    // The ends of `n` from every end in `from` (none of them before `p`).
+    LongEnds step(const Node* n, const LongEnds& from, int p) {
+        LongEnds out;
+        for (int e = p; e <= static_cast<int>(s.size()); ++e)
+            if (from[static_cast<std::size_t>(e)]) out |= ends(n, e);
+        return out;
     }
     // The leftmost-longest match at or after `from`: (start, length), or (-1, 0).
     std::pair<long, std::size_t> search(const Node* root, int from) {
@@ -563,8 +582,8 @@ std::unique_ptr<Node> with_text(std::unique_ptr<Node> n, std::string text) {
     return n;
 }
 
-// Checks REtest, REmatch and the walk of a global substitution (REmatch_from, then
-// REmatch_next from after each match) over `s` against the long reference.
+// Checks REtest and REmatch (both ways), and the walk of a global substitution (REmatch_from,
+// then REmatch_next from after each match) over `s` against the long reference.
 void check_long(const Node* pattern, const std::string& s) {
     ASSERT_LE(s.size(), kLongSubject);
     ReMachine* m = REcompile(pattern->text.data(), pattern->text.size());
@@ -573,8 +592,12 @@ void check_long(const Node* pattern, const std::string& s) {
     std::string where = "/" + pattern->text + "/ on " + std::to_string(s.size()) + " bytes \"" +
                         s.substr(0, 12) + "...\"";
     auto first = ref.search(pattern, 0);
-    ASSERT_EQ(matches(s, m), first.first >= 0) << where;
-    ASSERT_EQ(match_at(s, m), first) << where;
+    for (Way way : kWays) {
+        use(way);
+        ASSERT_EQ(matches(s, m), first.first >= 0) << where << way_name(way);
+        ASSERT_EQ(match_at(s, m), first) << where << way_name(way);
+    }
+    use(Way::Backtrack);
     const char* text = s.data();
     const char* end = text + s.size();
     int from = 0;
