@@ -428,7 +428,7 @@ using regex_reference::Node;
 TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
     Generator gen{std::mt19937(20240611)};
     int checked = 0;
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         std::unique_ptr<Node> pattern = gen.tree(1 + i % 5);
         ReMachine* m = REcompile(pattern->text.data(), pattern->text.size());
         ASSERT_TRUE(m) << pattern->text;
@@ -461,7 +461,7 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
             }
         }
     }
-    EXPECT_EQ(checked, 4000 * 12 * 2 * 2);
+    EXPECT_EQ(checked, 6000 * 12 * 2 * 2);
 }
 
 // The reference again for long subjects: the ends from every start as a wide bit set, each
@@ -504,7 +504,27 @@ struct LongReference {
             case Node::Any: return p < len ? single(p + 1) : LongEnds();
             case Node::Start: return p == 0 ? single(p) : LongEnds();
             case Node::End: return p == len ? single(p) : LongEnds();
+            case Node::Str:
+                return s.compare(static_cast<std::size_t>(p), n->chars.size(), n->chars) == 0 &&
+                               static_cast<std::size_t>(p) + n->chars.size() <= s.size()
+                           ? single(p + static_cast<int>(n->chars.size()))
+                           : LongEnds();
             case Node::Cat: return step(n->b.get(), ends(n->a.get(), p), p);
+            case Node::Repeat: {
+                LongEnds cur = single(p);
+                for (int k = 0; k < n->min; ++k) cur = step(n->a.get(), cur, p);
+                LongEnds out = cur;
+                if (n->max < 0) {
+                    for (LongEnds frontier = cur; frontier.any();) {
+                        LongEnds next = step(n->a.get(), frontier, p);
+                        frontier = next & ~out;
+                        out |= next;
+                    }
+                } else {
+                    for (int k = n->min; k < n->max; ++k) out |= cur = step(n->a.get(), cur, p);
+                }
+                return out;
+            }
             case Node::Alt: return ends(n->a.get(), p) | ends(n->b.get(), p);
             case Node::Opt: return single(p) | ends(n->a.get(), p);
             case Node::Star:
