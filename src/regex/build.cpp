@@ -15,6 +15,7 @@
 #include "regex/machine.h"
 #include "regex/regex.h"
 #include "regex/state.h"
+#include "values/limits.h"
 
 void* re_alloc(std::size_t bytes) {
     void* p = std::malloc(bytes ? bytes : 1);
@@ -32,6 +33,20 @@ namespace {
 
 ReInstr* new_code(uint32_t count) {
     return static_cast<ReInstr*>(re_alloc(sizeof(ReInstr) * count));
+}
+
+// Gives back `count` instructions and their literals. A literal sits in every copy an interval
+// made of its instruction: each is given back once.
+void free_code(ReInstr* code, uint32_t count) {
+    std::vector<const char*> literals;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ReInstr& in = code[i];
+        if (in.opcode % ReAtEnd == ReString && in.literal) literals.push_back(in.literal);
+    }
+    std::sort(literals.begin(), literals.end());
+    literals.erase(std::unique(literals.begin(), literals.end()), literals.end());
+    for (const char* l : literals) std::free(const_cast<char*>(l));
+    std::free(code);
 }
 
 ReInstr instr(uint8_t opcode) {
@@ -89,6 +104,40 @@ bool contains(const char* big, uint32_t big_len, const char* small, uint32_t sma
     if (small_len > big_len) return false;
     for (uint32_t i = 0; i + small_len <= big_len; ++i)
         if (std::memcmp(big + i, small, small_len) == 0) return true;
+    return false;
+}
+
+// True when the accept instruction can be reached from the first one without consuming a
+// byte and without passing an anchor: through jumps, branches and ".*" only.
+bool reaches_accept_empty(const ReInstr* code, uint32_t count) {
+    std::vector<uint8_t> seen(count, 0);
+    std::vector<uint32_t> pending{0};
+    seen[0] = 1;
+    while (!pending.empty()) {
+        uint32_t i = pending.back();
+        pending.pop_back();
+        const ReInstr& in = code[i];
+        uint32_t next[2];
+        int n = 0;
+        switch (in.opcode) {
+            case ReAccept: return true;
+            case ReAnyRun: next[n++] = i + 1; break;
+            case ReJump:
+                next[n++] = static_cast<uint32_t>(static_cast<int64_t>(i) + in.offset);
+                break;
+            case ReBranchNext:
+            case ReBranchTarget:
+                next[n++] = i + 1;
+                next[n++] = static_cast<uint32_t>(static_cast<int64_t>(i) + in.offset);
+                break;
+            default: break;  // an item consumes a byte; an anchor does not hold everywhere
+        }
+        for (int k = 0; k < n; ++k)
+            if (next[k] < count && !seen[next[k]]) {
+                seen[next[k]] = 1;
+                pending.push_back(next[k]);
+            }
+    }
     return false;
 }
 
@@ -242,6 +291,73 @@ void re_optional(ReFragment* m) {
     std::memset(m->needed, 0, sizeof m->needed);
 }
 
+// r{min,max}. Matching cares only for the texts an expression matches, never for how its parts
+// divide them, so the copies are laid out for cheap searching:
+// - min copies of the items, then, when max is finite, max - min optional copies, each a
+//   branch to the end of them all, so that a failing search drops every copy still to come at
+//   once; the copies skip first, so no alternative is kept pending per copy;
+// - with no upper bound, the last mandatory copy loops (r{2,} is r r+);
+// - a body that matches the empty string wherever it stands makes mandatory copies pointless
+//   (r{2,3} then matches what r{0,3} does; not so for "^", which matches it at the start only);
+// - optional copies of a body that can match the empty string try the body first and refuse a
+//   copy that follows an empty one at the same position (marked `guarded`), so no text is tried
+//   again in ever more ways of cutting it into empty and non-empty copies.
+void re_interval(ReFragment* m, uint32_t min, uint32_t max) {
+    bool unbounded = max == re_unbounded;
+    if (reaches_accept_empty(m->code, m->count)) min = 0;
+    if (max == 0) {
+        re_free_fragment(m);
+        m->code = new_code(1);
+        m->code[0] = instr(ReAccept);
+        m->count = 1;
+        m->nullable = true;
+        m->must = ReMust{};
+        std::memset(m->needed, 0, sizeof m->needed);
+        return;
+    }
+    if (min == 1 && max == 1) return;
+    if (unbounded && min == 0) return re_closure(m);
+    if (unbounded && min == 1) return re_positive_closure(m);
+
+    uint64_t items = m->count - 1;
+    uint64_t size = unbounded ? min * items + 2 : min * items + (max - min) * (items + 1) + 1;
+    if (size > limits::regex_repeat_size) regex_error(5);
+    ReInstr* code = new_code(static_cast<uint32_t>(size));
+    ReInstr* out = code;
+    ReInstr* const end = code + size - 1;
+    for (uint32_t k = 0; k < min; ++k) {
+        std::memcpy(out, m->code, sizeof(ReInstr) * items);
+        out += items;
+    }
+    if (unbounded) {
+        *out = jump(ReBranchTarget, -static_cast<int64_t>(items));
+        out->guarded = m->nullable;
+        ++out;
+    }
+    for (uint32_t k = min; !unbounded && k < max; ++k) {
+        *out = jump(m->nullable ? ReBranchNext : ReBranchTarget, end - out);
+        out->guarded = m->nullable && k > min;
+        ++out;
+        std::memcpy(out, m->code, sizeof(ReInstr) * items);
+        out += items;
+    }
+    *out = instr(ReAccept);
+    std::free(m->code);
+    m->code = code;
+    m->count = static_cast<uint32_t>(size);
+    if (min == 0) {
+        m->nullable = true;
+        m->must = ReMust{};
+        std::memset(m->needed, 0, sizeof m->needed);
+    }
+}
+
+void re_free_fragment(ReFragment* f) {
+    free_code(f->code, f->count);
+    f->code = nullptr;
+    f->count = 0;
+}
+
 const ReClassSet* class_set_store(ReClassSet* set) {
     auto& sets = class_sets();
     auto found = sets.find(SetKey{set->bits});
@@ -324,6 +440,28 @@ void add_hints(ReInstr* code, uint32_t count) {
             code[i - 1].run = 1;
         }
     }
+    // The optional copies of an interval over a single-byte item: branches that skip to the end
+    // of them all, each before a copy of the item. Where what follows cannot start inside a run
+    // of the item, the first branch may take the run at once, up to as many bytes as there are
+    // copies.
+    for (uint32_t i = 0; i < count; ++i) {
+        ReInstr& bt = code[i];
+        if (bt.opcode != ReBranchTarget || bt.offset <= 0 || bt.guarded) continue;
+        const uint32_t end = i + static_cast<uint32_t>(bt.offset);
+        const ReClassSet* body = single_byte_set(&code[i + 1]);
+        if (!body) continue;
+        uint32_t j = i, copies = 0;
+        while (j < end && code[j].opcode == ReBranchTarget &&
+               static_cast<int64_t>(j) + code[j].offset == end && !code[j].guarded &&
+               single_byte_set(&code[j + 1]) == body) {
+            ++copies;
+            j += 2;
+        }
+        if (j != end || !run_must_end_first(body, successor(&code[end - 1]))) continue;
+        bt.possessive = 2;
+        bt.length = copies;
+        i = end - 1;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         ReInstr& item = code[i];
         if (item.opcode != ReString && item.opcode != ReClass && item.opcode != ReAny) continue;
@@ -331,39 +469,9 @@ void add_hints(ReInstr* code, uint32_t count) {
     }
 }
 
-// True when the accept instruction can be reached from the first one without consuming a
-// byte and without passing an anchor: through jumps, branches and ".*" only.
-bool reaches_accept_empty(const ReInstr* code, uint32_t count) {
-    std::vector<uint8_t> seen(count, 0);
-    std::vector<uint32_t> pending{0};
-    seen[0] = 1;
-    while (!pending.empty()) {
-        uint32_t i = pending.back();
-        pending.pop_back();
-        const ReInstr& in = code[i];
-        uint32_t next[2];
-        int n = 0;
-        switch (in.opcode) {
-            case ReAccept: return true;
-            case ReAnyRun: next[n++] = i + 1; break;
-            case ReJump:
-                next[n++] = static_cast<uint32_t>(static_cast<int64_t>(i) + in.offset);
-                break;
-            case ReBranchNext:
-            case ReBranchTarget:
-                next[n++] = i + 1;
-                next[n++] = static_cast<uint32_t>(static_cast<int64_t>(i) + in.offset);
-                break;
-            default: break;  // an item consumes a byte; an anchor does not hold everywhere
-        }
-        for (int k = 0; k < n; ++k)
-            if (next[k] < count && !seen[next[k]]) {
-                seen[next[k]] = 1;
-                pending.push_back(next[k]);
-            }
-    }
-    return false;
-}
+// Machines this large (as the copies of an interval make them) are worth a byte prefilter even
+// without a loop: a failing search costs up to the subject's length times their size.
+constexpr uint32_t kLargeMachine = 64;
 
 // True when some part of the machine repeats (a loop or ".*"): only then can a failing search
 // cost more than the subject's length times the machine's.
@@ -410,7 +518,8 @@ ReMachine* re_finish(ReFragment m) {
     machine->empty_anywhere = reaches_accept_empty(m.code, m.count);
     if (m.count == 2 && c[0].opcode == ReString) machine->shape = ReShapePlain;
     if (m.count == 2 && c[0].opcode == ReClass) machine->shape = ReShapeClass;
-    if (m.count == 3 && c[0].opcode == ReClass && c[1].possessive) machine->shape = ReShapeClassRun;
+    if (m.count == 3 && c[0].opcode == ReClass && c[1].possessive == 1)
+        machine->shape = ReShapeClassRun;
     // The prefilter pays where a long literal must occur but the machine would search for
     // something else first; not where it searches for that literal anyway, nor where it is
     // anchored at the start and looks at one place only.
@@ -423,7 +532,7 @@ ReMachine* re_finish(ReFragment m) {
         machine->must = m.must;
     machine->needed[0] = 0;
     if (machine->shape == ReShapeGeneric && machine->must.count == 0 && !anchored &&
-        has_loop(m.code, m.count))
+        (m.count >= kLargeMachine || has_loop(m.code, m.count)))
         pick_needed(m, machine->needed);
     machine->starts_at_first = 0;
     if (machine->needed[0] &&
@@ -446,17 +555,7 @@ bool plain_string_of(const ReMachine* machine, const char** literal, std::size_t
 }
 
 void re_free_machine(ReMachine* machine) {
-    // A literal may sit in more than one instruction where a fragment was copied: each is
-    // given back once.
-    std::vector<const char*> literals;
-    for (uint32_t i = 0; i < machine->size; ++i) {
-        const ReInstr& in = machine->code[i];
-        if (in.opcode % ReAtEnd == ReString && in.literal) literals.push_back(in.literal);
-    }
-    std::sort(literals.begin(), literals.end());
-    literals.erase(std::unique(literals.begin(), literals.end()), literals.end());
-    for (const char* l : literals) std::free(const_cast<char*>(l));
-    std::free(machine->code);
+    free_code(machine->code, machine->size);
     std::free(machine);
 }
 

@@ -2,10 +2,11 @@
 // REcompile combines them with an operator-precedence parser on two fixed 64-entry stacks.
 //
 // The lexer inserts the concatenation operator between adjacent operands, hands the last
-// character of a literal run back when a postfix operator follows (so "ab*" repeats only b),
-// reads ".+" as "." followed by ".*", and turns "$" right after an operand into that operand's
-// at-end form. Errors leave the compile through an exception that REcompile catches, so no
-// caller ever sees a half-built machine.
+// character of a literal run back when a postfix operator follows (so "ab*" and "ab{2}" repeat
+// only b), reads ".+" as "." followed by ".*", and turns "$" right after an operand into that
+// operand's at-end form. An interval "{n}", "{n,}" or "{n,m}" is a postfix operator where an
+// operand precedes it; any other "{" is an ordinary character. Errors leave the compile through
+// an exception that REcompile catches, so no caller ever sees a half-built machine.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,7 @@ enum Token {
     ClsOrdinary = 13,
     TokString = 14,
     TokAnyRun = 15,
+    TokInterval = 16,  // "{n}", "{n,}", "{n,m}": a postfix operator ranking with "*"
 };
 
 const char* const error_texts[] = {
@@ -47,7 +49,10 @@ const char* const error_texts[] = {
     "bad class -- [], [^] or [",
     "missing operand",
     "resource exhaustion -- regular expression too large",
+    "bad class name -- [:name:], [=c=] or [.c.]",
+    "bad interval -- {n,m} with m < n, or a count over 255",
 };
+constexpr int kLastErrorCode = 7;
 
 struct RegexFailure {};
 
@@ -70,11 +75,14 @@ int char_class(unsigned char c) {
 }
 
 bool is_operand(int t) {
-    return t >= TokStart && t != ClsBackslash && t != ClsOrdinary;
+    return (t >= TokStart && t <= TokClass) || t == TokString || t == TokAnyRun;
 }
-// After these tokens an operand or "(" needs a concatenation first.
+bool is_postfix(int t) {
+    return t == TokStar || t == TokPlus || t == TokQuestion || t == TokInterval;
+}
+// After these tokens an operand, "(" or an interval needs a concatenation first.
 bool ends_operand(int t) {
-    return is_operand(t) || t == TokStar || t == TokPlus || t == TokQuestion || t == TokRParen;
+    return is_operand(t) || is_postfix(t) || t == TokRParen;
 }
 
 int hex_value(unsigned char c) {
@@ -94,6 +102,43 @@ int byte_at(std::size_t i) {
 int class_at(std::size_t i) {
     int c = byte_at(i);
     return c < 0 ? TokNone : char_class(static_cast<unsigned char>(c));
+}
+
+// True when an interval "{n}", "{n,}" or "{n,m}" (decimal counts) begins at `i`: gives its
+// counts (max re_unbounded for "{n,}") and the position past its "}". A count above the limit
+// is kept as the limit + 1, so that no text overflows one. Any other "{" is an ordinary
+// character.
+bool interval_at(std::size_t i, uint32_t* min, uint32_t* max, std::size_t* after) {
+    if (byte_at(i) != '{') return false;
+    std::size_t j = i + 1;
+    auto count = [&j](uint32_t* value) {
+        std::size_t from = j;
+        uint32_t v = 0;
+        for (int c; (c = byte_at(j)) >= '0' && c <= '9'; ++j) {
+            v = v * 10 + static_cast<uint32_t>(c - '0');
+            if (v > limits::regex_repeat_count) v = limits::regex_repeat_count + 1;
+        }
+        *value = v;
+        return j > from;
+    };
+    if (!count(min)) return false;
+    if (byte_at(j) == '}') {
+        *max = *min;
+    } else if (byte_at(j) != ',') {
+        return false;
+    } else if (byte_at(++j) == '}') {
+        *max = re_unbounded;
+    } else if (!count(max) || byte_at(j) != '}') {
+        return false;
+    }
+    *after = j + 1;
+    return true;
+}
+
+bool interval_begins(std::size_t i) {
+    uint32_t min, max;
+    std::size_t after;
+    return interval_at(i, &min, &max, &after);
 }
 
 // Decodes the escape whose backslash is just before t[*p]; bytes from `limit` on count as the
@@ -140,53 +185,166 @@ void set_add(uint8_t* bits, unsigned c) {
     bits[c >> 3] = static_cast<uint8_t>(bits[c >> 3] | (1u << (c & 7)));
 }
 
-// "[...]" with the read position on the "[".
+// The named classes, with the members they have in the C locale.
+bool is_upper(unsigned c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool is_lower(unsigned c) {
+    return c >= 'a' && c <= 'z';
+}
+bool is_digit(unsigned c) {
+    return c >= '0' && c <= '9';
+}
+bool is_alpha(unsigned c) {
+    return is_upper(c) || is_lower(c);
+}
+bool is_alnum(unsigned c) {
+    return is_alpha(c) || is_digit(c);
+}
+bool is_space(unsigned c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool is_blank(unsigned c) {
+    return c == ' ' || c == '\t';
+}
+bool is_graph(unsigned c) {
+    return c > ' ' && c < 127;
+}
+bool is_print(unsigned c) {
+    return c >= ' ' && c < 127;
+}
+bool is_punct(unsigned c) {
+    return is_graph(c) && !is_alnum(c);
+}
+bool is_cntrl(unsigned c) {
+    return c < ' ' || c == 127;
+}
+bool is_xdigit(unsigned c) {
+    return is_digit(c) || ((c | 32) >= 'a' && (c | 32) <= 'f');
+}
+
+const struct {
+    const char* name;
+    bool (*has)(unsigned);
+} named_classes[] = {
+    {"alpha", is_alpha}, {"digit", is_digit}, {"alnum", is_alnum}, {"upper", is_upper},
+    {"lower", is_lower}, {"space", is_space}, {"blank", is_blank}, {"punct", is_punct},
+    {"print", is_print}, {"graph", is_graph}, {"cntrl", is_cntrl}, {"xdigit", is_xdigit},
+};
+
+// "[:name:]", "[=c=]" or "[.c.]" inside a class: where one begins at `p` (on its "[") and ends
+// before `limit`, the position past its terminator (":]", "=]" or ".]"); otherwise 0, and the
+// "[" is an ordinary member. A name holds no "]", so the search for the terminator stops at
+// one: "[[:]" is the class of "[" and ":". Only the single character of "[.c.]" or "[=c=]" may
+// be a "]".
+std::size_t element_end(std::size_t p, std::size_t limit) {
+    RegexState::Compiler::Lexer& lx = regex_state.compiler.lexer;
+    int kind = byte_at(p + 1);
+    if (byte_at(p) != '[' || (kind != ':' && kind != '=' && kind != '.')) return 0;
+    if (kind != ':' && byte_at(p + 3) == kind && byte_at(p + 4) == ']')
+        return p + 5 <= limit ? p + 5 : 0;
+    // The first terminator or "]" from p + 2, remembered for the next search of this kind
+    // from a position up to it, so that the searches of one text cost about its length.
+    int k = kind == ':' ? 0 : kind == '=' ? 1 : 2;
+    std::size_t from = p + 2;
+    if (lx.searched[k] == SIZE_MAX || from < lx.searched[k] || from > lx.terminator[k]) {
+        std::size_t q = from;
+        while (q < lx.length && lx.text[q] != ']' && !(lx.text[q] == kind && byte_at(q + 1) == ']'))
+            ++q;
+        lx.searched[k] = from;
+        lx.terminator[k] = q;
+    }
+    std::size_t q = lx.terminator[k];
+    return q < lx.length && lx.text[q] == kind && q + 2 <= limit ? q + 2 : 0;
+}
+
+// The element from `p` to `after` (see element_end): a named class adds its members to `bits`
+// and gives -1; "[=c=]" and "[.c.]" give their character. An unknown name, or anything but one
+// character between "[=" or "[." and its terminator, is error 6.
+int bracket_element(std::size_t p, std::size_t after, uint8_t* bits) {
+    const unsigned char* t = regex_state.compiler.lexer.text;
+    const char* name = reinterpret_cast<const char*>(t + p + 2);
+    std::size_t length = after - 2 - (p + 2);
+    if (t[p + 1] != ':') {
+        if (length != 1) regex_error(6);
+        return t[p + 2];
+    }
+    for (const auto& named : named_classes) {
+        if (std::strlen(named.name) != length || std::memcmp(named.name, name, length) != 0)
+            continue;
+        for (unsigned c = 0; c < 256; ++c)
+            if (named.has(c)) set_add(bits, c);
+        return -1;
+    }
+    regex_error(6);
+}
+
+// "[...]" with the read position on the "[". The class closes at the first "]" that is not
+// right after the "[" (or "[^"), not inside an element, and preceded by an even number of
+// backslashes (zero included); escapes and elements end before it.
 ReFragment lex_class() {
     RegexState::Compiler::Lexer& lx = regex_state.compiler.lexer;
     const unsigned char* t = lx.text;
     std::size_t start = lx.pos + 1;
-    if (byte_at(start) == ']' || (byte_at(start) == '^' && byte_at(start + 1) == ']'))
-        regex_error(3);
-    std::size_t close = start;
-    for (;; ++close) {
+    std::size_t first = byte_at(start) == '^' ? start + 1 : start;
+    std::size_t close = first + (byte_at(first) == ']');
+    for (;;) {
         if (close >= lx.length) regex_error(3);
-        if (t[close] != ']') continue;
-        std::size_t backslashes = 0;
-        while (close - backslashes > start && t[close - backslashes - 1] == '\\') ++backslashes;
-        if (backslashes % 2 == 0) break;
+        if (std::size_t after = element_end(close, lx.length)) {
+            close = after;
+            continue;
+        }
+        if (t[close] == ']') break;
+        close += t[close] == '\\' ? 2 : 1;
     }
     lx.pos = close + 1;
 
     uint8_t bits[32] = {};
-    std::size_t p = start;
-    bool complement = byte_at(p) == '^';
-    if (complement) ++p;
-    int last = -1;  // the last member added, for a following range
+    std::size_t p = first;
+    int last = -1;  // the last member added, for a following range; -1 for none
     while (p < close) {
         unsigned char c = t[p];
-        if (c == '-') {
-            if (last < 0 || p + 1 == close || t[p + 1] < last) {
+        std::size_t after;
+        if (c == '-' && last >= 0 && p + 1 != close) {
+            // A range, when its end is not below its start. The end is the byte after the "-"
+            // taken literally (an escape cannot end a range), or a "[.c.]"; a named class or
+            // "[=c=]" ends none.
+            int end = t[p + 1];
+            after = p + 2;
+            if (std::size_t element = element_end(p + 1, close)) {
+                uint8_t unused[32] = {};
+                int value = bracket_element(p + 1, element, unused);
+                end = t[p + 2] == '.' ? value : -1;
+                after = element;
+            }
+            if (end >= last) {
+                for (unsigned b = static_cast<unsigned>(last); b <= static_cast<unsigned>(end); ++b)
+                    set_add(bits, b);
+                p = after;
+                last = -1;
+            } else {
                 set_add(bits, '-');
                 last = '-';
                 ++p;
-            } else {
-                // The range's end is taken literally: an escape cannot end a range.
-                for (unsigned b = static_cast<unsigned>(last); b <= t[p + 1]; ++b) set_add(bits, b);
-                p += 2;
-                last = -1;
             }
         } else if (c == '\\') {
             ++p;
             unsigned char v = decode_escape(t, &p, close);
             set_add(bits, v);
             last = v;
+        } else if ((after = element_end(p, close)) != 0) {
+            int value = bracket_element(p, after, bits);
+            if (value >= 0) set_add(bits, static_cast<unsigned>(value));
+            // A collating element may start a range; a named class or "[=c=]" may not.
+            last = t[p + 1] == '.' ? value : -1;
+            p = after;
         } else {
             set_add(bits, c);
             last = c;
             ++p;
         }
     }
-    if (complement)
+    if (first != start)
         for (auto& b : bits) b = static_cast<uint8_t>(~b);
     return re_class_machine(re_class_set(bits));
 }
@@ -204,7 +362,7 @@ ReFragment lex_string() {
         if (cls == ClsBackslash) {
             ++lx.pos;
             buf[n++] = static_cast<char>(decode_escape(t, &lx.pos, lx.length));
-        } else if (cls == ClsOrdinary) {
+        } else if (cls == ClsOrdinary && !(n > 0 && t[here] == '{' && interval_begins(here))) {
             buf[n++] = static_cast<char>(t[lx.pos++]);
         } else {
             break;
@@ -212,7 +370,9 @@ ReFragment lex_string() {
         last_start = here;
     }
     int stop = class_at(lx.pos);
-    if (n > 1 && (stop == TokStar || stop == TokPlus || stop == TokQuestion)) {
+    bool postfix = stop == TokStar || stop == TokPlus || stop == TokQuestion ||
+                   (stop == ClsOrdinary && t[lx.pos] == '{');  // only an interval stops a run
+    if (n > 1 && postfix) {
         --n;  // the operator applies to the last character alone
         lx.pos = last_start;
     }
@@ -246,8 +406,17 @@ int RE_lex(ReFragment* slot) {
         case TokClass:
         case ClsBackslash:
         case ClsOrdinary:
-            if (ends_operand(lx.prev)) return lx.prev = TokCat;
-            break;
+            if (!ends_operand(lx.prev)) break;
+            if (cls == ClsOrdinary &&
+                interval_at(lx.pos, &lx.interval_min, &lx.interval_max, &lx.pos)) {
+                if (lx.interval_min > limits::regex_repeat_count ||
+                    (lx.interval_max != re_unbounded &&
+                     (lx.interval_max > limits::regex_repeat_count ||
+                      lx.interval_max < lx.interval_min)))
+                    regex_error(7);
+                return lx.prev = TokInterval;
+            }
+            return lx.prev = TokCat;
         default: regex_panic("bad switch in RE_lex");
     }
 
@@ -318,20 +487,20 @@ const signed char precedence[8][8] = {
 
 constexpr int kStackSize = limits::regex_parse_stack;
 
+// The row and column of a token: an interval ranks with "*".
+int precedence_index(int token) {
+    return token == TokInterval ? TokStar : token;
+}
+
 struct Operator {
     int token;
     int prec;
     int operands;  // operands pending when it was pushed: a "(" that closes on as many is empty
+    uint32_t min, max;  // an interval's counts
 };
 
-void free_fragment(ReFragment* f) {
-    for (uint32_t i = 0; i < f->count; ++i)
-        if (f->code[i].opcode % ReAtEnd == ReString)
-            std::free(const_cast<char*>(f->code[i].literal));
-    std::free(f->code);
-}
-
-void apply(int token) {
+void apply(const Operator& op) {
+    int token = op.token;
     ReFragment* operands = regex_state.compiler.operands;
     int& operand_count = regex_state.compiler.operand_count;
     switch (token) {
@@ -346,15 +515,18 @@ void apply(int token) {
             break;
         case TokStar:
         case TokPlus:
-        case TokQuestion: {
+        case TokQuestion:
+        case TokInterval: {
             if (operand_count < 1) regex_error(4);
             ReFragment* m = &operands[operand_count - 1];
             if (token == TokStar)
                 re_closure(m);
             else if (token == TokPlus)
                 re_positive_closure(m);
-            else
+            else if (token == TokQuestion)
                 re_optional(m);
+            else
+                re_interval(m, op.min, op.max);
             break;
         }
         default: break;  // parentheses have no effect of their own
@@ -366,7 +538,7 @@ ReMachine* parse() {
     int& operand_count = regex_state.compiler.operand_count;
     Operator ops[kStackSize];
     int top = 0;
-    ops[0] = {TokNone, S, 0};
+    ops[0] = {TokNone, S, 0, 0, 0};
     operand_count = 0;
     int token = RE_lex(&operands[0]);
     for (;;) {
@@ -377,10 +549,10 @@ ReMachine* parse() {
             --operand_count;
             return re_finish(operands[0]);
         } else {
-            int action = precedence[ops[top].token][token];
+            int action = precedence[precedence_index(ops[top].token)][precedence_index(token)];
             ops[top].prec = action;
             if (action == R) {
-                do apply(ops[top--].token);
+                do apply(ops[top--]);
                 while (ops[top].prec != S);
                 continue;  // the same token again
             }
@@ -389,7 +561,8 @@ ReMachine* parse() {
             // "()" and the like: a group that closes without an operand.
             if (action == M && operand_count == ops[top].operands) regex_error(4);
             if (top + 1 == kStackSize) regex_error(5);
-            ops[++top] = {token, S, operand_count};
+            const RegexState::Compiler::Lexer& lx = regex_state.compiler.lexer;
+            ops[++top] = {token, S, operand_count, lx.interval_min, lx.interval_max};
         }
         if (operand_count == kStackSize) regex_error(5);
         token = RE_lex(&operands[operand_count]);
@@ -403,7 +576,7 @@ void regex_compiler_reset() {
 }
 
 const char* regex_error_text(int code) {
-    if (code < 0 || code > 5) return "";
+    if (code < 0 || code > kLastErrorCode) return "";
     return error_texts[code];
 }
 
@@ -426,6 +599,7 @@ ReMachine* REcompile(const char* text, std::size_t length) {
     lx.length = length;
     lx.prev = -1;
     lx.split_plus = false;
+    for (int k = 0; k < 3; ++k) lx.searched[k] = SIZE_MAX;
     operand_count = 0;
     try {
         re_stack_reserve();
@@ -440,7 +614,7 @@ ReMachine* REcompile(const char* text, std::size_t length) {
     } catch (const std::bad_alloc&) {
         regex_state.compiler.error_code = 5;
     }
-    for (int i = 0; i < operand_count; ++i) free_fragment(&operands[i]);
+    for (int i = 0; i < operand_count; ++i) re_free_fragment(&operands[i]);
     operand_count = 0;
     return nullptr;
 }

@@ -37,13 +37,17 @@ struct ReInstr {
     uint8_t opcode;   // ReOpcode, possibly + ReAtEnd
     uint8_t guarded;  // a loop's ReBranchTarget whose body can match the empty string
     // Set by re_finish, never changing what matches, only how much is tried:
-    // possessive: a ReBranchTarget looping over the single item before it, where the item
+    // possessive: 1 on a ReBranchTarget looping over the single item before it, where the item
     //   after the loop can only match once the run of that item has ended (its first byte
     //   cannot continue the run), so the loop takes the whole run and keeps no alternatives;
+    //   2 on the first of the optional copies of an interval over a single-byte item, where
+    //   likewise what follows them cannot start inside a run of the item: it takes the run, up
+    //   to `length` bytes (as many as there are copies), and goes past the copies;
     // run: an item followed by such a loop (a search for it skips the rest of a run).
     uint8_t possessive;
     uint8_t run;
-    // Literal length of a ReString: wider than a byte, so long literal runs match in full.
+    // Literal length of a ReString: wider than a byte, so long literal runs match in full. (The
+    // copies a possessive 2 takes at most.)
     uint32_t length;
     union {
         const char* literal;    // ReString: `length` bytes (zero bytes among them are data)
@@ -123,6 +127,13 @@ void re_alternate(ReFragment* m, ReFragment* n);
 void re_closure(ReFragment* m);
 void re_positive_closure(ReFragment* m);
 void re_optional(ReFragment* m);
+// The interval "r{min,max}" (max re_unbounded for "r{min,}"), min <= max: copies of m's items.
+// Raises error 5 when the copies would take more than limits::regex_repeat_size instructions.
+void re_interval(ReFragment* m, uint32_t min, uint32_t max);
+inline constexpr uint32_t re_unbounded = UINT32_MAX;
+
+// Gives back a fragment's code and its literals (copies of a fragment share them).
+void re_free_fragment(ReFragment* f);
 
 // Takes a newly built set (from the system allocator); returns the stored equal set.
 const ReClassSet* class_set_store(ReClassSet* set);

@@ -10,20 +10,25 @@
 // A loop whose body can match the empty string could go round forever without consuming
 // anything; its closing branch is marked `guarded` and refuses an iteration whose exit
 // alternative, in exactly the same state, is already pending: that state will be explored
-// anyway, so the results are those of the unguarded machine, without the endless loop.
+// anyway, so the results are those of the unguarded machine, without the endless loop. The
+// optional copies of an interval over such a body are guarded alike (on their branch-next),
+// which spares trying a text again in every way of cutting it into empty and non-empty copies.
 //
 // Everything else here only spares work, never changes a result: the hints of re_finish
 // (possessive single-byte loops, peeks at what must follow a search item), the literal
 // prefilter, the fast paths for a lone literal or class, the run at the first position only
-// for a machine that matches empty everywhere, and the memo of explored states that a run
-// falls back on when it backtracks far more than its machine and subject warrant.
+// for a machine that matches empty everywhere, and the run that follows all paths at once,
+// which a run falls back on when it backtracks far more than its machine and subject warrant.
 //
 // A start anchor holds where the caller says the text begins: the subject's first position
 // for REtest and REmatch, nowhere for a search that REmatch_from resumes further on.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -156,54 +161,6 @@ bool loop_exit_pending(const Alternative* top, const ReInstr* exit, const char* 
     return false;
 }
 
-// The states a run has explored, for a run that backtracks far more than the size of its
-// machine and subject warrant (nested loops over optional parts explore exponentially many
-// paths). From a state (instruction, position, modifier) the outcome no longer depends on the
-// path: REtest never needs to explore a state twice, and REmatch only again with an earlier
-// match start (the same ends would be offered for a start that cannot win). Skipping those
-// leaves every result as it was and bounds the run by the number of states.
-class StateMemo {
-   public:
-    bool open(const ReMachine* machine, std::size_t subject_length, bool longest) {
-        width_ = (subject_length + 1) * 2;
-        std::size_t states = machine->size * width_;
-        if (states / width_ != machine->size || states > limits::regex_state_memo) return false;
-        seen_ = static_cast<uint8_t*>(std::calloc(states, 1));
-        least_ = longest ? static_cast<uint32_t*>(std::calloc(states, sizeof(uint32_t))) : nullptr;
-        if (!seen_ || (longest && !least_)) {
-            close();
-            return false;
-        }
-        return true;
-    }
-    void close() {
-        std::free(seen_);
-        std::free(least_);
-        seen_ = nullptr;
-        least_ = nullptr;
-    }
-    // False when the state needs no exploring.
-    bool visit(const ReMachine* machine, const ReInstr* ip, const char* subject, const char* pos,
-               int mod, const char* start) {
-        std::size_t i = static_cast<std::size_t>(ip - machine->code) * width_ +
-                        static_cast<std::size_t>(pos - subject) * 2 + (mod != 0);
-        if (!start) {
-            if (seen_[i]) return false;
-            seen_[i] = 1;
-            return true;
-        }
-        uint32_t at = static_cast<uint32_t>(start - subject) + 1;
-        if (least_[i] && least_[i] <= at) return false;
-        least_[i] = at;
-        return true;
-    }
-
-   private:
-    std::size_t width_ = 0;
-    uint8_t* seen_ = nullptr;
-    uint32_t* least_ = nullptr;
-};
-
 using ScanSpan = RegexState::ScanSpan;
 
 // Scans shorter than this are not worth remembering: redoing them costs a bounded amount.
@@ -262,17 +219,168 @@ inline const char* last_start(const char* subject, const char* end, const ReMach
     return latest;
 }
 
-// Backtracks allowed before a run checks whether it should go on with a StateMemo.
+// A thread of the parallel run: the instruction it goes on with, the bytes of that
+// instruction's literal it has matched already (0 when it has not begun it), and where its
+// match started.
+struct Thread {
+    uint32_t ip;
+    uint32_t matched;
+    const char* start;
+};
+
+// The run that a backtracking run falls back on when it backtracks far more than its machine and
+// subject warrant (nested loops over optional parts, or the copies of an interval over a body
+// that can match a text in several ways, explore exponentially many paths): every path is
+// followed at once, a byte at a time. At each position an instruction is taken up once, by the
+// thread with the earliest start (a later start could only lose to it), so the run costs at most
+// the machine's size (its literals counted by their length) for each subject byte, whatever the
+// number of paths; it keeps no alternatives and needs no loop guard. Its answers are those of
+// `run`.
+//
+// The threads of a position are taken in order of their start, and go on to the next position
+// in that order. Two threads inside the same literal began it at the same position, where only
+// one of them took it up, so no list holds more threads than the machine has instructions and
+// literal bytes.
+template <bool Longest>
+__attribute__((noinline)) const char* run_parallel(const char* subject, const char* end,
+                                                   const char* anchor, int first_mod,
+                                                   const ReMachine* machine,
+                                                   std::size_t* length) try {
+    const ReInstr* code = machine->code;
+    const std::size_t size = machine->size;
+    std::size_t room = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        room += code[i].opcode % ReAtEnd == ReString ? code[i].length : 1;
+    std::vector<Thread> lists(2 * room);
+    Thread* now = lists.data();
+    Thread* next = now + room;
+    std::size_t now_count = 0, next_count = 0;
+    std::vector<uint32_t> todo_list(size);
+    uint32_t* const todo = todo_list.data();
+    std::vector<const char*> taken(size, nullptr);  // the position each was taken up at
+    const char* best_start = nullptr;
+    const char* best_end = nullptr;
+    for (const char* p = subject;; ++p) {
+        std::swap(now, next);
+        now_count = next_count;
+        next_count = 0;
+        bool attempt = first_mod == ReSearch || p == subject;
+        for (std::size_t k = 0;; ++k) {
+            Thread t;
+            if (k < now_count) {
+                t = now[k];
+            } else if (attempt && !best_start) {
+                attempt = false;
+                t = Thread{0, 0, p};
+            } else {
+                break;
+            }
+            const char* start = t.start;
+            if (Longest && best_start && start > best_start) continue;
+            if (t.matched) {
+                // Inside a literal: its next byte, and at its last an at-end literal must end
+                // the subject.
+                const ReInstr* in = &code[t.ip];
+                if (p == end || *p != in->literal[t.matched]) continue;
+                if (t.matched + 1 < in->length)
+                    next[next_count++] = Thread{t.ip, t.matched + 1, start};
+                else if (in->opcode == ReString || p + 1 == end)
+                    next[next_count++] = Thread{t.ip + 1, 0, start};
+                continue;
+            }
+            // Everything the thread reaches at p without consuming a byte: the successor is
+            // followed at once, a branch's other way is left in `todo`.
+            std::size_t pending = 0;
+            todo[pending++] = t.ip;
+            while (pending) {
+                uint32_t i = todo[--pending];
+                for (;;) {
+                    if (taken[i] == p) break;
+                    taken[i] = p;
+                    const ReInstr* in = &code[i];
+                    switch (in->opcode) {
+                        case ReString:
+                        case ReString + ReAtEnd:
+                            if (p == end || *p != in->literal[0] || to_size(end - p) < in->length ||
+                                (in->opcode != ReString && to_size(end - p) != in->length))
+                                break;
+                            next[next_count++] =
+                                in->length == 1 ? Thread{i + 1, 0, start} : Thread{i, 1, start};
+                            break;
+                        case ReClass:
+                        case ReClass + ReAtEnd:
+                            if (p != end && member(in->set, *p) &&
+                                (in->opcode == ReClass || end - p == 1))
+                                next[next_count++] = Thread{i + 1, 0, start};
+                            break;
+                        case ReAny:
+                        case ReAny + ReAtEnd:
+                            if (p != end && (in->opcode == ReAny || end - p == 1))
+                                next[next_count++] = Thread{i + 1, 0, start};
+                            break;
+                        case ReStart:
+                            if (p != anchor) break;
+                            ++i;
+                            continue;
+                        case ReStart + ReAtEnd:
+                            if (p != anchor || p != end) break;
+                            ++i;
+                            continue;
+                        case ReEnd:
+                            if (p != end) break;
+                            ++i;
+                            continue;
+                        case ReAnyRun:
+                            if (p != end) next[next_count++] = Thread{i, 0, start};
+                            ++i;
+                            continue;
+                        case ReJump:
+                            i = static_cast<uint32_t>(static_cast<int64_t>(i) + in->offset);
+                            continue;
+                        case ReBranchNext:
+                        case ReBranchTarget:
+                            todo[pending++] =
+                                static_cast<uint32_t>(static_cast<int64_t>(i) + in->offset);
+                            ++i;
+                            continue;
+                        case ReAccept:
+                            if (!Longest) return subject;
+                            if (!best_start || start < best_start) {
+                                best_start = start;
+                                best_end = p;
+                            } else if (start == best_start && p > best_end) {
+                                best_end = p;
+                            }
+                            break;
+                        default:
+                            regex_panic(Longest ? "unexpected case in REmatch"
+                                                : "unexpected case in REtest");
+                    }
+                    break;
+                }
+            }
+        }
+        bool more = next_count || (first_mod == ReSearch && !best_start);
+        if (p == end || !more) break;
+    }
+    if (!Longest) return nullptr;
+    *length = best_start ? static_cast<std::size_t>(best_end - best_start) : 0;
+    return best_start;
+} catch (const std::bad_alloc&) {
+    stack_exhausted();
+}
+
+// Backtracks allowed before a run checks whether it should go on with run_parallel.
 constexpr std::size_t kFirstBacktrackCheck = 100000;
 
 // A run over `subject`. A start anchor matches at `anchor` only (the subject's first position,
 // or null where the subject begins later in a larger text). `first_mod` is ReSearch for a
 // search, 0 for the matches at the first position only. `Bounded`: the machine's
 // `starts_at_first` is set, and no attempt is made past the last start its needed bytes allow.
-template <bool Longest, bool Memo, bool Bounded, bool Long>
+template <bool Longest, bool Bounded, bool Long>
 __attribute__((noinline)) const char* run(const char* subject, const char* end, const char* anchor,
                                           int first_mod, const ReMachine* machine,
-                                          std::size_t* length, StateMemo* memo) {
+                                          std::size_t* length) {
     const ReInstr* ip = machine->code;
     const char* pos = subject;
     int mod = first_mod;
@@ -295,8 +403,6 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
     };
 
     for (;;) {
-        if (Memo && !memo->visit(machine, ip, subject, pos, mod, Longest ? start : nullptr))
-            goto fail;
         switch (ip->opcode + mod) {
             case ReString:
                 if (!literal_here(pos, end, ip) || !fix_start(pos)) goto fail;
@@ -485,13 +591,33 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
             case ReBranchNext:
             case ReBranchNext + ReSearch:
                 if (!Longest && ip[ip->offset].opcode == ReAccept) return subject;
+                // The optional copies of an interval over a body that can match nothing: a copy
+                // right after an empty one, with the skip past them all already pending here.
+                if (ip->guarded && loop_exit_pending(top, ip + ip->offset, pos, mod, start))
+                    goto fail;
                 push(ip + ip->offset, pos, mod);
                 ++ip;
                 continue;
             case ReBranchTarget:
             case ReBranchTarget + ReSearch:
                 if (!Longest && ip[1].opcode == ReAccept) return subject;
-                if (ip->possessive) {
+                if (ip->possessive == 2 && mod == 0) {
+                    // Optional copies of a single-byte item: the run, up to as many bytes as
+                    // there are copies. (A search from here keeps its alternatives: the match
+                    // may start later.)
+                    const char* from = pos;
+                    const char* stop = to_size(end - pos) > ip->length ? pos + ip->length : end;
+                    const ReInstr* body = ip + 1;
+                    if (body->opcode == ReClass) {
+                        while (pos != stop && member(body->set, *pos)) ++pos;
+                    } else {
+                        while (pos != stop && *pos == body->literal[0]) ++pos;
+                    }
+                    if (pos != from && !fix_start(from)) goto fail;
+                    ip += ip->offset;
+                    continue;
+                }
+                if (ip->possessive == 1) {
                     // Take the rest of the run: what follows cannot start inside it. A long run
                     // is remembered, so that taking it again from another of its positions
                     // (as the alternatives of a loop before this one do) costs nothing.
@@ -544,20 +670,16 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                 *length = best_start ? static_cast<std::size_t>(best_end - best_start) : 0;
                 return best_start;
             }
-            if (!Memo && ++backtracks > backtrack_budget) {
+            if (++backtracks > backtrack_budget) {
+                // Beyond as many backtracks as the run that follows all paths at once costs at
+                // most, go on with that run: the whole then costs a small multiple of it, however
+                // many paths there are.
                 auto n = static_cast<std::size_t>(end - subject);
-                std::size_t fair = 16 * machine->size * (n + 1);
+                std::size_t fair = machine->size * (n + 1);
                 if (backtracks <= fair) {
                     backtrack_budget = fair;
                 } else {
-                    StateMemo fresh;
-                    if (fresh.open(machine, n, Longest)) {
-                        const char* r = run<Longest, true, Bounded, Long>(
-                            subject, end, anchor, first_mod, machine, length, &fresh);
-                        fresh.close();
-                        return r;
-                    }
-                    backtrack_budget = SIZE_MAX;  // too large to remember: go on as we are
+                    return run_parallel<Longest>(subject, end, anchor, first_mod, machine, length);
                 }
             }
             --top;
@@ -603,36 +725,15 @@ void re_stack_reset() {
 
 namespace {
 
-// The run that remembers explored states, straight away (for the tests).
-template <bool Longest, bool Bounded, bool Long>
-const char* run_remembering(const char* subject, const char* end, const char* anchor, int first_mod,
-                            const ReMachine* machine, std::size_t* length) {
-    StateMemo memo;
-    if (!memo.open(machine, static_cast<std::size_t>(end - subject), Longest))
-        return run<Longest, false, Bounded, Long>(subject, end, anchor, first_mod, machine, length,
-                                                  nullptr);
-    const char* r =
-        run<Longest, true, Bounded, Long>(subject, end, anchor, first_mod, machine, length, &memo);
-    memo.close();
-    return r;
-}
-
 // A run, the one that bounds its attempts where the machine allows it.
 template <bool Longest, bool Long>
 inline const char* run_bounded(const char* subject, const char* end, const char* anchor,
                                int first_mod, const ReMachine* machine, std::size_t* length) {
-    if (regex_state.always_memo) {
-        if (machine->starts_at_first)
-            return run_remembering<Longest, true, Long>(subject, end, anchor, first_mod, machine,
-                                                        length);
-        return run_remembering<Longest, false, Long>(subject, end, anchor, first_mod, machine,
-                                                     length);
-    }
+    if (regex_state.always_parallel)
+        return run_parallel<Longest>(subject, end, anchor, first_mod, machine, length);
     if (machine->starts_at_first)
-        return run<Longest, false, true, Long>(subject, end, anchor, first_mod, machine, length,
-                                               nullptr);
-    return run<Longest, false, false, Long>(subject, end, anchor, first_mod, machine, length,
-                                            nullptr);
+        return run<Longest, true, Long>(subject, end, anchor, first_mod, machine, length);
+    return run<Longest, false, Long>(subject, end, anchor, first_mod, machine, length);
 }
 
 // A run, the one with scan spans where the subject is long enough for a long scan.

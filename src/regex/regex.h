@@ -6,11 +6,14 @@
 // Compiling goes through compile_regex (cache.h), which reports failures; REcompile itself only
 // returns null and sets regex_state.compiler.error_code.
 //
-// Syntax: literals and escapes, ".", "[...]" classes, "^" and "$" anchors (operands wherever
-// they stand), "*", "+", "?", "|" and parentheses. No intervals, no back-references.
+// Syntax: literals and escapes, ".", "[...]" classes (with the C locale's named classes
+// "[:alpha:]" and the like, "[=c=]" and "[.c.]"), "^" and "$" anchors (operands wherever they
+// stand), "*", "+", "?", the intervals "{n}", "{n,}" and "{n,m}" (n <= m <= 255; any other "{"
+// is literal), "|" and parentheses. No back-references.
 // Matching: REtest answers whether the machine matches anywhere; REmatch finds the
 // leftmost-longest match, and REmatch_from the same from a position inside a larger text. All
-// are backtracking matchers sharing one run-time stack.
+// are backtracking matchers sharing one run-time stack, which fall back on following all paths
+// at once when backtracking would cost more.
 // Covered by tests/unit/regex_compile_test.cpp, regex_match_test.cpp (with a reference
 // matcher over generated cases) and regex_cache_test.cpp.
 #pragma once

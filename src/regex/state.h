@@ -115,11 +115,18 @@ struct RegexState {
             std::size_t length = 0;   // of the text; its bytes are all data, zero ones too
             int prev = 0;             // the token returned last
             bool split_plus = false;  // between the "." and the ".*" that ".+" is read as
+            // The counts of the interval token returned last ("{n,}": max is re_unbounded).
+            uint32_t interval_min = 0;
+            uint32_t interval_max = 0;
+            // For ":]", "=]" and ".]" inside classes: the first one, or "]", at or after
+            // `searched` (SIZE_MAX: nothing searched yet).
+            std::size_t searched[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
+            std::size_t terminator[3] = {};
         } lexer;
         // The parser's operand stack: fragments it owns while the compile runs.
         ReFragment operands[limits::regex_parse_stack] = {};
         int operand_count = 0;
-        // The code of the last compile error (1..5), 0 before any.
+        // The code of the last compile error (1..7), 0 before any.
         int error_code = 0;
     };
 
@@ -147,9 +154,10 @@ struct RegexState {
     std::size_t span_capacity = 0;
     uint64_t scan_stamp = 0;
     Session session;
-    // Tests set this to run every match with the memo of explored states that long runs fall
-    // back on, so that both ways are checked against the reference.
-    bool always_memo = false;
+    // Tests set this to run every match with the run that follows all paths at once, which
+    // runs that backtrack too much fall back on, so that both ways are checked against the
+    // reference.
+    bool always_parallel = false;
 };
 
 extern RegexState regex_state;

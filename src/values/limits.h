@@ -53,9 +53,10 @@ inline constexpr unsigned call_depth = 50000;     // nesting of user-function ca
 // The native stack is raised to this size when the hard limit allows; calls stop short of it.
 inline constexpr std::size_t native_stack_bytes = std::size_t(64) << 20;
 inline constexpr int regex_parse_stack = 64;  // operators (and operands) pending in a regex
-// Largest table of visited states (instructions x subject positions x 2) a regex match may
-// take to stop exploring paths twice; a larger match goes on without it.
-inline constexpr std::size_t regex_state_memo = std::size_t(1) << 25;
+// Largest count of an interval "r{n,m}", and the most instructions the copies it makes of r may
+// take: every interval on a single character or class compiles, (a{255}){255} does not.
+inline constexpr unsigned regex_repeat_count = 255;
+inline constexpr std::size_t regex_repeat_size = 4096;
 // Machines compiled while the program runs that the regex cache keeps before it releases those
 // nothing holds.
 inline constexpr std::size_t regex_dynamic_kept = 1000;

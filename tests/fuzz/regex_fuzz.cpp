@@ -3,8 +3,8 @@
 // The first byte chooses how the rest is read:
 //   even: the bytes drive the pattern generator of the reference matcher
 //         (tests/unit/regex_reference.h); the pattern must compile, and every answer of both
-//         matchers (REtest, REmatch, REmatch_from behind a prefix, with and without the memo of
-//         explored states) must be the reference's;
+//         matchers (REtest, REmatch, REmatch_from behind a prefix, backtracking and with the run
+//         that follows all paths at once) must be the reference's;
 //   odd:  the bytes up to the first newline are a pattern text, each further line a subject;
 //         a text that does not compile must give an error code, and one that does must give
 //         consistent answers: REtest agrees with REmatch, the match lies inside the subject,
@@ -62,9 +62,9 @@ struct ByteChoices {
 };
 
 std::string describe(const std::string& pattern, const std::string& s, std::size_t from,
-                     bool memo) {
+                     bool parallel) {
     return "/" + pattern + "/ ~ " + fuzz::quoted(s) + " from " + std::to_string(from) +
-           (memo ? " (memo)" : "");
+           (parallel ? " (parallel)" : "");
 }
 
 void against_reference(const uint8_t* data, std::size_t size) {
@@ -79,10 +79,10 @@ void against_reference(const uint8_t* data, std::size_t size) {
         std::string text = prefix + s;
         for (bool later : {false, true}) {
             auto want = regex_reference::leftmost_longest(pattern.get(), s, !later);
-            for (bool memo : {false, true}) {
-                regex_state.always_memo = memo;
+            for (bool parallel : {false, true}) {
+                regex_state.always_parallel = parallel;
                 std::size_t from = later ? prefix.size() : 0;
-                std::string where = describe(pattern->text, later ? text : s, from, memo);
+                std::string where = describe(pattern->text, later ? text : s, from, parallel);
                 if (!later && test(s, m) != (want.first >= 0))
                     fuzz::fail("REtest differs from the reference", where);
                 auto got = match(later ? text : s, from, m);
@@ -92,7 +92,7 @@ void against_reference(const uint8_t* data, std::size_t size) {
                                    std::to_string(got.second) + " want " +
                                    std::to_string(want.first) + "," + std::to_string(want.second));
             }
-            regex_state.always_memo = false;
+            regex_state.always_parallel = false;
         }
     }
 }
@@ -111,15 +111,15 @@ void consistent(const uint8_t* data, std::size_t size) {
     for (std::size_t k = 1; k < lines.size(); ++k) {
         const std::string& s = lines[k];
         std::pair<long, std::size_t> first;
-        for (bool memo : {false, true}) {
-            regex_state.always_memo = memo;
-            std::string where = describe(pattern, s, 0, memo);
+        for (bool parallel : {false, true}) {
+            regex_state.always_parallel = parallel;
+            std::string where = describe(pattern, s, 0, parallel);
             auto got = match(s, 0, m);
             if (test(s, m) != (got.first >= 0)) fuzz::fail("REtest and REmatch disagree", where);
             if (got.first < 0 && got.second != 0) fuzz::fail("no match, but a length", where);
             if (got.first >= 0 && static_cast<std::size_t>(got.first) + got.second > s.size())
                 fuzz::fail("a match past the end of the subject", where);
-            if (!memo)
+            if (!parallel)
                 first = got;
             else if (got != first)
                 fuzz::fail("the two ways of matching disagree", where);
@@ -130,7 +130,7 @@ void consistent(const uint8_t* data, std::size_t size) {
                 from + static_cast<std::size_t>(later.first) + later.second > s.size())
                 fuzz::fail("a later match past the end of the subject", where);
         }
-        regex_state.always_memo = false;
+        regex_state.always_parallel = false;
     }
 }
 
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (e.status != 100)
             fuzz::fail("the engine ended with status " + std::to_string(e.status), "");
     }
-    regex_state.always_memo = false;
+    regex_state.always_parallel = false;
     set_run_end(nullptr);
     regex_reset();
     return 0;

@@ -111,9 +111,62 @@ TEST(RegexCompile, MachineLayouts) {
         {"(^)+", "START BT>0! ACC"},
         {"(a|b?)*", "BN>7 BN>4 S'a' J>6 BT>6 S'b' BT>1! ACC"},
         {"(.*)*", "BN>3 RUN BT>1! ACC"},
-        // Braces, "]" and "-" are ordinary outside a class.
-        {"a{2}", "S'a{2}' ACC"},
+        // "]" and "-" are ordinary outside a class.
         {"]-", "S']-' ACC"},
+        // Intervals: the mandatory copies, then optional ones that skip to the end of them all
+        // first; no upper bound loops the last copy; {0} leaves the empty expression. Like
+        // "*", an interval takes the last character of a literal run and may follow another.
+        {"a{2}", "S'a' S'a' ACC"},
+        {"a{2,3}", "S'a' S'a' BT>4 S'a' ACC"},
+        {"a{0,2}", "BT>4 S'a' BT>4 S'a' ACC"},
+        {"a{0,1}", "BT>2 S'a' ACC"},
+        {"a{2,}", "S'a' S'a' BT>1 ACC"},
+        {"a{0,}", "BN>3 S'a' BT>1 ACC"},
+        {"a{1,}", "S'a' BT>0 ACC"},
+        {"a{1}", "S'a' ACC"},
+        {"a{001}", "S'a' ACC"},
+        {"a{0}", "ACC"},
+        {"xa{0,0}y", "S'x' S'y' ACC"},
+        {"ab{2}", "S'a' S'b' S'b' ACC"},
+        {"(ab){2}", "S'ab' S'ab' ACC"},
+        {"(a|b){1,2}", "BN>3 S'a' J>4 S'b' BT>9 BN>8 S'a' J>9 S'b' ACC"},
+        {"a{2}{3}", "S'a' S'a' S'a' S'a' S'a' S'a' ACC"},
+        {"a{2}*", "BN>4 S'a' S'a' BT>1 ACC"},
+        {"[ab]{1,2}", "C BT>3 C ACC"},
+        {"x{1,2}$", "S'x' BT>3 S'x' END ACC"},
+        {"a${2}", "S'a'$ S'a'$ ACC"},
+        // A body that can match nothing: optional copies only, the body tried first, each copy
+        // after the first guarded against following an empty one; no upper bound is "*".
+        {"(a?){2}", "BN>6 BT>3 S'a' BN>6! BT>6 S'a' ACC"},
+        {"(a?){1,3}", "BN>9 BT>3 S'a' BN>9! BT>6 S'a' BN>9! BT>9 S'a' ACC"},
+        // An anchor matches the empty string at one place only: its copies stay mandatory.
+        {"^{2}", "START START ACC"},
+        {"(^|a){1,2}", "BN>3 START J>4 S'a' BN>9 BN>8 START J>9 S'a' ACC"},
+        {"(^|a){2,}", "BN>3 START J>4 S'a' BN>7 START J>8 S'a' BT>4! ACC"},
+        {"(a*){2,}", "BN>5 BN>4 S'a' BT>2 BT>1! ACC"},
+        {".+{2}", "ANY BN>5 RUN BN>5! RUN ACC"},
+        // A "{" that begins no interval is an ordinary character, as is one where no operand
+        // comes before it; "\{" and "\}" are always literal.
+        {"a{", "S'a{' ACC"},
+        {"a{x}", "S'a{x}' ACC"},
+        {"a{,2}", "S'a{,2}' ACC"},
+        {"a{}", "S'a{}' ACC"},
+        {"a{1", "S'a{1' ACC"},
+        {"a{1,", "S'a{1,' ACC"},
+        {"a{1,2", "S'a{1,2' ACC"},
+        {"a{ 1}", "S'a{ 1}' ACC"},
+        {"{2}", "S'{2}' ACC"},
+        {"({2})", "S'{2}' ACC"},
+        {"a|{2}", "BN>3 S'a' J>4 S'{2}' ACC"},
+        {"a\\{2}", "S'a{2}' ACC"},
+        {"a{2\\}", "S'a{2}' ACC"},
+        {"}{", "S'}{' ACC"},
+        // A "]" closes a class unless it comes first: "[a]]" is a class and a literal.
+        {"[a]]", "C S']' ACC"},
+        {"[]a]]", "C S']' ACC"},
+        // A name holds no "]": the first "]" still closes the class.
+        {"[[:][[:]", "C C ACC"},
+        {"[[:a]b:]]", "C S'b:]]' ACC"},
         // Escapes.
         {"\\n\\t\\f\\b\\r\\a\\v", "S'\n\t\f\b\r\a\v' ACC"},
         {"\\101\\1012\\60", "S'AA20' ACC"},
@@ -136,10 +189,49 @@ TEST(RegexCompile, ErrorCodesAndTexts) {
         const char* text;
         int code;
     } cases[] = {
-        {"(a", 2},    {"a)", 1},   {")", 1},    {"*a", 4},   {"a|", 4},   {"|a", 4},
-        {"a||b", 4},  {"()", 4},   {"a()b", 4}, {"(|a)", 4}, {"+", 4},    {"?", 4},
-        {"(*)", 4},   {"[abc", 3}, {"[]", 3},   {"[^]", 3},  {"[]a]", 3}, {"[^]a]", 3},
-        {"[a\\]", 3}, {"((a)", 2}, {"(a))", 1}, {"a(", 2},   {"[", 3},
+        {"(a", 2},
+        {"a)", 1},
+        {")", 1},
+        {"*a", 4},
+        {"a|", 4},
+        {"|a", 4},
+        {"a||b", 4},
+        {"()", 4},
+        {"a()b", 4},
+        {"(|a)", 4},
+        {"+", 4},
+        {"?", 4},
+        {"(*)", 4},
+        {"[abc", 3},
+        {"[]", 3},  // a "]" first is a member: the class is not closed
+        {"[^]", 3},
+        {"[a\\]", 3},
+        {"[[:alpha:]", 3},
+        {"((a)", 2},
+        {"(a))", 1},
+        {"a(", 2},
+        {"[", 3},
+        // Names: the twelve classes of the C locale, and single characters for [= =], [. .].
+        {"[[:foo:]]", 6},
+        {"[[:ALPHA:]]", 6},
+        {"[[::]]", 6},
+        {"[x[:alpha :]]", 6},
+        {"[[=ab=]]", 6},
+        {"[[==]]", 6},
+        {"[[.ab.]]", 6},
+        {"[[.space.]]", 6},
+        {"[a-[:digit:]z[:bad:]]", 6},
+        // Counts up to 255, the second one not below the first; a huge count does not wrap.
+        {"a{256}", 7},
+        {"a{1,256}", 7},
+        {"a{256,}", 7},
+        {"a{3,2}", 7},
+        {"a{1,0}", 7},
+        {"a{4294967297}", 7},
+        {"(ab){99999999999999999999,}", 7},
+        // The copies an interval makes are bounded.
+        {"(a{255}){255}", 5},
+        {"((ab|c){0,255}){3,4}", 5},
     };
     // The end of the text is its length, never a zero byte inside it.
     struct {
@@ -168,6 +260,9 @@ TEST(RegexCompile, ErrorCodesAndTexts) {
     EXPECT_STREQ(regex_error_text(3), "bad class -- [], [^] or [");
     EXPECT_STREQ(regex_error_text(4), "missing operand");
     EXPECT_STREQ(regex_error_text(5), "resource exhaustion -- regular expression too large");
+    EXPECT_STREQ(regex_error_text(6), "bad class name -- [:name:], [=c=] or [.c.]");
+    EXPECT_STREQ(regex_error_text(7), "bad interval -- {n,m} with m < n, or a count over 255");
+    EXPECT_STREQ(regex_error_text(8), "");
 }
 
 TEST(RegexCompile, OperatorStackLimit) {
@@ -181,6 +276,31 @@ TEST(RegexCompile, OperatorStackLimit) {
     }
     // A compile after a failure starts afresh.
     EXPECT_EQ(shape_of("a|b"), "BN>3 S'a' J>4 S'b' ACC");
+}
+
+// Every interval up to 255 on a character, a class or a small group compiles; the copies of
+// one interval may take up to limits::regex_repeat_size instructions, and one more is refused.
+TEST(RegexCompile, IntervalSizeLimit) {
+    for (const char* text : {"a{255}", "a{0,255}", "a{1,255}", "[[:alpha:]]{255,}", ".{0,255}",
+                             "(ab|c){0,255}", "(a|b|c){1,255}", "(a{255}){16}", "x(a?){0,255}y"})
+        EXPECT_NE(compile(text), nullptr) << text;
+    // (a{k}){n} takes k * n instructions and the final accept.
+    auto nested = [](std::size_t k, std::size_t n) {
+        return "(a{" + std::to_string(k) + "}){" + std::to_string(n) + "}";
+    };
+    bool fits_found = false, over_found = false;
+    for (std::size_t k = 1; k <= limits::regex_repeat_count; ++k) {
+        std::size_t n = (limits::regex_repeat_size - 1) / k;
+        if (n > limits::regex_repeat_count || k * n + 1 != limits::regex_repeat_size) continue;
+        EXPECT_NE(compile(nested(k, n)), nullptr) << nested(k, n);
+        fits_found = true;
+        regex_compiler_reset();
+        EXPECT_EQ(compile(nested(k, n + 1)), nullptr) << nested(k, n + 1);
+        EXPECT_EQ(regex_state.compiler.error_code, 5);
+        over_found = true;
+        break;
+    }
+    EXPECT_TRUE(fits_found && over_found);
 }
 
 TEST(RegexCompile, ClassMembers) {
@@ -207,6 +327,42 @@ TEST(RegexCompile, ClassMembers) {
         {"[\0-\x02]"s, "\0\x01\x02"s},
         {"[\x02-\0]"s, "\0\x02-"s},  // no range down to a lower byte
         {"[0-9]$", "0123456789"},
+        // A "]" right after "[" or "[^" is a member, and may start a range.
+        {"[]]", "]"},
+        {"[]a]", "]a"},
+        {"[]-a]", "]^_`a"},
+        {"[][]", "[]"},
+        // Named classes of the C locale, alone, together, with ranges and members.
+        {"[[:digit:]]", "0123456789"},
+        {"[[:upper:]]", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+        {"[[:lower:]]", "abcdefghijklmnopqrstuvwxyz"},
+        {"[[:alpha:]]", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"},
+        {"[[:alnum:]]", "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"},
+        {"[[:xdigit:]]", "0123456789ABCDEFabcdef"},
+        {"[[:space:]]", "\t\n\v\f\r "},
+        {"[[:blank:]]", "\t "},
+        {"[[:punct:]]", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
+        {"[[:cntrl:]]",
+         "\0\x01\x02\x03\x04\x05\x06\x07\x08\t\n\v\f\r\x0e\x0f\x10\x11\x12\x13\x14\x15\x16"
+         "\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f\x7f"s},
+        {"[[:digit:][:blank:]x-z]", "\t 0123456789xyz"},
+        {"[a[:digit:]-]", "-0123456789a"},
+        {"[[:digit:]-z]", "-0123456789z"},  // a named class starts no range
+        {"[a-[:digit:]]", "-0123456789a"},  // nor ends one
+        // [=c=] and [.c.] stand for their character; [.c.] may start or end a range, [=c=]
+        // neither.
+        {"[[=a=]b]", "ab"},
+        {"[[.-.]a]", "-a"},
+        {"[[.].]x]", "]x"},
+        {"[[.a.]-c]", "abc"},
+        {"[a-[.c.]]", "abc"},
+        {"[[=a=]-c]", "-ac"},
+        {"[[.[.]]", "["},
+        // A "[" with no terminator after it is an ordinary member.
+        {"[[:]", ":["},
+        {"[[.]", ".["},
+        {"[[=x]", "=[x"},
+        {"[[]", "["},
     };
     for (auto& c : cases) EXPECT_EQ(members(c.text), c.members) << c.text;
 

@@ -18,6 +18,17 @@
 
 namespace {
 
+// The ways a machine can be run: backtracking, and following all paths at once (what a run
+// that backtracks too much falls back on).
+enum class Way { Backtrack, Parallel };
+constexpr Way kWays[] = {Way::Backtrack, Way::Parallel};
+void use(Way way) {
+    regex_state.always_parallel = way == Way::Parallel;
+}
+const char* way_name(Way way) {
+    return way == Way::Parallel ? " (parallel)" : "";
+}
+
 ReMachine* compiled(const std::string& text) {
     ReMachine* m = REcompile(text.data(), text.size());
     EXPECT_TRUE(m) << text;
@@ -97,7 +108,46 @@ TEST(RegexMatch, Table) {
         {"[0-9]+", "ab123c45", 2, 3},
         {"[^a]+", "aabca", 2, 2},
         {"[a-c-e]+", "x-e-", 1, 3},
-        {"[]a]", "x", -1, 0},  // an error text: see RegexCompile
+        {"[]a]", "x]a", 1, 1},
+        {"[^]a]+", "]xy]", 1, 2},
+        // Named classes and the other forms inside brackets.
+        {"[[:digit:]]", "5", 0, 1},
+        {"[[:digit:]]+", "ab123c", 2, 3},
+        {"[^[:alnum:]_-]+", "a_-!?b", 3, 2},
+        {"[[:upper:][:space:]]+", "abC D\te", 2, 4},
+        {"[[:punct:]]", "ab,c", 2, 1},
+        {"[[:xdigit:]]+", "xyzBEEFg", 3, 4},
+        {"[[=e=][.-.]]+", "ab-e-c", 2, 3},
+        // Intervals, on characters, classes, groups, anchors and other intervals.
+        {"^a{3}$", "aaa", 0, 3},
+        {"^a{3}$", "aa", -1, 0},
+        {"^a{3}$", "aaaa", -1, 0},
+        {"a{2,3}", "aaaa", 0, 3},
+        {"a{2,}", "xaaaaa", 1, 5},
+        {"a{0}b", "aab", 2, 1},
+        {"xa{0,2}y", "xaaay xay", 6, 3},
+        {"(ab){2}", "abxabab", 3, 4},
+        {"(ab|c){2,3}", "abcabab", 0, 5},
+        {"^(ab|c){2,200}$", "abcabc", 0, 6},
+        {"^(ab|c){2,200}$", "ab", -1, 0},
+        {"[0-9]{1,3}\\.[0-9]{1,3}", "v10.2.33", 1, 4},
+        {"(a?){3}b", "aab", 0, 3},
+        {"(a*){2,}b", "aaab", 0, 4},
+        {"(a|b?){2}c", "bac", 0, 3},
+        {"(^a){2}", "aa", -1, 0},
+        {"(^){2}a", "a", 0, 1},
+        {"(^|b){1}a", "ba", 0, 2},
+        {"(^|b){1}a", "ca", -1, 0},
+        {"(^|b){2,}a", "bba", 0, 3},
+        {"($|b){2}", "xb", 1, 1},
+        {"a{1}{2}", "aaa", 0, 2},
+        {".{2}$", "abc", 1, 2},
+        {"x{1,2}$", "xxx", 1, 2},
+        // Braces that begin no interval match themselves.
+        {"a{", "xa{", 1, 2},
+        {"{x}", "a{x}", 1, 3},
+        {"a{,2}", "a{,2}", 0, 5},
+        {"a\\{2\\}", "aa a{2}", 3, 4},
         // Bytes above 127 are ordinary bytes, in literals, escapes and ranges alike.
         {"\xc3\xa9$", "caf\xc3\xa9", 3, 2},
         {"\\xc3\\xa9$", "caf\xc3\xa9", 3, 2},
@@ -106,7 +156,7 @@ TEST(RegexMatch, Table) {
         {"\\351+", "x\351\351", 1, 2},
         // Literals, long ones included, and escapes.
         {"\\.", "a.b", 1, 1},
-        {"a{2}", "aa a{2}", 3, 4},
+        {"a{2}", "a aa a{2}", 2, 2},
         {"a\\", "xa\\", 1, 2},
         {"\\x41+", "AAA", 0, 3},
         {"abcabd", "abcabcabd", 3, 6},
@@ -207,9 +257,11 @@ TEST(RegexMatch, ZeroBytesAreData) {
         std::string shown = "/" + c.pattern + "/ (" + std::to_string(c.pattern.size()) + " bytes)";
         EXPECT_EQ(matches(subject, m), c.start >= 0) << shown;
         EXPECT_EQ(match_at(subject, m), std::make_pair(c.start, c.length)) << shown;
-        regex_state.always_memo = true;
-        EXPECT_EQ(match_at(subject, m), std::make_pair(c.start, c.length)) << shown << " (memo)";
-        regex_state.always_memo = false;
+        use(Way::Parallel);
+        EXPECT_EQ(matches(subject, m), c.start >= 0) << shown << " (parallel)";
+        EXPECT_EQ(match_at(subject, m), std::make_pair(c.start, c.length))
+            << shown << " (parallel)";
+        use(Way::Backtrack);
     }
     // Only the given length is the subject: a match never runs into the bytes after it.
     const char* text = "abcab";
@@ -274,6 +326,14 @@ TEST(RegexMatch, ManyPathsStayFast) {
         {"(((.?|\\.|-)+)+)+.", "..b--.b", 0, 7},
         {optional_a + std::string(25, 'a'), std::string(25, 'a'), 0, 25},
         {"(a?a?a?)*(b|c)", "x" + std::string(50, 'a') + "d", -1, 0},
+        // Intervals over bodies that match a text in many ways, on short and long subjects.
+        {"(a|aa){1,255}b", std::string(1000, 'a'), -1, 0},
+        {"(a|aa){1,255}b", std::string(1000, 'a') + "b", 490, 511},
+        {"(a?){1,255}b", std::string(20000, 'a') + "b", 19745, 256},
+        {"(a|aa){2,30}c", std::string(30000, 'a') + "cb", 29940, 61},
+        {"([ab]+ ?){1,20}d", std::string(2000, 'a') + "ed", -1, 0},
+        {"((a|b)*c?){3,9}d", std::string(2000, 'a') + "ed", 2001, 1},
+        {"(a|aa){1,255}b", std::string(5000, 'a'), -1, 0},
     };
     for (auto& c : cases) {
         ReMachine* m = compiled(c.pattern);
@@ -282,6 +342,52 @@ TEST(RegexMatch, ManyPathsStayFast) {
         EXPECT_EQ(got.first, c.start) << c.pattern;
         EXPECT_EQ(got.second, c.length) << c.pattern;
     }
+}
+
+// The cases of the issue that brought intervals, on a line of 100 000 bytes: an interval costs
+// about what the loop it bounds does, matching or failing.
+TEST(RegexMatch, IntervalsOnLongLines) {
+    const std::string as(100000, 'a');
+    std::string abab;
+    for (int i = 0; i < 50000; ++i) abab += "ab";
+    struct {
+        std::string pattern;
+        const std::string* subject;
+        std::string tail;
+        long start;
+        std::size_t length;
+    } cases[] = {
+        {"a{1,255}", &as, "", 0, 255},
+        {"a{255}", &as, "", 0, 255},
+        {"a{0,255}$", &as, "", 100000 - 255, 255},
+        {"a{1,255}b", &as, "", -1, 0},
+        {"a{1,255}b", &as, "b", 100000 - 255, 256},
+        {"[[:alpha:]]{3,}x", &as, "", -1, 0},
+        {"^(ab|c){2,200}$", &abab, "", -1, 0},
+        {"^(ab|c){2,200}", &abab, "", 0, 400},
+        {"(ab|c){2,200}x", &abab, "", -1, 0},
+        {"(ab|c){2,200}x", &abab, "x", 100000 - 400, 401},
+        {"(ab|c){2,200}$", &abab, "", 100000 - 400, 400},
+    };
+    for (auto& c : cases) {
+        ReMachine* m = compiled(c.pattern);
+        std::string subject = *c.subject + c.tail;
+        EXPECT_EQ(matches(subject, m), c.start >= 0) << c.pattern << " + " << c.tail;
+        EXPECT_EQ(match_at(subject, m), std::make_pair(c.start, c.length))
+            << c.pattern << " + " << c.tail;
+    }
+    // A global substitution's walk: 100 000 / 255 matches of 255 bytes, then the rest.
+    ReMachine* m = compiled("a{1,255}");
+    const char* text = as.data();
+    const char* end = text + as.size();
+    std::size_t len = 0, count = 0;
+    for (const char* from = text; from < end; from += len) {
+        const char* at = count == 0 ? REmatch_from(text, from, end, m, &len)
+                                    : REmatch_next(text, from, end, m, &len);
+        ASSERT_EQ(at, from);
+        ++count;
+    }
+    EXPECT_EQ(count, (as.size() + 254) / 255);
 }
 
 // The full build stops with status 100 past 4080 pending alternatives; "(ab)*" over n
@@ -317,13 +423,12 @@ using Generator = regex_reference::Generator<std::mt19937>;
 using regex_reference::Node;
 }  // namespace
 
-// Both ways of running a machine: backtracking as is, and remembering explored states (what
-// long runs fall back on); REtest and REmatch, and REmatch_from at the start of a text and
-// further on in one (behind a prefix, where "^" never matches).
+// Both ways of running a machine; REtest and REmatch, and REmatch_from at the start of a text
+// and further on in one (behind a prefix, where "^" never matches).
 TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
     Generator gen{std::mt19937(20240611)};
     int checked = 0;
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         std::unique_ptr<Node> pattern = gen.tree(1 + i % 5);
         ReMachine* m = REcompile(pattern->text.data(), pattern->text.size());
         ASSERT_TRUE(m) << pattern->text;
@@ -336,11 +441,10 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
                     regex_reference::leftmost_longest(pattern.get(), s, !later);
                 const char* from = later ? text.c_str() + prefix.size() : s.c_str();
                 const char* whole = later ? text.c_str() : s.c_str();
-                for (bool memo : {false, true}) {
-                    regex_state.always_memo = memo;
+                for (Way way : kWays) {
+                    use(way);
                     std::string where = "/" + pattern->text + "/ ~ \"" + s + "\"" +
-                                        (later ? " behind \"" + prefix + "\"" : "") +
-                                        (memo ? " (memo)" : "");
+                                        (later ? " behind \"" + prefix + "\"" : "") + way_name(way);
                     if (!later) {
                         ASSERT_EQ(matches(s, m), want_start >= 0) << where;
                         ASSERT_EQ(match_at(s, m), std::make_pair(want_start, want_len)) << where;
@@ -351,13 +455,13 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
                     ASSERT_EQ(at ? std::make_pair(at - from, len) : std::make_pair(-1L, len),
                               std::make_pair(want_start, want_len))
                         << where << " (from)";
-                    regex_state.always_memo = false;
+                    use(Way::Backtrack);
                     ++checked;
                 }
             }
         }
     }
-    EXPECT_EQ(checked, 4000 * 12 * 2 * 2);
+    EXPECT_EQ(checked, 6000 * 12 * 2 * 2);
 }
 
 // The reference again for long subjects: the ends from every start as a wide bit set, each
@@ -400,10 +504,25 @@ struct LongReference {
             case Node::Any: return p < len ? single(p + 1) : LongEnds();
             case Node::Start: return p == 0 ? single(p) : LongEnds();
             case Node::End: return p == len ? single(p) : LongEnds();
-            case Node::Cat: {
-                LongEnds out, mid = ends(n->a.get(), p);
-                for (int e = p; e <= len; ++e)
-                    if (mid[static_cast<std::size_t>(e)]) out |= ends(n->b.get(), e);
+            case Node::Str:
+                return s.compare(static_cast<std::size_t>(p), n->chars.size(), n->chars) == 0 &&
+                               static_cast<std::size_t>(p) + n->chars.size() <= s.size()
+                           ? single(p + static_cast<int>(n->chars.size()))
+                           : LongEnds();
+            case Node::Cat: return step(n->b.get(), ends(n->a.get(), p), p);
+            case Node::Repeat: {
+                LongEnds cur = single(p);
+                for (int k = 0; k < n->min; ++k) cur = step(n->a.get(), cur, p);
+                LongEnds out = cur;
+                if (n->max < 0) {
+                    for (LongEnds frontier = cur; frontier.any();) {
+                        LongEnds next = step(n->a.get(), frontier, p);
+                        frontier = next & ~out;
+                        out |= next;
+                    }
+                } else {
+                    for (int k = n->min; k < n->max; ++k) out |= cur = step(n->a.get(), cur, p);
+                }
                 return out;
             }
             case Node::Alt: return ends(n->a.get(), p) | ends(n->b.get(), p);
@@ -413,9 +532,7 @@ struct LongReference {
                 LongEnds reach = n->kind == Node::Star ? single(p) : ends(n->a.get(), p);
                 LongEnds frontier = reach;
                 while (frontier.any()) {
-                    LongEnds next;
-                    for (int e = p; e <= len; ++e)
-                        if (frontier[static_cast<std::size_t>(e)]) next |= ends(n->a.get(), e);
+                    LongEnds next = step(n->a.get(), frontier, p);
                     frontier = next & ~reach;
                     reach |= next;
                 }
@@ -423,6 +540,13 @@ struct LongReference {
             }
         }
         return LongEnds();
+    }
+    // The ends of `n` from every end in `from` (none of them before `p`).
+    LongEnds step(const Node* n, const LongEnds& from, int p) {
+        LongEnds out;
+        for (int e = p; e <= static_cast<int>(s.size()); ++e)
+            if (from[static_cast<std::size_t>(e)]) out |= ends(n, e);
+        return out;
     }
     // The leftmost-longest match at or after `from`: (start, length), or (-1, 0).
     std::pair<long, std::size_t> search(const Node* root, int from) {
@@ -478,8 +602,8 @@ std::unique_ptr<Node> with_text(std::unique_ptr<Node> n, std::string text) {
     return n;
 }
 
-// Checks REtest, REmatch and the walk of a global substitution (REmatch_from, then
-// REmatch_next from after each match) over `s` against the long reference.
+// Checks REtest and REmatch (both ways), and the walk of a global substitution (REmatch_from,
+// then REmatch_next from after each match) over `s` against the long reference.
 void check_long(const Node* pattern, const std::string& s) {
     ASSERT_LE(s.size(), kLongSubject);
     ReMachine* m = REcompile(pattern->text.data(), pattern->text.size());
@@ -488,8 +612,12 @@ void check_long(const Node* pattern, const std::string& s) {
     std::string where = "/" + pattern->text + "/ on " + std::to_string(s.size()) + " bytes \"" +
                         s.substr(0, 12) + "...\"";
     auto first = ref.search(pattern, 0);
-    ASSERT_EQ(matches(s, m), first.first >= 0) << where;
-    ASSERT_EQ(match_at(s, m), first) << where;
+    for (Way way : kWays) {
+        use(way);
+        ASSERT_EQ(matches(s, m), first.first >= 0) << where << way_name(way);
+        ASSERT_EQ(match_at(s, m), first) << where << way_name(way);
+    }
+    use(Way::Backtrack);
     const char* text = s.data();
     const char* end = text + s.size();
     int from = 0;
@@ -557,15 +685,15 @@ TEST(RegexMatch, LongSubjectsAgreeWithReference) {
 // two matchers agree on whether there is a match, which lies inside the subject.
 TEST(RegexMatch, ArbitraryTextsAreSafe) {
     std::mt19937 rng(7);
-    static const char alphabet[] = "ab.*+?|()^$[]-\\x0";
-    for (int i = 0; i < 20000; ++i) {
+    static const char alphabet[] = "ab.*+?|()^$[]-\\x0{},12:=";
+    for (int i = 0; i < 40000; ++i) {
         std::string text;
-        for (auto n = rng() % 10; n > 0; --n) text += alphabet[rng() % (sizeof alphabet - 1)];
+        for (auto n = rng() % 12; n > 0; --n) text += alphabet[rng() % (sizeof alphabet - 1)];
         regex_compiler_reset();
         ReMachine* m = REcompile(text.data(), text.size());
         if (!m) {
-            EXPECT_GE(regex_state.compiler.error_code, 1) << text;
-            EXPECT_LE(regex_state.compiler.error_code, 4) << text;
+            int code = regex_state.compiler.error_code;
+            EXPECT_TRUE((code >= 1 && code <= 4) || code == 6 || code == 7) << text << " " << code;
             continue;
         }
         for (const char* s : {"", "a", "ab.x", "b-a]a0", "x\\a$^"}) {
