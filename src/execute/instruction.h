@@ -96,7 +96,7 @@ constexpr bool numbers_are_positions() {
     return true;
 }
 static_assert(numbers_are_positions(), "every opcode's number is its position in opcodes.def");
-static_assert(opcode_count == 96, "96 opcodes, numbered 0 to 95");
+static_assert(opcode_count == 100, "100 opcodes, numbered 0 to 99");
 }  // namespace opcode_order
 
 // One word of code.

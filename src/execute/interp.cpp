@@ -267,6 +267,9 @@ inline Instruction* push_element_by_field(Instruction* pc, Cell* sp, int n) {
     const char* text;
     std::size_t len;
     if (!field_slice_text(n, &text, &len)) return nullptr;
+    // An element held across its value (ae_pushk) needs the key as a cell: the field is read
+    // as usual and the push follows.
+    if (pc->op == OP_ae_pushk) return nullptr;
     Cell* e = array_find_text(pc[1].array, text, len, ARRAY_CREATE);
     switch (pc->op) {
         case OP_ae_pusha: sp->cell = e; break;
@@ -274,6 +277,32 @@ inline Instruction* push_element_by_field(Instruction* pc, Cell* sp, int n) {
         default: bad_opcode();
     }
     return pc + 2;
+}
+
+// ae_pushk, lae_pushk: key -> key &A[key], the array's change count noted in the address entry.
+// Out of line: only an assignment whose value may delete elements has them.
+[[gnu::noinline]] Cell* push_held_element(AssocArray* a, Cell* sp) {
+    Cell* e = array_find(a, sp, ARRAY_CREATE);
+    ++sp;
+    sp->kind = Cell::Uninit;
+    sp->piece_count = 0;
+    sp->cell = e;
+    sp->number = static_cast<double>(array_changes(a));
+    return sp;
+}
+
+// ae_again, lae_again: key &A[key] v -> &A[key] v. When elements of the array were deleted
+// since the push, the address may name a hole or another element that took it: the element is
+// found again by its key, made anew if it is gone, and the value lands in it.
+[[gnu::noinline]] Cell* element_again(AssocArray* a, Cell* sp) {
+    Cell* key = sp - 2;
+    Cell* e = sp[-1].cell;
+    if (static_cast<double>(array_changes(a)) != sp[-1].number)
+        e = array_find(a, key, ARRAY_CREATE);
+    cell_release(key);
+    key->cell = e;
+    sp[-1] = sp[0];
+    return sp - 1;
 }
 
 // fe_pushk, pc at the word after it, the field number on top at sp: the next instruction.
@@ -938,7 +967,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 #define OPCODE(name, number, shape, takes, leaves) &&op_##name,
 #include "execute/opcodes.def"
 #undef OPCODE
-        BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4};
+        BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4};
 #undef BAD4
     static_assert(sizeof dispatch / sizeof dispatch[0] == kDispatchSize, "a label per entry");
 #endif
@@ -1492,6 +1521,24 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 entry_sp[1].kind = Cell::Uninit;
                 if (saved_loops) restore_loops(saved_loops);
                 return;
+            }
+
+            // ---- an element held across a value that may delete elements ----
+            OPCASE(ae_pushk) {  // key -> key &A[key]
+                sp = push_held_element((pc++)->array, sp);
+                NEXT;
+            }
+            OPCASE(lae_pushk) {  // key -> key &L[key]
+                sp = push_held_element(entry_array(fp + (pc++)->ival), sp);
+                NEXT;
+            }
+            OPCASE(ae_again) {  // key &A[key] v -> &A[key] v
+                sp = element_again((pc++)->array, sp);
+                NEXT;
+            }
+            OPCASE(lae_again) {  // key &L[key] v -> &L[key] v
+                sp = element_again(entry_array(fp + (pc++)->ival), sp);
+                NEXT;
             }
 
         // A nested run (a call, a range pattern) ended in a nextfile that left the record:

@@ -19,10 +19,14 @@ constexpr int kAddress = INT_MIN + 1;
 constexpr int kArray = INT_MIN + 2;
 using Stack = std::vector<int>;
 
-// What the opcode at `p` pushes, given the stack before its operands were taken (for dup, which
-// repeats the entry it takes).
-int pushed(const Instruction* p, int top) {
+// What the opcode at `p` pushes as its entry k (0: the lowest), given the stack before its
+// operands were taken (for dup, which repeats the entry it takes).
+int pushed(const Instruction* p, int top, int k) {
     switch (p->op) {
+        case OP_ae_pushk:
+        case OP_lae_pushk: return k == 0 ? kValue : kAddress;  // the key, then the element
+        case OP_ae_again:
+        case OP_lae_again: return k == 0 ? kAddress : kValue;  // the element, then the value
         case OP_pushint: return static_cast<int>(p[1].ival);
         case OP_fe_pusha:
         case OP_f_pusha:
@@ -142,7 +146,7 @@ int walk(const Instruction* code, std::size_t words, const Instruction* target, 
             }
             const int top = depth > 0 ? stack.back() : kValue;
             stack.resize(stack.size() - static_cast<std::size_t>(taken));
-            for (int k = 0; k < info.leaves; ++k) stack.push_back(pushed(p, top));
+            for (int k = 0; k < info.leaves; ++k) stack.push_back(pushed(p, top, k));
             if (ends_path(p->op)) {
                 if (!stack.empty()) return static_cast<int>(at);
                 break;

@@ -318,6 +318,47 @@ bool cats_in_place(const Concatenation& c, const std::vector<Instruction*>& cats
 
 }  // namespace
 
+namespace {
+
+// True when the code from `from` to the emission point calls a user function or splits into an
+// array: the code that can delete elements of an array while it runs.
+bool may_delete_elements(const Instruction* from) {
+    for (const Instruction* p = from; p < translation.emit_point;) {
+        if (p->op < 0 || p->op >= opcode_count) return true;  // not walkable: assume it may
+        if (p->op == OP_call || (p->op == OP_builtin && p[1].routine == bi_split)) return true;
+        p += 1 + opcode_info[p->op].operands;
+    }
+    return false;
+}
+
+// An element target whose push (ae_pusha or lae_pusha and its operand) is at `push`, with the
+// value's code from `value` to the emission point. The target's element is taken before the
+// value runs; a value that may delete elements could leave that address to a hole or to another
+// element that took the hole. Such a target is held instead: the push keeps the key
+// (ae_pushk, lae_pushk) and the element is found again after the value when the array changed
+// (ae_again, lae_again):  [key] {ae_pushk A} [value] {ae_again A}. Returns true when it was.
+bool hold_element_target(Instruction* push, const Instruction* value) {
+    if (values_state.diagnostics.compile_error_count != 0) return false;
+    Opcode again;
+    switch (push->op) {
+        case OP_ae_pusha: again = OP_ae_again; break;
+        case OP_lae_pusha: again = OP_lae_again; break;
+        default: return false;
+    }
+    if (!may_delete_elements(value)) return false;
+    push->op = again == OP_ae_again ? OP_ae_pushk : OP_lae_pushk;
+    emit_op_int(again, push[1].ival);  // the same array or slot
+    return true;
+}
+
+// A scalar target's code ends with its push, two words: pusha v, l_pusha slot, ae_pusha A or
+// lae_pusha slot. The push of the target whose value starts at `value`.
+Instruction* target_push(Instruction* value) {
+    return value - 2;
+}
+
+}  // namespace
+
 // scalar_target = expression  =>  [target] [expression] {assign}
 // An append, v = v e1 .. en (v a variable, a local or an element whose subscript is written the
 // same way twice), keeps the pieces apart for app_asg to add to the old text:
@@ -326,6 +367,10 @@ bool cats_in_place(const Concatenation& c, const std::vector<Instruction*>& cats
 void gen_assign(Instruction* target, Instruction* value) {
     const Concatenation c = translation.last_concatenation;
     translation.last_concatenation = {};
+    if (value - target >= 2 && hold_element_target(target_push(value), value)) {
+        emit_op(OP_assign);
+        return;
+    }
     // After a compile error the code never runs: nothing is rewritten.
     if (values_state.diagnostics.compile_error_count == 0 && c.code == value &&
         c.end == translation.emit_point && reads_target(target, value, c.first_end) &&
@@ -337,6 +382,13 @@ void gen_assign(Instruction* target, Instruction* value) {
         return;
     }
     emit_op(OP_assign);
+}
+
+// scalar_target op= expression  =>  [target] [expression] {op}, the target held when the
+// expression may delete elements (hold_element_target)
+void gen_compound_assign(Instruction* value, Opcode op) {
+    hold_element_target(target_push(value), value);
+    emit_op(op);
 }
 
 // expr ~ expr, expr !~ expr  =>  [s] {match1 re} when the right side is a regular expression or
@@ -546,6 +598,27 @@ void gen_special(BuiltinRoutine routine) {
 void gen_getline(FileKind kind) {
     emit_op_int(OP_pushint, kind);
     gen_special(bi_getline);
+}
+
+// getline target < file: the target's code has just been written (element: it is a scalar
+// target, whose push is its last two words, and an element's); see gen_getline_file.
+void gen_getline_file_target(bool element) {
+    Instruction* push = element ? translation.emit_point - 2 : nullptr;
+    translation.file_getline_targets.push_back(push);
+}
+
+// getline < file, getline target < file, the file's code starting at `file`  =>
+//   [&target] [file] {pushint InFile; builtin getline}, an element target held across a file
+//   expression that may delete elements (hold_element_target)
+void gen_getline_file(const Instruction* file) {
+    std::vector<Instruction*>& targets = translation.file_getline_targets;
+    // Only after a syntax error can a getline's head have been dropped unfinished.
+    if (!targets.empty()) {
+        Instruction* push = targets.back();
+        targets.pop_back();
+        if (push) hold_element_target(push, file);
+    }
+    gen_getline(InFile);
 }
 
 // expr | getline, expr | getline target  =>

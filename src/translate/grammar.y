@@ -286,12 +286,12 @@ output_redirection: %empty
 
 expression: concatenation %prec P_CONCAT { $$ = gen_concatenation_end($1); }
           | scalar_target T_ASSIGN expression { gen_assign($1, $3); }
-          | scalar_target T_ADD_ASSIGN expression { gen_op(OP_add_asg); }
-          | scalar_target T_SUB_ASSIGN expression { gen_op(OP_sub_asg); }
-          | scalar_target T_MUL_ASSIGN expression { gen_op(OP_mul_asg); }
-          | scalar_target T_DIV_ASSIGN expression { gen_op(OP_div_asg); }
-          | scalar_target T_MOD_ASSIGN expression { gen_op(OP_mod_asg); }
-          | scalar_target T_POW_ASSIGN expression { gen_op(OP_pow_asg); }
+          | scalar_target T_ADD_ASSIGN expression { gen_compound_assign($3, OP_add_asg); }
+          | scalar_target T_SUB_ASSIGN expression { gen_compound_assign($3, OP_sub_asg); }
+          | scalar_target T_MUL_ASSIGN expression { gen_compound_assign($3, OP_mul_asg); }
+          | scalar_target T_DIV_ASSIGN expression { gen_compound_assign($3, OP_div_asg); }
+          | scalar_target T_MOD_ASSIGN expression { gen_compound_assign($3, OP_mod_asg); }
+          | scalar_target T_POW_ASSIGN expression { gen_compound_assign($3, OP_pow_asg); }
           | expression T_EQ expression { gen_op(OP_eq); }
           | expression T_NE expression { gen_op(OP_neq); }
           | expression T_LT expression { gen_op(OP_lt); }
@@ -352,7 +352,7 @@ operand: T_NUMBER { $$ = gen_number(parser_takes_number($1)); }
            { $$ = $3; gen_match_call(); }
        | getline_head %prec P_CONCAT { close_plain_getline(true); }
        | getline_head getline_target %prec P_CONCAT { $$ = $2; close_plain_getline(false); }
-       | getline_file_head operand %prec T_INPUT_REDIR { gen_getline(InFile); }
+       | getline_file_head operand %prec T_INPUT_REDIR { gen_getline_file($2); }
        | operand T_PIPE T_GETLINE %prec T_PIPE { gen_pipe_getline(true); }
        | operand T_PIPE T_GETLINE getline_target { gen_pipe_getline(false); }
        | substitute_head T_LPAREN pattern_argument T_COMMA replacement_argument substitute_target
@@ -405,8 +405,12 @@ getline_target: scalar_target
               | field_target
               ;
 
-getline_file_head: getline_head T_INPUT_REDIR { gen_record_target(); }
-                 | getline_head getline_target T_INPUT_REDIR { $$ = $2; }
+getline_file_head: getline_head T_INPUT_REDIR
+                     { gen_record_target(); gen_getline_file_target(false); }
+                 | getline_head scalar_target T_INPUT_REDIR
+                     { $$ = $2; gen_getline_file_target(true); }
+                 | getline_head field_target T_INPUT_REDIR
+                     { $$ = $2; gen_getline_file_target(false); }
                  ;
 
 substitute_head: T_SUB { $$ = bi_sub; }

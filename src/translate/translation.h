@@ -135,6 +135,10 @@ struct Translation {
     // may take it whole (gen_assign); an assignment clears it.
     Concatenation last_concatenation = {};
     std::vector<Instruction*> last_cats;
+    // For each getline < file being translated, outermost first: the push of its target when
+    // that is an element, else null; the file's code decides whether the element is held
+    // across it (gen_getline_file).
+    std::vector<Instruction*> file_getline_targets;
     // The field value translated last (gen_field_value): where its code starts and ends and its
     // read opcode, so that a subscript that is exactly this field can make it fe_pushk or f_pushk.
     struct {

@@ -72,6 +72,10 @@ struct AssocArray {
     // key (the loop variable of for (k in A), a text just stored as a key) finds it at once:
     // the node holds a reference, so the pointer cannot stand for another text meanwhile.
     ArrayNode* last;
+    // Counts the times elements were deleted (one by one, all at once, or by a split that
+    // emptied the array): an element address taken before code that may delete is still the
+    // element's while this has not moved.
+    uint64_t changes;
 };
 
 namespace {
@@ -514,6 +518,7 @@ void array_delete(AssocArray* array, const Cell* key) {
     ArrayNode* n = find_node(array, key, ARRAY_LOOK);
     if (!n) return;
     array->stable_split = 0;
+    ++array->changes;
     if (n->ikey != kNoInt) {
         forget_int(array, n);
     } else {
@@ -605,6 +610,7 @@ void empty_node(AssocArray* a, ArrayNode* n, int coming, SharedString** kept) {
 
 void empty_array(AssocArray* a, int coming, SharedString** kept) {
     if (a->live == 0) return;
+    ++a->changes;
     // Every live element is in exactly one of the three tables.
     for (uint32_t i = 0; a->index && i <= a->index_mask; ++i)
         if (ArrayNode* n = a->index[i]) empty_node(a, n, coming, kept);
@@ -729,6 +735,10 @@ ArrayLoopState* array_loop_state_new() {
     auto* s = static_cast<ArrayLoopState*>(block_alloc(bytes_to_units(sizeof(ArrayLoopState))));
     std::memset(s, 0, sizeof *s);
     return s;
+}
+
+uint64_t array_changes(const AssocArray* array) {
+    return array->changes;
 }
 
 std::size_t array_size(const AssocArray* array) {

@@ -93,6 +93,11 @@ void array_free(AssocArray* array);
 // A new loop state for the translator (zeroed).
 ArrayLoopState* array_loop_state_new();
 
+// How many times elements of the array were deleted so far (by delete, delete A or a split
+// that emptied it): while this stays the same, an element address taken earlier still holds
+// that element.
+uint64_t array_changes(const AssocArray* array);
+
 // The number of live elements.
 std::size_t array_size(const AssocArray* array);
 

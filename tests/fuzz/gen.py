@@ -443,7 +443,25 @@ class Gen:
         k = self.subscript(False)
         self.fresh += 1
         u = "u%d" % self.fresh          # a name no other statement uses
-        c = self.r.randint(0, 9)
+        c = self.r.randint(0, 10)
+        if c == 10:
+            # An element assigned while its value deletes it, empties its array or splits into
+            # it: the target element is taken before the value runs.
+            e = a + "[" + k + "]"
+            value = self.pick(["h_kill(" + a + ", " + k + ")", "h_wipe(" + a + ")",
+                               "h_del(" + self.expr(1) + ", " + a + ")",
+                               "split(" + self.pick(['"p q"', '""', "$0"]) + ", " + a + ")"])
+            form = self.r.randint(0, 3)
+            if form == 0:
+                stmt = e + " = " + value
+            elif form == 1:
+                stmt = e + " = " + e + " " + value
+            elif form == 2:
+                stmt = e + " " + self.pick(["+=", "*=", "^=", "%="]) + " " + value
+            else:
+                stmt = "getline " + e + " < h_name(" + a + ", " + k + ", " + \
+                    self.io_name() + ")"
+            return stmt + "; print " + e + ", (" + k + " in " + a + "), h_len(" + a + ")"
         if c == 0:
             return "delete " + a + "[" + k + "]; print h_val(" + a + "[" + k + "])"
         if c == 1:
@@ -523,6 +541,9 @@ function h_uninit(arr) { return arr[1] "" }
 function h_rec(d, arr) { if (d > 0 && g_c++ < 200) { arr[d] = d; h_rec(d - 1, arr) }
   delete arr[d + 1]; return d }
 function h_two(v, w, arr) { split("", arr); return v w }
+function h_kill(arr, k) { delete arr[k]; arr["x4"] = k; arr[k "y"] = 1; return k "!" }
+function h_wipe(arr) { delete arr; arr["x4"] = 1; return 2 }
+function h_name(arr, k, f) { delete arr[k]; arr["x4"] = f; return f }
 function h_fld(v, n) { $0 = v; NF = n; $(n + 1) = "z"; return $1 }
 function h_fldarr(arr, n,   k) { for (k in arr) { if (g_s++ > 3000) break; $k = arr[k];
   delete arr[k]; NF = n } return NF }

@@ -309,6 +309,39 @@ TEST_F(Arrays, SplitLoadsEmptyTheArrayFirst) {
     array_free(b);
 }
 
+// The change count tells an element address taken earlier whether it may name a hole now:
+// it moves whenever elements are deleted, and only then.
+TEST_F(Arrays, ChangeCountMovesWhenElementsAreDeleted) {
+    uint64_t before = array_changes(a);
+    find(a, "k");
+    find(a, num(7));
+    erase(a, "missing");
+    EXPECT_EQ(array_changes(a), before) << "creating and missing deletes change nothing";
+    erase(a, "k");
+    EXPECT_EQ(array_changes(a), before + 1);
+    erase(a, num(7));
+    EXPECT_EQ(array_changes(a), before + 2);
+    array_clear(a);  // already empty
+    EXPECT_EQ(array_changes(a), before + 2);
+    find(a, "x");
+    array_clear(a);
+    EXPECT_EQ(array_changes(a), before + 3);
+    find(a, "y");
+    std::string s = "p q";
+    ASSERT_EQ(space_split(s.data(), s.size()), 2);
+    split_load_array(a, 2);  // empties the array first
+    EXPECT_EQ(array_changes(a), before + 4);
+    ASSERT_EQ(space_split(s.data(), s.size()), 2);
+    split_load_array(a, 2);  // the pieces take the holes the first load's left
+    EXPECT_EQ(array_changes(a), before + 5);
+    // Loading the same count once more keeps every element's node: no address changes meaning.
+    ASSERT_EQ(space_split(s.data(), s.size()), 2);
+    Cell* one = find(a, num(1), ARRAY_LOOK);
+    split_load_array(a, 2);
+    EXPECT_EQ(find(a, num(1), ARRAY_LOOK), one);
+    EXPECT_EQ(array_changes(a), before + 5);
+}
+
 TEST_F(Arrays, SplitLoadsAfterALargeArray) {
     for (int i = 0; i < 5000; ++i) find(a, "w" + std::to_string(i))->kind = Cell::Number;
     for (const char* s : {"p q", "r", "s t u"}) {

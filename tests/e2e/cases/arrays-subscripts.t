@@ -243,3 +243,59 @@ k q w 1 +
 k q w 2 ++
 2 [] 2 ++ [] 1
 2 1 1
+
+### an element assigned after its value deleted it lands in a live element of its key (issue 21)
+Each value deletes A["k"], or empties A, before the assignment stores into it; "x4" shares
+the bucket of "k", so it takes the hole the delete left. The element the assignment names
+must exist afterwards with the value, and "x4" must keep its own.
+=== file prog.awk
+function del() { delete A["k"]; A["x4"] = "b4"; return "RR" }
+function num() { delete A["k"]; A["x4"] = "b4"; return 5 }
+function clr() { delete A; A["x4"] = "b4"; return "RR" }
+function spl() { split("p q", A); A["x4"] = "b4"; return "RR" }
+function file() { delete A["k"]; A["x4"] = "b4"; return "in" }
+function show(what) { print what ":", A["x4"], ("k" in A), A["k"], length(A); delete A }
+function ldel(L) { delete L["k"]; L["x4"] = "b4"; return "RR" }
+function local(  L) { L["k"] = "a"; L["k"] = ldel(L); print "local:", L["x4"], ("k" in L), L["k"] }
+BEGIN {
+    A["k"] = "a"; A["k"] = del(); show("assign")
+    A["k"] = "a"; A["k"] = A["k"] del(); show("append")
+    A["k"] = 1; A["k"] += num(); show("add")
+    A["k"] = 2; A["k"] *= num(); show("multiply")
+    A["k"] = "a"; getline A["k"] < file(); show("getline")
+    A["k"] = "a"; A["k"] = clr(); show("delete all")
+    A["k"] = "a"; A["k"] = spl(); show("split inside")
+    A["k"] = "a"; A["k"] = split("p q", A); show("split value")
+    A["k"] = "a"; x = A["k"] = del(); print "chained:", x, A["k"], A["x4"]
+    local()
+}
+=== file in
+line
+=== args
+-f prog.awk
+=== stdout
+assign: b4 1 RR 2
+append: b4 1 aRR 2
+add: b4 1 5 2
+multiply: b4 1 0 2
+getline: b4 1 line 2
+delete all: b4 1 RR 2
+split inside: b4 1 RR 4
+split value:  1 2 4
+chained: RR RR b4
+local: b4 1 RR
+
+### an element target taken from an input field is held across a call that deletes it
+=== args
+'function g(k) { delete A[k]; A["x4"] = "b4"; return "RR" } { A[$1] = g($1) } END { print A["x4"], A["k"], length(A) }'
+=== stdin
+k
+=== stdout
+b4 RR 2
+
+### the target element exists while its value runs, and stays the same when nothing is deleted
+=== args
+'function seen() { n = length(A); return ("k" in A) } function keep() { A["y"] = 1; return "v" } BEGIN { A["k"] = seen(); print A["k"], n; A["k"] = keep(); A["j"] += keep(); print A["k"], A["j"], length(A) }'
+=== stdout
+1 1
+v 0 3
