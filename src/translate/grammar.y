@@ -401,16 +401,14 @@ replacement_argument: expression { gen_replacement($1); } ;
 
 getline_head: T_GETLINE { $$ = open_getline(); } ;
 
-getline_target: scalar_target
-              | field_target
+getline_target: scalar_target { translation.scalar_getline_target = true; }
+              | field_target { translation.scalar_getline_target = false; }
               ;
 
 getline_file_head: getline_head T_INPUT_REDIR
                      { gen_record_target(); gen_getline_file_target(false); }
-                 | getline_head scalar_target T_INPUT_REDIR
-                     { $$ = $2; gen_getline_file_target(true); }
-                 | getline_head field_target T_INPUT_REDIR
-                     { $$ = $2; gen_getline_file_target(false); }
+                 | getline_head getline_target T_INPUT_REDIR
+                     { $$ = $2; gen_getline_file_target(translation.scalar_getline_target); }
                  ;
 
 substitute_head: T_SUB { $$ = bi_sub; }

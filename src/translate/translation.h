@@ -139,6 +139,9 @@ struct Translation {
     // that is an element, else null; the file's code decides whether the element is held
     // across it (gen_getline_file).
     std::vector<Instruction*> file_getline_targets;
+    // Whether the getline target reduced last is a scalar target (a variable or an element)
+    // rather than a field; read right after, when the "<" that follows it is shifted.
+    bool scalar_getline_target = false;
     // The field value translated last (gen_field_value): where its code starts and ends and its
     // read opcode, so that a subscript that is exactly this field can make it fe_pushk or f_pushk.
     struct {
