@@ -56,12 +56,16 @@ void startup_before_options() {
     enter_builtins();
     enter_keywords();
     init_fields();
-}
-
-void build_argv(int count, char** operands) {
+    // ARGV is an array from the start, as ENVIRON is: a -v assignment to it is then refused as
+    // the same assignment among the operands is, instead of making a variable that the array
+    // made after the options would hide.
     Symbol* argv = insert_symbol("ARGV");
     argv->kind = SK_ARRAY;
     argv->value.array = array_new();
+}
+
+void build_argv(int count, char** operands) {
+    Symbol* argv = find_symbol("ARGV");
     Cell key;
     key.kind = Cell::Number;
     key.number = 0;

@@ -7,10 +7,12 @@
 // opens later takes their place (see run.cpp).
 void fill_standard_descriptors();
 
-// Start-up steps before the options: built-in variables, built-in names and keywords, fields.
+// Start-up steps before the options: built-in variables, built-in names and keywords, fields,
+// the empty ARGV array.
 void startup_before_options();
 
-// ARGV[0] = "vole", ARGV[1..n] = the operands, ARGC = n + 1.
+// ARGV[0] = "vole", ARGV[1..n] = the operands, ARGC = n + 1, in the ARGV array that
+// startup_before_options made.
 void build_argv(int count, char** operands);
 
 // The steps after the command line: translation, code finishing and execution.

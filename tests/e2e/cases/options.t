@@ -132,6 +132,27 @@ vole: 1: unexpected character '''
 === stdout
 1 two
 
+### -v ARGV=1 is refused as the operand ARGV=1 is: ARGV is an array from the start
+Before, the -v assignment made a variable that the ARGV array hid (issue 21).
+=== args
+-v ARGV=1 'BEGIN { print "ran" }'
+=== stderr
+vole: run time error: cannot command line assign to ARGV
+	type clash or keyword
+	FILENAME=""
+=== status
+1
+
+### the operand ARGV=1 is refused
+=== args
+'END { print NR }' ARGV=1
+=== stderr
+vole: run time error: cannot command line assign to ARGV
+	type clash or keyword
+	FILENAME="" FNR=0 NR=0
+=== status
+1
+
 ### -v with a value that is no assignment
 === args
 -v 1x=2 'BEGIN { print x }'
