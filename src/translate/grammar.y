@@ -121,6 +121,8 @@ static void close_plain_getline(bool into_record) {
  * parser gives up) never reaches the code: its value is released here. */
 %destructor { string_release(parser_takes_string($$)); } <string>
 %destructor { release_number(parser_takes_number($$)); } <number>
+/* An unexpected character thrown away is reported as an error of its own (parse.h). */
+%destructor { discard_unexpected_character($$); } T_UNEXPECTED
 
 %type <number> T_NUMBER
 %type <string> T_STRING

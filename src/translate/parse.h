@@ -17,3 +17,12 @@ void translation_reset();
 // Reports a syntax error chosen from the scanner's current token (the parser's own message text
 // is ignored); counted as a compile error, the fifth ends the run.
 void report_syntax_error(const char* message);
+
+// "unexpected character ..." for the character c (0 to 255), a compile error.
+void report_unexpected_character(int c);
+
+// An unexpected character that error recovery throws away is an error of its own, reported
+// and counted as any other: a program text of nothing but such characters (-f /dev/zero) ends
+// at the error limit instead of being read forever. The one the syntax error was reported at
+// is not reported again.
+void discard_unexpected_character(int c);

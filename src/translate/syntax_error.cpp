@@ -70,6 +70,23 @@ void report_missing(char what, const char* near) {
 
 }  // namespace
 
+void report_unexpected_character(int c) {
+    if (c > 32)
+        report_compile_error_at(ErrorPlace::BareLine, values_state.diagnostics.token_line,
+                                "unexpected character '%c'", c);
+    else
+        report_compile_error_at(ErrorPlace::BareLine, values_state.diagnostics.token_line,
+                                "unexpected character 0x%02x", c);
+}
+
+void discard_unexpected_character(int c) {
+    if (translation.unexpected_reported) {
+        translation.unexpected_reported = false;  // the token the syntax error was reported at
+        return;
+    }
+    report_unexpected_character(c);
+}
+
 void report_syntax_error(const char*) {
     const int token = translation.last_token;
     if (const char* text = token_display(token)) {
@@ -89,12 +106,8 @@ void report_syntax_error(const char*) {
     }
     switch (token) {
         case T_UNEXPECTED:
-            if (translation.unexpected_char > 32)
-                report_compile_error_at(ErrorPlace::BareLine, values_state.diagnostics.token_line,
-                                        "unexpected character '%c'", translation.unexpected_char);
-            else
-                report_compile_error_at(ErrorPlace::BareLine, values_state.diagnostics.token_line,
-                                        "unexpected character 0x%02x", translation.unexpected_char);
+            translation.unexpected_reported = true;
+            report_unexpected_character(translation.unexpected_char);
             break;
         case T_BAD_NUMBER:
             report_compile_error("syntax error in decimal constant %s", translation.token_text);

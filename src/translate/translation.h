@@ -72,6 +72,9 @@ struct Translation {
     std::size_t text_length = 0;
     // The character of the last T_UNEXPECTED token (0 to 255).
     int unexpected_char = 0;
+    // Set when a syntax error was reported at a T_UNEXPECTED token, until error recovery
+    // throws that token away (discard_unexpected_character).
+    bool unexpected_reported = false;
     // Open "{" and "(" (never negative). Cleared after a missing ")" or "}" has been reported.
     int brace_depth = 0;
     int paren_depth = 0;

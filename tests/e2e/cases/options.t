@@ -119,11 +119,13 @@ it's
 match
 
 ### an apostrophe outside a string is an unexpected character
+Each one is an error of its own, also the one that error recovery throws away (issue 21).
 === args
 "BEGIN { print 'x' }"
 === status
 1
 === stderr
+vole: 1: unexpected character '''
 vole: 1: unexpected character '''
 
 ### -v assigns before BEGIN

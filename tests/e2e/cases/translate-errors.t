@@ -96,6 +96,37 @@ vole: prog.awk: line 5: syntax error at or near =
 === status
 1
 
+### unexpected characters thrown away by error recovery count as errors: endless ones end at the fifth
+A program of nothing but NUL bytes (-f /dev/zero) was read forever after its first report
+(issue 21); each such character is an error of its own, so the fifth ends translation.
+=== args
+-f /dev/zero
+=== stderr
+vole: 1: unexpected character 0x00
+vole: 1: unexpected character 0x00
+vole: 1: unexpected character 0x00
+vole: 1: unexpected character 0x00
+vole: 1: unexpected character 0x00
+=== status
+1
+
+### unexpected characters in a row are errors each, counted with the others
+=== args
+-f prog.awk
+=== file prog.awk
+BEGIN { x = = 1 }
+BEGIN { x = 1 @ `~ }
+BEGIN { @@@ }
+BEGIN { y = = 1 }
+=== stderr
+vole: prog.awk: line 1: syntax error at or near =
+vole: 2: unexpected character '@'
+vole: 2: unexpected character '`'
+vole: 3: unexpected character '@'
+vole: 3: unexpected character '@'
+=== status
+1
+
 ### after recovery from a syntax error the rest of the program is still checked
 === args
 -f prog.awk
