@@ -267,9 +267,6 @@ inline Instruction* push_element_by_field(Instruction* pc, Cell* sp, int n) {
     const char* text;
     std::size_t len;
     if (!field_slice_text(n, &text, &len)) return nullptr;
-    // An element held across its value (ae_pushk) needs the key as a cell: the field is read
-    // as usual and the push follows.
-    if (pc->op == OP_ae_pushk) return nullptr;
     Cell* e = array_find_text(pc[1].array, text, len, ARRAY_CREATE);
     switch (pc->op) {
         case OP_ae_pusha: sp->cell = e; break;
@@ -280,8 +277,7 @@ inline Instruction* push_element_by_field(Instruction* pc, Cell* sp, int n) {
 }
 
 // ae_pushk, lae_pushk: key -> key &A[key], the array's change count noted in the address entry.
-// Out of line: only an assignment whose value may delete elements has them.
-[[gnu::noinline]] Cell* push_held_element(AssocArray* a, Cell* sp) {
+inline Cell* push_held_element(AssocArray* a, Cell* sp) {
     Cell* e = array_find(a, sp, ARRAY_CREATE);
     ++sp;
     sp->kind = Cell::Uninit;
@@ -294,7 +290,7 @@ inline Instruction* push_element_by_field(Instruction* pc, Cell* sp, int n) {
 // ae_again, lae_again: key &A[key] v -> &A[key] v. When elements of the array were deleted
 // since the push, the address may name a hole or another element that took it: the element is
 // found again by its key, made anew if it is gone, and the value lands in it.
-[[gnu::noinline]] Cell* element_again(AssocArray* a, Cell* sp) {
+inline Cell* element_again(AssocArray* a, Cell* sp) {
     Cell* key = sp - 2;
     Cell* e = sp[-1].cell;
     if (static_cast<double>(array_changes(a)) != sp[-1].number)
@@ -303,6 +299,18 @@ inline Instruction* push_element_by_field(Instruction* pc, Cell* sp, int n) {
     key->cell = e;
     sp[-1] = sp[0];
     return sp - 1;
+}
+
+// ae_pushk, lae_pushk, ae_again, lae_again, pc at the operand: the new top. One case of the
+// loop for the four, as they are rare.
+[[gnu::noinline]] Cell* held_element(const Instruction* pc, Cell* sp, Cell* fp) {
+    switch (pc[-1].op) {
+        case OP_ae_pushk: return push_held_element(pc->array, sp);
+        case OP_lae_pushk: return push_held_element(entry_array(fp + pc->ival), sp);
+        case OP_ae_again: return element_again(pc->array, sp);
+        case OP_lae_again: return element_again(entry_array(fp + pc->ival), sp);
+        default: bad_opcode();
+    }
 }
 
 // fe_pushk, pc at the word after it, the field number on top at sp: the next instruction.
@@ -1524,20 +1532,12 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             }
 
             // ---- an element held across a value that may delete elements ----
-            OPCASE(ae_pushk) {  // key -> key &A[key]
-                sp = push_held_element((pc++)->array, sp);
-                NEXT;
-            }
-            OPCASE(lae_pushk) {  // key -> key &L[key]
-                sp = push_held_element(entry_array(fp + (pc++)->ival), sp);
-                NEXT;
-            }
-            OPCASE(ae_again) {  // key &A[key] v -> &A[key] v
-                sp = element_again((pc++)->array, sp);
-                NEXT;
-            }
+            OPCASE(ae_pushk)     // key -> key &A[key]
+            OPCASE(lae_pushk)    // key -> key &L[key]
+            OPCASE(ae_again)     // key &A[key] v -> &A[key] v
             OPCASE(lae_again) {  // key &L[key] v -> &L[key] v
-                sp = element_again(entry_array(fp + (pc++)->ival), sp);
+                sp = held_element(pc, sp, fp);
+                ++pc;
                 NEXT;
             }
 

@@ -337,7 +337,9 @@ bool may_delete_elements(const Instruction* from) {
 // element that took the hole. Such a target is held instead: the push keeps the key
 // (ae_pushk, lae_pushk) and the element is found again after the value when the array changed
 // (ae_again, lae_again):  [key] {ae_pushk A} [value] {ae_again A}. Returns true when it was.
-bool hold_element_target(Instruction* push, const Instruction* value) {
+// `target` is where the target's code starts. A key that is one field read fused with the
+// push (fe_pushk, f_pushk) becomes a plain read again: the held push needs the key as a cell.
+bool hold_element_target(Instruction* target, Instruction* push, const Instruction* value) {
     if (values_state.diagnostics.compile_error_count != 0) return false;
     Opcode again;
     switch (push->op) {
@@ -346,6 +348,13 @@ bool hold_element_target(Instruction* push, const Instruction* value) {
         default: return false;
     }
     if (!may_delete_elements(value)) return false;
+    Instruction* last = nullptr;
+    for (Instruction* p = target; p < push; p += 1 + opcode_info[p->op].operands) {
+        if (p->op < 0 || p->op >= opcode_count) return false;  // not walkable: left alone
+        last = p;
+    }
+    if (last && last->op == OP_fe_pushk) last->op = OP_fe_pushi;
+    if (last && last->op == OP_f_pushk) last->op = OP_f_pushi;
     push->op = again == OP_ae_again ? OP_ae_pushk : OP_lae_pushk;
     emit_op_int(again, push[1].ival);  // the same array or slot
     return true;
@@ -367,7 +376,7 @@ Instruction* target_push(Instruction* value) {
 void gen_assign(Instruction* target, Instruction* value) {
     const Concatenation c = translation.last_concatenation;
     translation.last_concatenation = {};
-    if (value - target >= 2 && hold_element_target(target_push(value), value)) {
+    if (value - target >= 2 && hold_element_target(target, target_push(value), value)) {
         emit_op(OP_assign);
         return;
     }
@@ -386,8 +395,8 @@ void gen_assign(Instruction* target, Instruction* value) {
 
 // scalar_target op= expression  =>  [target] [expression] {op}, the target held when the
 // expression may delete elements (hold_element_target)
-void gen_compound_assign(Instruction* value, Opcode op) {
-    hold_element_target(target_push(value), value);
+void gen_compound_assign(Instruction* target, Instruction* value, Opcode op) {
+    if (value - target >= 2) hold_element_target(target, target_push(value), value);
     emit_op(op);
 }
 
@@ -602,21 +611,21 @@ void gen_getline(FileKind kind) {
 
 // getline target < file: the target's code has just been written (element: it is a scalar
 // target, whose push is its last two words, and an element's); see gen_getline_file.
-void gen_getline_file_target(bool element) {
+void gen_getline_file_target(Instruction* target, bool element) {
     Instruction* push = element ? translation.emit_point - 2 : nullptr;
-    translation.file_getline_targets.push_back(push);
+    translation.file_getline_targets.push_back({target, push});
 }
 
 // getline < file, getline target < file, the file's code starting at `file`  =>
 //   [&target] [file] {pushint InFile; builtin getline}, an element target held across a file
 //   expression that may delete elements (hold_element_target)
 void gen_getline_file(const Instruction* file) {
-    std::vector<Instruction*>& targets = translation.file_getline_targets;
+    auto& targets = translation.file_getline_targets;
     // Only after a syntax error can a getline's head have been dropped unfinished.
     if (!targets.empty()) {
-        Instruction* push = targets.back();
+        const auto [target, push] = targets.back();
         targets.pop_back();
-        if (push) hold_element_target(push, file);
+        if (push) hold_element_target(target, push, file);
     }
     gen_getline(InFile);
 }

@@ -55,7 +55,7 @@ Concatenation gen_concatenation_start(Instruction* operand);
 Concatenation gen_cat(Concatenation left);
 Instruction* gen_concatenation_end(Concatenation c);
 void gen_assign(Instruction* target, Instruction* value);
-void gen_compound_assign(Instruction* value, Opcode op);
+void gen_compound_assign(Instruction* target, Instruction* value, Opcode op);
 void gen_match(Instruction* right, int positive);
 Instruction* gen_name_incdec(Symbol* name, int which);
 void gen_incdec(Opcode increment, Opcode decrement, int which);
@@ -87,7 +87,7 @@ void gen_match_call();
 void gen_record_target();
 void gen_special(BuiltinRoutine routine);
 void gen_getline(FileKind kind);
-void gen_getline_file_target(bool element);
+void gen_getline_file_target(Instruction* target, bool element);
 void gen_getline_file(const Instruction* file);
 void gen_pipe_getline(bool to_record);
 

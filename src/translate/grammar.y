@@ -288,12 +288,12 @@ output_redirection: %empty
 
 expression: concatenation %prec P_CONCAT { $$ = gen_concatenation_end($1); }
           | scalar_target T_ASSIGN expression { gen_assign($1, $3); }
-          | scalar_target T_ADD_ASSIGN expression { gen_compound_assign($3, OP_add_asg); }
-          | scalar_target T_SUB_ASSIGN expression { gen_compound_assign($3, OP_sub_asg); }
-          | scalar_target T_MUL_ASSIGN expression { gen_compound_assign($3, OP_mul_asg); }
-          | scalar_target T_DIV_ASSIGN expression { gen_compound_assign($3, OP_div_asg); }
-          | scalar_target T_MOD_ASSIGN expression { gen_compound_assign($3, OP_mod_asg); }
-          | scalar_target T_POW_ASSIGN expression { gen_compound_assign($3, OP_pow_asg); }
+          | scalar_target T_ADD_ASSIGN expression { gen_compound_assign($1, $3, OP_add_asg); }
+          | scalar_target T_SUB_ASSIGN expression { gen_compound_assign($1, $3, OP_sub_asg); }
+          | scalar_target T_MUL_ASSIGN expression { gen_compound_assign($1, $3, OP_mul_asg); }
+          | scalar_target T_DIV_ASSIGN expression { gen_compound_assign($1, $3, OP_div_asg); }
+          | scalar_target T_MOD_ASSIGN expression { gen_compound_assign($1, $3, OP_mod_asg); }
+          | scalar_target T_POW_ASSIGN expression { gen_compound_assign($1, $3, OP_pow_asg); }
           | expression T_EQ expression { gen_op(OP_eq); }
           | expression T_NE expression { gen_op(OP_neq); }
           | expression T_LT expression { gen_op(OP_lt); }
@@ -408,9 +408,9 @@ getline_target: scalar_target { translation.scalar_getline_target = true; }
               ;
 
 getline_file_head: getline_head T_INPUT_REDIR
-                     { gen_record_target(); gen_getline_file_target(false); }
+                     { gen_record_target(); gen_getline_file_target(nullptr, false); }
                  | getline_head getline_target T_INPUT_REDIR
-                     { $$ = $2; gen_getline_file_target(translation.scalar_getline_target); }
+                     { $$ = $2; gen_getline_file_target($2, translation.scalar_getline_target); }
                  ;
 
 substitute_head: T_SUB { $$ = bi_sub; }

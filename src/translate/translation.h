@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "execute/instruction.h"
@@ -138,10 +139,10 @@ struct Translation {
     // may take it whole (gen_assign); an assignment clears it.
     Concatenation last_concatenation = {};
     std::vector<Instruction*> last_cats;
-    // For each getline < file being translated, outermost first: the push of its target when
-    // that is an element, else null; the file's code decides whether the element is held
-    // across it (gen_getline_file).
-    std::vector<Instruction*> file_getline_targets;
+    // For each getline < file being translated, outermost first: where its target's code
+    // starts and the target's push when it is an element (else null); the file's code decides
+    // whether the element is held across it (gen_getline_file).
+    std::vector<std::pair<Instruction*, Instruction*>> file_getline_targets;
     // Whether the getline target reduced last is a scalar target (a variable or an element)
     // rather than a field; read right after, when the "<" that follows it is shifted.
     bool scalar_getline_target = false;
