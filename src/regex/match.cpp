@@ -18,7 +18,8 @@
 // (possessive single-byte loops, peeks at what must follow a search item), the literal
 // prefilter, the fast paths for a lone literal or class, the run at the first position only
 // for a machine that matches empty everywhere, and the run that follows all paths at once,
-// which a run falls back on when it backtracks far more than its machine and subject warrant.
+// which a run falls back on when it backtracks far more than its machine and subject warrant
+// or when its stack of alternatives can grow no further.
 //
 // A start anchor holds where the caller says the text begins: the subject's first position
 // for REtest and REmatch, nowhere for a search that REmatch_from resumes further on.
@@ -52,25 +53,24 @@ namespace {
 
 using Alternative = RegexState::Alternative;
 
+// The parallel run found no memory for its thread lists: nothing is left to match with.
 [[noreturn]] void stack_exhausted() {
-    std::fputs("out of memory for RE run time stack\n", stderr);
+    std::fputs("vole: out of memory for RE run time stack\n", stderr);
     exit_program(100);
 }
 
-// Called with the stack full; returns the new top. The full build never holds more than
-// re_stack_cap entries. Growth doubles (in steps of re_stack_growth), so a long subject
-// costs no quadratic copying.
+// Called with the stack full; returns the new top, or null when the stack cannot grow (no
+// memory, or re_stack_most entries already): the run then goes on with run_parallel. Growth
+// doubles (in steps of re_stack_growth), so a long subject costs no quadratic copying.
 __attribute__((noinline)) Alternative* stack_grow(Alternative* top) {
     std::size_t used = static_cast<std::size_t>(top - regex_state.stack_base);
     std::size_t size = static_cast<std::size_t>(regex_state.stack_end - regex_state.stack_base);
+    if (size >= limits::re_stack_most) return nullptr;
     std::size_t grown = size * 2;
     if (grown < size + limits::re_stack_growth) grown = size + limits::re_stack_growth;
-    if (limits::re_stack_cap) {
-        if (size >= limits::re_stack_cap) stack_exhausted();
-        if (grown > limits::re_stack_cap) grown = limits::re_stack_cap;
-    }
+    if (grown > limits::re_stack_most) grown = limits::re_stack_most;
     auto* fresh = static_cast<Alternative*>(std::malloc(grown * sizeof(Alternative)));
-    if (!fresh) stack_exhausted();
+    if (!fresh) return nullptr;
     std::memcpy(fresh, regex_state.stack_base, used * sizeof(Alternative));
     std::free(regex_state.stack_base);
     regex_state.stack_base = fresh;
@@ -390,9 +390,11 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
     Alternative* top = regex_state.stack_base;
     std::size_t backtracks = 0, backtrack_budget = kFirstBacktrackCheck;
 
+    // False when the stack cannot take the alternative: the run goes on with run_parallel.
     auto push = [&](const ReInstr* at, const char* p, int m) {
-        if (top == regex_state.stack_end) top = stack_grow(top);
+        if (top == regex_state.stack_end && !(top = stack_grow(top))) return false;
         *top++ = Alternative{at, p, start, m};
+        return true;
     };
     // Fixes the attempt's match start at p; false when the attempt cannot win any more.
     auto fix_start = [&](const char* p) {
@@ -438,7 +440,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                     if (!f) goto fail;
                 }
                 if (Longest && !start && best_start && f > best_start) goto fail;
-                push(ip, ip->run ? after : f + 1, ReSearch);
+                if (!push(ip, ip->run ? after : f + 1, ReSearch)) goto parallel;
                 fix_start(f);
                 pos = after;
                 mod = 0;
@@ -494,7 +496,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                     if (!f) goto fail;
                 }
                 if (Longest && !start && best_start && f > best_start) goto fail;
-                push(ip, after, ReSearch);
+                if (!push(ip, after, ReSearch)) goto parallel;
                 fix_start(f);
                 pos = after;
                 mod = 0;
@@ -537,7 +539,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                     if (f == end) goto fail;
                 }
                 if (Longest && !start && best_start && f > best_start) goto fail;
-                push(ip, f + 1, ReSearch);
+                if (!push(ip, f + 1, ReSearch)) goto parallel;
                 fix_start(f);
                 pos = f + 1;
                 mod = 0;
@@ -595,7 +597,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                 // right after an empty one, with the skip past them all already pending here.
                 if (ip->guarded && loop_exit_pending(top, ip + ip->offset, pos, mod, start))
                     goto fail;
-                push(ip + ip->offset, pos, mod);
+                if (!push(ip + ip->offset, pos, mod)) goto parallel;
                 ++ip;
                 continue;
             case ReBranchTarget:
@@ -642,7 +644,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                     continue;
                 }
                 if (ip->guarded && loop_exit_pending(top, ip + 1, pos, mod, start)) goto fail;
-                push(ip + 1, pos, mod);
+                if (!push(ip + 1, pos, mod)) goto parallel;
                 ip += ip->offset;
                 continue;
             case ReAccept:
@@ -676,11 +678,8 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                 // many paths there are.
                 auto n = static_cast<std::size_t>(end - subject);
                 std::size_t fair = machine->size * (n + 1);
-                if (backtracks <= fair) {
-                    backtrack_budget = fair;
-                } else {
-                    return run_parallel<Longest>(subject, end, anchor, first_mod, machine, length);
-                }
+                if (backtracks > fair) goto parallel;
+                backtrack_budget = fair;
             }
             --top;
             ip = top->ip;
@@ -697,6 +696,10 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
             break;
         }
     }
+    // Too many backtracks, or an alternative the stack has no room for: the run that follows
+    // all paths at once answers alike, at a bounded cost per byte and without a stack.
+parallel:
+    return run_parallel<Longest>(subject, end, anchor, first_mod, machine, length);
 }
 
 }  // namespace
@@ -713,6 +716,10 @@ const char* find_key(const char* subject, std::size_t length, const char* key,
                      std::size_t key_length) {
     if (key_length == 0) return nullptr;
     return find_bytes(subject, subject + length, key, key_length);
+}
+
+std::size_t re_stack_room() {
+    return static_cast<std::size_t>(regex_state.stack_end - regex_state.stack_base);
 }
 
 void re_stack_reset() {
