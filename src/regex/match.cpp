@@ -228,6 +228,105 @@ struct Thread {
     const char* start;
 };
 
+// The last occurrence of byte `b` from `subject` to `end`, or one before `subject`, or null.
+// Kept for the session, whose searches all end at the same place, when the run is one of them.
+const char* last_seen(unsigned char b, const char* subject, const char* end) {
+    const RegexState::Session& s = regex_state.session;
+    bool in_session = s.id != 0 && s.end == end && s.text && s.text <= subject;
+    if (!in_session)
+        return subject == end
+                   ? nullptr
+                   : static_cast<const char*>(::memrchr(subject, b, to_size(end - subject)));
+    if (regex_state.last_seen_stamp[b] == s.id) return regex_state.last_seen[b];
+    const char* at = s.text == end
+                         ? nullptr
+                         : static_cast<const char*>(::memrchr(s.text, b, to_size(end - s.text)));
+    regex_state.last_seen[b] = at;
+    regex_state.last_seen_stamp[b] = s.id;
+    return at;
+}
+
+// For each instruction of `machine`, how far into the subject a path from it can still reach a
+// match: past `limit[i]` bytes from the subject's start, some byte that every way from the
+// instruction to a match consumes occurs no more (n, the subject's length: no such byte; -1:
+// one of them never occurs). The bytes are found as those consumed on every way to ReAccept:
+// starting from "every byte" everywhere, each instruction's set is narrowed to what its item
+// consumes plus what its successors' sets share, until nothing changes.
+void reach_limits(const ReMachine* machine, const char* subject, const char* end,
+                  std::ptrdiff_t* limit) {
+    const ReInstr* code = machine->code;
+    const std::size_t size = machine->size;
+    struct Bytes {
+        uint64_t w[4];
+    };
+    std::vector<Bytes> needs(size, Bytes{{~0ull, ~0ull, ~0ull, ~0ull}});
+    auto add = [](Bytes& b, unsigned char c) { b.w[c >> 6] |= uint64_t(1) << (c & 63); };
+    // What each item consumes for sure: a literal's bytes, a class's only member.
+    std::vector<Bytes> own(size, Bytes{});
+    for (std::size_t k = 0; k < size; ++k) {
+        const ReInstr* in = &code[k];
+        if (in->opcode % ReAtEnd == ReString) {
+            for (uint32_t j = 0; j < in->length; ++j)
+                add(own[k], static_cast<unsigned char>(in->literal[j]));
+        } else if (in->opcode % ReAtEnd == ReClass) {
+            int members = 0, only = 0;
+            for (int c = 0; c < 256 && members < 2; ++c)
+                if (in->set->member[c]) ++members, only = c;
+            if (members == 1) add(own[k], static_cast<unsigned char>(only));
+        }
+    }
+    const std::ptrdiff_t n = end - subject;
+    // Each round takes the instructions from the last, so forward code settles in one round;
+    // loops take a round more for each level. Past the rounds allowed, nothing is assumed.
+    bool changed = true;
+    for (int round = 0; changed; ++round) {
+        if (round == 64) {
+            for (std::size_t i = 0; i < size; ++i) limit[i] = n;
+            return;
+        }
+        changed = false;
+        for (std::size_t k = size; k-- > 0;) {
+            const ReInstr* in = &code[k];
+            Bytes b{};
+            auto at = [&](int64_t offset) -> const Bytes& {
+                return needs[static_cast<std::size_t>(static_cast<int64_t>(k) + offset)];
+            };
+            switch (in->opcode % ReAtEnd) {
+                case ReString:
+                case ReClass:
+                    for (int w = 0; w < 4; ++w) b.w[w] = at(1).w[w] | own[k].w[w];
+                    break;
+                case ReAny:
+                case ReStart:
+                case ReEnd:
+                case ReAnyRun: b = at(1); break;
+                case ReJump: b = at(in->offset); break;
+                case ReBranchNext:
+                case ReBranchTarget:
+                    for (int w = 0; w < 4; ++w) b.w[w] = at(1).w[w] & at(in->offset).w[w];
+                    break;
+                default: break;  // ReAccept: nothing more is needed
+            }
+            Bytes& old = needs[k];
+            if (std::memcmp(&old, &b, sizeof b) != 0) {
+                old = b;
+                changed = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        std::ptrdiff_t reach = n;
+        for (int w = 0; w < 4 && reach >= 0; ++w)
+            for (uint64_t bits = needs[i].w[w]; bits && reach >= 0; bits &= bits - 1) {
+                auto c = static_cast<unsigned char>(w * 64 + __builtin_ctzll(bits));
+                const char* last = last_seen(c, subject, end);
+                std::ptrdiff_t here = last && last >= subject ? last - subject : -1;
+                if (here < reach) reach = here;
+            }
+        limit[i] = reach;
+    }
+}
+
 // The run that a backtracking run falls back on when it backtracks far more than its machine and
 // subject warrant (nested loops over optional parts, or the copies of an interval over a body
 // that can match a text in several ways, explore exponentially many paths): every path is
@@ -258,6 +357,8 @@ __attribute__((noinline)) const char* run_parallel(const char* subject, const ch
     std::vector<uint32_t> todo_list(size);
     uint32_t* const todo = todo_list.data();
     std::vector<const char*> taken(size, nullptr);  // the position each was taken up at
+    std::vector<std::ptrdiff_t> reach(size);
+    reach_limits(machine, subject, end, reach.data());
     const char* best_start = nullptr;
     const char* best_end = nullptr;
     for (const char* p = subject;; ++p) {
@@ -297,6 +398,7 @@ __attribute__((noinline)) const char* run_parallel(const char* subject, const ch
                 for (;;) {
                     if (taken[i] == p) break;
                     taken[i] = p;
+                    if (p - subject > reach[i]) break;  // a byte it needs is not to come
                     const ReInstr* in = &code[i];
                     switch (in->opcode) {
                         case ReString:
@@ -699,6 +801,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
     // Too many backtracks, or an alternative the stack has no room for: the run that follows
     // all paths at once answers alike, at a bounded cost per byte and without a stack.
 parallel:
+    regex_state.session.parallel = true;
     return run_parallel<Longest>(subject, end, anchor, first_mod, machine, length);
 }
 
@@ -736,7 +839,7 @@ namespace {
 template <bool Longest, bool Long>
 inline const char* run_bounded(const char* subject, const char* end, const char* anchor,
                                int first_mod, const ReMachine* machine, std::size_t* length) {
-    if (regex_state.always_parallel)
+    if (regex_state.session.parallel)
         return run_parallel<Longest>(subject, end, anchor, first_mod, machine, length);
     if (machine->starts_at_first)
         return run<Longest, true, Long>(subject, end, anchor, first_mod, machine, length);
@@ -778,7 +881,13 @@ namespace {
 inline void begin_scans(const ReMachine* machine, const char* text, const char* end, bool go_on) {
     RegexState::Session& s = regex_state.session;
     if (go_on && s.machine == machine && s.text == text && s.end == end) return;
-    s = RegexState::Session{machine, text, end, nullptr, false};
+    s = RegexState::Session{machine,
+                            text,
+                            end,
+                            nullptr,
+                            false,
+                            regex_state.always_parallel,
+                            ++regex_state.sessions_begun};
 }
 
 // REtest of a machine that needs the backtracking run, out of line as match_generic is.

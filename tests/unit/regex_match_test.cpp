@@ -238,6 +238,40 @@ TEST(RegexMatch, FromAPositionInsideAText) {
     EXPECT_EQ(len, 0u);
 }
 
+// The run that follows all paths at once drops a path once a byte every way on from it needs
+// occurs no more in the text; before the position searched from (behind it in the text) does not
+// count. Both ways give the same answers.
+TEST(RegexMatch, PathsNeedingBytesNoLongerToComeEnd) {
+    struct {
+        const char* pattern;
+        const char* text;
+        int from;
+        long start;  // from `from`; -1: no match
+        std::size_t length;
+    } cases[] = {
+        {"((c*|a*)+b+)?", "bcccc", 1, 0, 0}, {"((c*|a*)+b+)?", "bcccc", 0, 0, 1},
+        {"((c*|a*)+b+)?", "cccab", 0, 0, 5}, {"((c*|a*)+b+)?", "ccxb", 0, 0, 0},
+        {"((c*|a*)+b+)?", "ccxb", 3, 0, 1},  {"(c|a)*b", "bcccc", 1, -1, 0},
+        {"(c|a)*b", "bccccb", 1, 0, 5},      {"(a|b)*ab", "abab", 2, 0, 2},
+        {"(x(c|a)*y)?c", "yxcc", 1, 1, 1},   {"(x(c|a)*y)?c", "yxccyc", 1, 0, 5},
+    };
+    for (Way way : kWays) {
+        use(way);
+        for (auto& c : cases) {
+            ReMachine* m = compiled(c.pattern);
+            const char* text = c.text;
+            const char* end = text + std::strlen(text);
+            std::size_t len = 99;
+            const char* at = REmatch_from(text, text + c.from, end, m, &len);
+            std::string where = std::string(c.pattern) + " in " + text + " from " +
+                                std::to_string(c.from) + way_name(way);
+            EXPECT_EQ(at ? at - (text + c.from) : -1, c.start) << where;
+            EXPECT_EQ(len, c.length) << where;
+        }
+    }
+    use(Way::Backtrack);
+}
+
 // A zero byte is data: subjects go on past one, and one in an expression's text (written as it
 // is or as an escape) is a literal byte, inside a class too. Each subject here also has its
 // terminator one past its end, which must never be taken for a byte of it.
