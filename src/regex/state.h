@@ -166,7 +166,7 @@ struct RegexState {
     uint64_t last_seen_stamp[256] = {};
     // Tests set this to run every match with the run that follows all paths at once, which
     // runs that backtrack too much fall back on, so that both ways are checked against the
-    // reference.
+    // reference. A session takes it up when it begins (REmatch_next goes on as it began).
     bool always_parallel = false;
 };
 
