@@ -229,14 +229,16 @@ struct Thread {
 };
 
 // The last occurrence of byte `b` from `subject` to `end`, or one before `subject`, or null.
-// Kept for the session, whose searches all end at the same place, when the run is one of them.
+// Kept for the session, whose searches all end at the same place, when the run is one of them;
+// the session takes an id when it first keeps one.
 const char* last_seen(unsigned char b, const char* subject, const char* end) {
-    const RegexState::Session& s = regex_state.session;
-    bool in_session = s.id != 0 && s.end == end && s.text && s.text <= subject;
+    RegexState::Session& s = regex_state.session;
+    bool in_session = s.end == end && s.text && s.text <= subject;
     if (!in_session)
         return subject == end
                    ? nullptr
                    : static_cast<const char*>(::memrchr(subject, b, to_size(end - subject)));
+    if (s.id == 0) s.id = ++regex_state.sessions_begun;
     if (regex_state.last_seen_stamp[b] == s.id) return regex_state.last_seen[b];
     const char* at = s.text == end
                          ? nullptr
@@ -474,6 +476,8 @@ __attribute__((noinline)) const char* run_parallel(const char* subject, const ch
 
 // Backtracks allowed before a run checks whether it should go on with run_parallel.
 constexpr std::size_t kFirstBacktrackCheck = 100000;
+// Backtracks for each instruction of the machine allowed to a run of a session that fell back.
+constexpr std::size_t kSessionBacktracks = 16;
 
 // A run over `subject`. A start anchor matches at `anchor` only (the subject's first position,
 // or null where the subject begins later in a larger text). `first_mod` is ReSearch for a
@@ -491,6 +495,11 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
     const char* best_end = nullptr;
     Alternative* top = regex_state.stack_base;
     std::size_t backtracks = 0, backtrack_budget = kFirstBacktrackCheck;
+    // A session whose texts already made a run fall back (a global substitution searching again
+    // from every position) hands a run over after a few backtracks per instruction, so that each
+    // search costs about what the parallel run does, not the first check's budget.
+    const bool fell_back = regex_state.session.fell_back;
+    if (fell_back) backtrack_budget = kSessionBacktracks * machine->size;
 
     // False when the stack cannot take the alternative: the run goes on with run_parallel.
     auto push = [&](const ReInstr* at, const char* p, int m) {
@@ -775,6 +784,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                 return best_start;
             }
             if (++backtracks > backtrack_budget) {
+                if (fell_back) goto parallel;
                 // Beyond as many backtracks as the run that follows all paths at once costs at
                 // most, go on with that run: the whole then costs a small multiple of it, however
                 // many paths there are.
@@ -801,7 +811,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
     // Too many backtracks, or an alternative the stack has no room for: the run that follows
     // all paths at once answers alike, at a bounded cost per byte and without a stack.
 parallel:
-    regex_state.session.parallel = true;
+    regex_state.session.fell_back = true;
     return run_parallel<Longest>(subject, end, anchor, first_mod, machine, length);
 }
 
@@ -839,7 +849,11 @@ namespace {
 template <bool Longest, bool Long>
 inline const char* run_bounded(const char* subject, const char* end, const char* anchor,
                                int first_mod, const ReMachine* machine, std::size_t* length) {
-    if (regex_state.session.parallel)
+    // In a session that fell back, a machine that matches empty everywhere goes straight to
+    // the parallel run: its searches start at one position each, and a backtracking run there
+    // may go a long way into the text (the rest of a run of c's for "((c*|a*)+b+)?") before it
+    // backtracks at all, where the parallel run stops at once when no path can match further.
+    if (regex_state.always_parallel || (regex_state.session.fell_back && first_mod == 0))
         return run_parallel<Longest>(subject, end, anchor, first_mod, machine, length);
     if (machine->starts_at_first)
         return run<Longest, true, Long>(subject, end, anchor, first_mod, machine, length);
@@ -881,13 +895,7 @@ namespace {
 inline void begin_scans(const ReMachine* machine, const char* text, const char* end, bool go_on) {
     RegexState::Session& s = regex_state.session;
     if (go_on && s.machine == machine && s.text == text && s.end == end) return;
-    s = RegexState::Session{machine,
-                            text,
-                            end,
-                            nullptr,
-                            false,
-                            regex_state.always_parallel,
-                            ++regex_state.sessions_begun};
+    s = RegexState::Session{machine, text, end, nullptr, false, false, 0};
 }
 
 // REtest of a machine that needs the backtracking run, out of line as match_generic is.

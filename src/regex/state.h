@@ -104,10 +104,10 @@ struct RegexState {
         const char* end = nullptr;
         const char* latest = nullptr;
         bool spans_live = false;  // a span has been recorded under the current stamp
-        // A run of the session went on with the run that follows all paths at once (or tests
-        // asked for it everywhere): the session's later searches start with that run.
-        bool parallel = false;
-        uint64_t id = 0;  // distinct for every session begun, 0 for none
+        // A run of the session went on with the run that follows all paths at once: the
+        // session's later runs go on with it after far fewer backtracks.
+        bool fell_back = false;
+        uint64_t id = 0;  // distinct for every session that keeps last_seen, 0 until then
     };
 
     // The work state of a compile, and the outcome of the last one.
@@ -166,7 +166,7 @@ struct RegexState {
     uint64_t last_seen_stamp[256] = {};
     // Tests set this to run every match with the run that follows all paths at once, which
     // runs that backtrack too much fall back on, so that both ways are checked against the
-    // reference. A session takes it up when it begins (REmatch_next goes on as it began).
+    // reference.
     bool always_parallel = false;
 };
 
