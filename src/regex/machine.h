@@ -149,6 +149,8 @@ void re_free_machine(ReMachine* machine);
 void re_class_sets_reset();
 // Gives back the matcher's stack of alternatives and its scan spans.
 void re_stack_reset();
+// The entries the matcher's stack of alternatives has room for now.
+std::size_t re_stack_room();
 
 // Storage for the compiler: a refusal raises regex error 5.
 void* re_alloc(std::size_t bytes);

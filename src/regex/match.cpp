@@ -18,7 +18,8 @@
 // (possessive single-byte loops, peeks at what must follow a search item), the literal
 // prefilter, the fast paths for a lone literal or class, the run at the first position only
 // for a machine that matches empty everywhere, and the run that follows all paths at once,
-// which a run falls back on when it backtracks far more than its machine and subject warrant.
+// which a run falls back on when it backtracks far more than its machine and subject warrant
+// or when its stack of alternatives can grow no further.
 //
 // A start anchor holds where the caller says the text begins: the subject's first position
 // for REtest and REmatch, nowhere for a search that REmatch_from resumes further on.
@@ -52,25 +53,24 @@ namespace {
 
 using Alternative = RegexState::Alternative;
 
+// The parallel run found no memory for its thread lists: nothing is left to match with.
 [[noreturn]] void stack_exhausted() {
-    std::fputs("out of memory for RE run time stack\n", stderr);
+    std::fputs("vole: out of memory for RE run time stack\n", stderr);
     exit_program(100);
 }
 
-// Called with the stack full; returns the new top. The full build never holds more than
-// re_stack_cap entries. Growth doubles (in steps of re_stack_growth), so a long subject
-// costs no quadratic copying.
+// Called with the stack full; returns the new top, or null when the stack cannot grow (no
+// memory, or re_stack_most entries already): the run then goes on with run_parallel. Growth
+// doubles (in steps of re_stack_growth), so a long subject costs no quadratic copying.
 __attribute__((noinline)) Alternative* stack_grow(Alternative* top) {
     std::size_t used = static_cast<std::size_t>(top - regex_state.stack_base);
     std::size_t size = static_cast<std::size_t>(regex_state.stack_end - regex_state.stack_base);
+    if (size >= limits::re_stack_most) return nullptr;
     std::size_t grown = size * 2;
     if (grown < size + limits::re_stack_growth) grown = size + limits::re_stack_growth;
-    if (limits::re_stack_cap) {
-        if (size >= limits::re_stack_cap) stack_exhausted();
-        if (grown > limits::re_stack_cap) grown = limits::re_stack_cap;
-    }
+    if (grown > limits::re_stack_most) grown = limits::re_stack_most;
     auto* fresh = static_cast<Alternative*>(std::malloc(grown * sizeof(Alternative)));
-    if (!fresh) stack_exhausted();
+    if (!fresh) return nullptr;
     std::memcpy(fresh, regex_state.stack_base, used * sizeof(Alternative));
     std::free(regex_state.stack_base);
     regex_state.stack_base = fresh;
@@ -228,6 +228,107 @@ struct Thread {
     const char* start;
 };
 
+// The last occurrence of byte `b` from `subject` to `end`, or one before `subject`, or null.
+// Kept for the session, whose searches all end at the same place, when the run is one of them;
+// the session takes an id when it first keeps one.
+const char* last_seen(unsigned char b, const char* subject, const char* end) {
+    RegexState::Session& s = regex_state.session;
+    bool in_session = s.end == end && s.text && s.text <= subject;
+    if (!in_session)
+        return subject == end
+                   ? nullptr
+                   : static_cast<const char*>(::memrchr(subject, b, to_size(end - subject)));
+    if (s.id == 0) s.id = ++regex_state.sessions_begun;
+    if (regex_state.last_seen_stamp[b] == s.id) return regex_state.last_seen[b];
+    const char* at = s.text == end
+                         ? nullptr
+                         : static_cast<const char*>(::memrchr(s.text, b, to_size(end - s.text)));
+    regex_state.last_seen[b] = at;
+    regex_state.last_seen_stamp[b] = s.id;
+    return at;
+}
+
+// For each instruction of `machine`, how far into the subject a path from it can still reach a
+// match: past `limit[i]` bytes from the subject's start, some byte that every way from the
+// instruction to a match consumes occurs no more (n, the subject's length: no such byte; -1:
+// one of them never occurs). The bytes are found as those consumed on every way to ReAccept:
+// starting from "every byte" everywhere, each instruction's set is narrowed to what its item
+// consumes plus what its successors' sets share, until nothing changes.
+void reach_limits(const ReMachine* machine, const char* subject, const char* end,
+                  std::ptrdiff_t* limit) {
+    const ReInstr* code = machine->code;
+    const std::size_t size = machine->size;
+    struct Bytes {
+        uint64_t w[4];
+    };
+    std::vector<Bytes> needs(size, Bytes{{~0ull, ~0ull, ~0ull, ~0ull}});
+    auto add = [](Bytes& b, unsigned char c) { b.w[c >> 6] |= uint64_t(1) << (c & 63); };
+    // What each item consumes for sure: a literal's bytes, a class's only member.
+    std::vector<Bytes> own(size, Bytes{});
+    for (std::size_t k = 0; k < size; ++k) {
+        const ReInstr* in = &code[k];
+        if (in->opcode % ReAtEnd == ReString) {
+            for (uint32_t j = 0; j < in->length; ++j)
+                add(own[k], static_cast<unsigned char>(in->literal[j]));
+        } else if (in->opcode % ReAtEnd == ReClass) {
+            int members = 0, only = 0;
+            for (int c = 0; c < 256 && members < 2; ++c)
+                if (in->set->member[c]) ++members, only = c;
+            if (members == 1) add(own[k], static_cast<unsigned char>(only));
+        }
+    }
+    const std::ptrdiff_t n = end - subject;
+    // Each round takes the instructions from the last, so forward code settles in one round;
+    // loops take a round more for each level. Past the rounds allowed, nothing is assumed.
+    bool changed = true;
+    for (int round = 0; changed; ++round) {
+        if (round == 64) {
+            for (std::size_t i = 0; i < size; ++i) limit[i] = n;
+            return;
+        }
+        changed = false;
+        for (std::size_t k = size; k-- > 0;) {
+            const ReInstr* in = &code[k];
+            Bytes b{};
+            auto at = [&](int64_t offset) -> const Bytes& {
+                return needs[static_cast<std::size_t>(static_cast<int64_t>(k) + offset)];
+            };
+            switch (in->opcode % ReAtEnd) {
+                case ReString:
+                case ReClass:
+                    for (int w = 0; w < 4; ++w) b.w[w] = at(1).w[w] | own[k].w[w];
+                    break;
+                case ReAny:
+                case ReStart:
+                case ReEnd:
+                case ReAnyRun: b = at(1); break;
+                case ReJump: b = at(in->offset); break;
+                case ReBranchNext:
+                case ReBranchTarget:
+                    for (int w = 0; w < 4; ++w) b.w[w] = at(1).w[w] & at(in->offset).w[w];
+                    break;
+                default: break;  // ReAccept: nothing more is needed
+            }
+            Bytes& old = needs[k];
+            if (std::memcmp(&old, &b, sizeof b) != 0) {
+                old = b;
+                changed = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        std::ptrdiff_t reach = n;
+        for (int w = 0; w < 4 && reach >= 0; ++w)
+            for (uint64_t bits = needs[i].w[w]; bits && reach >= 0; bits &= bits - 1) {
+                auto c = static_cast<unsigned char>(w * 64 + __builtin_ctzll(bits));
+                const char* last = last_seen(c, subject, end);
+                std::ptrdiff_t here = last && last >= subject ? last - subject : -1;
+                if (here < reach) reach = here;
+            }
+        limit[i] = reach;
+    }
+}
+
 // The run that a backtracking run falls back on when it backtracks far more than its machine and
 // subject warrant (nested loops over optional parts, or the copies of an interval over a body
 // that can match a text in several ways, explore exponentially many paths): every path is
@@ -258,6 +359,8 @@ __attribute__((noinline)) const char* run_parallel(const char* subject, const ch
     std::vector<uint32_t> todo_list(size);
     uint32_t* const todo = todo_list.data();
     std::vector<const char*> taken(size, nullptr);  // the position each was taken up at
+    std::vector<std::ptrdiff_t> reach(size);
+    reach_limits(machine, subject, end, reach.data());
     const char* best_start = nullptr;
     const char* best_end = nullptr;
     for (const char* p = subject;; ++p) {
@@ -297,6 +400,7 @@ __attribute__((noinline)) const char* run_parallel(const char* subject, const ch
                 for (;;) {
                     if (taken[i] == p) break;
                     taken[i] = p;
+                    if (p - subject > reach[i]) break;  // a byte it needs is not to come
                     const ReInstr* in = &code[i];
                     switch (in->opcode) {
                         case ReString:
@@ -372,6 +476,8 @@ __attribute__((noinline)) const char* run_parallel(const char* subject, const ch
 
 // Backtracks allowed before a run checks whether it should go on with run_parallel.
 constexpr std::size_t kFirstBacktrackCheck = 100000;
+// Backtracks for each instruction of the machine allowed to a run of a session that fell back.
+constexpr std::size_t kSessionBacktracks = 16;
 
 // A run over `subject`. A start anchor matches at `anchor` only (the subject's first position,
 // or null where the subject begins later in a larger text). `first_mod` is ReSearch for a
@@ -389,10 +495,17 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
     const char* best_end = nullptr;
     Alternative* top = regex_state.stack_base;
     std::size_t backtracks = 0, backtrack_budget = kFirstBacktrackCheck;
+    // A session whose texts already made a run fall back (a global substitution searching again
+    // from every position) hands a run over after a few backtracks per instruction, so that each
+    // search costs about what the parallel run does, not the first check's budget.
+    const bool fell_back = regex_state.session.fell_back;
+    if (fell_back) backtrack_budget = kSessionBacktracks * machine->size;
 
+    // False when the stack cannot take the alternative: the run goes on with run_parallel.
     auto push = [&](const ReInstr* at, const char* p, int m) {
-        if (top == regex_state.stack_end) top = stack_grow(top);
+        if (top == regex_state.stack_end && !(top = stack_grow(top))) return false;
         *top++ = Alternative{at, p, start, m};
+        return true;
     };
     // Fixes the attempt's match start at p; false when the attempt cannot win any more.
     auto fix_start = [&](const char* p) {
@@ -438,7 +551,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                     if (!f) goto fail;
                 }
                 if (Longest && !start && best_start && f > best_start) goto fail;
-                push(ip, ip->run ? after : f + 1, ReSearch);
+                if (!push(ip, ip->run ? after : f + 1, ReSearch)) goto parallel;
                 fix_start(f);
                 pos = after;
                 mod = 0;
@@ -494,7 +607,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                     if (!f) goto fail;
                 }
                 if (Longest && !start && best_start && f > best_start) goto fail;
-                push(ip, after, ReSearch);
+                if (!push(ip, after, ReSearch)) goto parallel;
                 fix_start(f);
                 pos = after;
                 mod = 0;
@@ -537,7 +650,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                     if (f == end) goto fail;
                 }
                 if (Longest && !start && best_start && f > best_start) goto fail;
-                push(ip, f + 1, ReSearch);
+                if (!push(ip, f + 1, ReSearch)) goto parallel;
                 fix_start(f);
                 pos = f + 1;
                 mod = 0;
@@ -595,7 +708,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                 // right after an empty one, with the skip past them all already pending here.
                 if (ip->guarded && loop_exit_pending(top, ip + ip->offset, pos, mod, start))
                     goto fail;
-                push(ip + ip->offset, pos, mod);
+                if (!push(ip + ip->offset, pos, mod)) goto parallel;
                 ++ip;
                 continue;
             case ReBranchTarget:
@@ -642,7 +755,7 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                     continue;
                 }
                 if (ip->guarded && loop_exit_pending(top, ip + 1, pos, mod, start)) goto fail;
-                push(ip + 1, pos, mod);
+                if (!push(ip + 1, pos, mod)) goto parallel;
                 ip += ip->offset;
                 continue;
             case ReAccept:
@@ -671,16 +784,14 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
                 return best_start;
             }
             if (++backtracks > backtrack_budget) {
+                if (fell_back) goto parallel;
                 // Beyond as many backtracks as the run that follows all paths at once costs at
                 // most, go on with that run: the whole then costs a small multiple of it, however
                 // many paths there are.
                 auto n = static_cast<std::size_t>(end - subject);
                 std::size_t fair = machine->size * (n + 1);
-                if (backtracks <= fair) {
-                    backtrack_budget = fair;
-                } else {
-                    return run_parallel<Longest>(subject, end, anchor, first_mod, machine, length);
-                }
+                if (backtracks > fair) goto parallel;
+                backtrack_budget = fair;
             }
             --top;
             ip = top->ip;
@@ -697,6 +808,11 @@ __attribute__((noinline)) const char* run(const char* subject, const char* end, 
             break;
         }
     }
+    // Too many backtracks, or an alternative the stack has no room for: the run that follows
+    // all paths at once answers alike, at a bounded cost per byte and without a stack.
+parallel:
+    regex_state.session.fell_back = true;
+    return run_parallel<Longest>(subject, end, anchor, first_mod, machine, length);
 }
 
 }  // namespace
@@ -715,6 +831,10 @@ const char* find_key(const char* subject, std::size_t length, const char* key,
     return find_bytes(subject, subject + length, key, key_length);
 }
 
+std::size_t re_stack_room() {
+    return static_cast<std::size_t>(regex_state.stack_end - regex_state.stack_base);
+}
+
 void re_stack_reset() {
     std::free(regex_state.stack_base);
     regex_state.stack_base = regex_state.stack_end = nullptr;
@@ -729,7 +849,11 @@ namespace {
 template <bool Longest, bool Long>
 inline const char* run_bounded(const char* subject, const char* end, const char* anchor,
                                int first_mod, const ReMachine* machine, std::size_t* length) {
-    if (regex_state.always_parallel)
+    // In a session that fell back, a machine that matches empty everywhere goes straight to
+    // the parallel run: its searches start at one position each, and a backtracking run there
+    // may go a long way into the text (the rest of a run of c's for "((c*|a*)+b+)?") before it
+    // backtracks at all, where the parallel run stops at once when no path can match further.
+    if (regex_state.always_parallel || (regex_state.session.fell_back && first_mod == 0))
         return run_parallel<Longest>(subject, end, anchor, first_mod, machine, length);
     if (machine->starts_at_first)
         return run<Longest, true, Long>(subject, end, anchor, first_mod, machine, length);
@@ -771,7 +895,7 @@ namespace {
 inline void begin_scans(const ReMachine* machine, const char* text, const char* end, bool go_on) {
     RegexState::Session& s = regex_state.session;
     if (go_on && s.machine == machine && s.text == text && s.end == end) return;
-    s = RegexState::Session{machine, text, end, nullptr, false};
+    s = RegexState::Session{machine, text, end, nullptr, false, false, 0};
 }
 
 // REtest of a machine that needs the backtracking run, out of line as match_generic is.

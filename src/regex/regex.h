@@ -12,8 +12,8 @@
 // is literal), "|" and parentheses. No back-references.
 // Matching: REtest answers whether the machine matches anywhere; REmatch finds the
 // leftmost-longest match, and REmatch_from the same from a position inside a larger text. All
-// are backtracking matchers sharing one run-time stack, which fall back on following all paths
-// at once when backtracking would cost more.
+// are backtracking matchers sharing one run-time stack, which grows on demand; they fall back on
+// following all paths at once when backtracking would cost more or the stack can grow no more.
 // Covered by tests/unit/regex_compile_test.cpp, regex_match_test.cpp (with a reference
 // matcher over generated cases) and regex_cache_test.cpp.
 #pragma once

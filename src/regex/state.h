@@ -104,6 +104,10 @@ struct RegexState {
         const char* end = nullptr;
         const char* latest = nullptr;
         bool spans_live = false;  // a span has been recorded under the current stamp
+        // A run of the session went on with the run that follows all paths at once: the
+        // session's later runs go on with it after far fewer backtracks.
+        bool fell_back = false;
+        uint64_t id = 0;  // distinct for every session that keeps last_seen, 0 until then
     };
 
     // The work state of a compile, and the outcome of the last one.
@@ -154,6 +158,12 @@ struct RegexState {
     std::size_t span_capacity = 0;
     uint64_t scan_stamp = 0;
     Session session;
+    uint64_t sessions_begun = 0;
+    // The last occurrence of each byte in the session's text (null: none), valid where the
+    // stamp is the session's id; the parallel run drops the paths that need a byte no longer
+    // to come.
+    const char* last_seen[256] = {};
+    uint64_t last_seen_stamp[256] = {};
     // Tests set this to run every match with the run that follows all paths at once, which
     // runs that backtrack too much fall back on, so that both ways are checked against the
     // reference.

@@ -21,8 +21,7 @@ inline constexpr int field_bank_count = 16;
 inline constexpr std::size_t sprintf_buffer = 400;  // default sprintf buffer and token text area
 inline constexpr int eval_stack_cells = 64;
 inline constexpr int eval_stack_danger = 48;
-inline constexpr int split_pieces = 63;         // split-piece table and replacement pieces
-inline constexpr std::size_t re_stack_cap = 0;  // matcher stack: no cap besides memory
+inline constexpr int split_pieces = 63;  // split-piece table and replacement pieces
 #else
 inline constexpr bool small_build = false;
 inline constexpr const char* build_tag = "LMDOS";
@@ -34,11 +33,13 @@ inline constexpr std::size_t sprintf_buffer = 1020;
 inline constexpr int eval_stack_cells = 256;
 inline constexpr int eval_stack_danger = 240;
 inline constexpr int split_pieces = 255;
-inline constexpr std::size_t re_stack_cap = 4080;  // largest matcher stack, in entries
 #endif
 
 // Limits shared by both builds.
-inline constexpr int re_stack_growth = 16;       // matcher stack grows by this many entries
+inline constexpr int re_stack_growth = 16;  // matcher stack grows by this many entries at least
+// The matcher stack grows on demand up to this many entries (32 MB); a run that needs more, or
+// finds no memory to grow, goes on following all paths at once, which needs no stack.
+inline constexpr std::size_t re_stack_most = std::size_t(1) << 20;
 inline constexpr int code_block_words = 4096;    // "MAIN code", "function code size"
 inline constexpr int compile_error_limit = 5;    // the fifth compile error ends translation
 inline constexpr int function_parameters = 255;  // parameters of one user function

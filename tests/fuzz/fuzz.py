@@ -31,7 +31,7 @@ SANITIZER = re.compile(rb"AddressSanitizer|LeakSanitizer|UndefinedBehaviorSaniti
                        rb": runtime error: ")
 # A report made while the program is translated: such a case never ran.
 COMPILE_ERROR = re.compile(rb"^vole: (?:[^ ]+: )?(?:line \d+: |\d+: unexpected)", re.M)
-OWN_LINES = (b"vole: ", b"\t", b"REcompile() - panic:", b"out of memory for RE run time stack")
+OWN_LINES = (b"vole: ", b"\t", b"REcompile() - panic:")
 
 
 # Messages that quote a user's text (an expression, a format) on the lines that follow them.

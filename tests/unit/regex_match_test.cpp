@@ -4,11 +4,15 @@
 
 #include <bitset>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "regex/machine.h"
 #include "regex/regex.h"
@@ -234,6 +238,40 @@ TEST(RegexMatch, FromAPositionInsideAText) {
     EXPECT_EQ(len, 0u);
 }
 
+// The run that follows all paths at once drops a path once a byte every way on from it needs
+// occurs no more in the text; before the position searched from (behind it in the text) does not
+// count. Both ways give the same answers.
+TEST(RegexMatch, PathsNeedingBytesNoLongerToComeEnd) {
+    struct {
+        const char* pattern;
+        const char* text;
+        int from;
+        long start;  // from `from`; -1: no match
+        std::size_t length;
+    } cases[] = {
+        {"((c*|a*)+b+)?", "bcccc", 1, 0, 0}, {"((c*|a*)+b+)?", "bcccc", 0, 0, 1},
+        {"((c*|a*)+b+)?", "cccab", 0, 0, 5}, {"((c*|a*)+b+)?", "ccxb", 0, 0, 0},
+        {"((c*|a*)+b+)?", "ccxb", 3, 0, 1},  {"(c|a)*b", "bcccc", 1, -1, 0},
+        {"(c|a)*b", "bccccb", 1, 0, 5},      {"(a|b)*ab", "abab", 2, 0, 2},
+        {"(x(c|a)*y)?c", "yxcc", 1, 1, 1},   {"(x(c|a)*y)?c", "yxccyc", 1, 0, 5},
+    };
+    for (Way way : kWays) {
+        use(way);
+        for (auto& c : cases) {
+            ReMachine* m = compiled(c.pattern);
+            const char* text = c.text;
+            const char* end = text + std::strlen(text);
+            std::size_t len = 99;
+            const char* at = REmatch_from(text, text + c.from, end, m, &len);
+            std::string where = std::string(c.pattern) + " in " + text + " from " +
+                                std::to_string(c.from) + way_name(way);
+            EXPECT_EQ(at ? at - (text + c.from) : -1, c.start) << where;
+            EXPECT_EQ(len, c.length) << where;
+        }
+    }
+    use(Way::Backtrack);
+}
+
 // A zero byte is data: subjects go on past one, and one in an expression's text (written as it
 // is or as an escape) is a literal byte, inside a class too. Each subject here also has its
 // terminator one past its end, which must never be taken for a byte of it.
@@ -390,30 +428,60 @@ TEST(RegexMatch, IntervalsOnLongLines) {
     EXPECT_EQ(count, (as.size() + 254) / 255);
 }
 
-// The full build stops with status 100 past 4080 pending alternatives; "(ab)*" over n
-// repetitions keeps n + 1 of them pending at its deepest (it matches at the first position,
-// so no search alternative is kept).
-TEST(RegexMatchDeathTest, RunTimeStackLimit) {
+// The stack of alternatives grows on demand in both builds; "(ab)*" over n repetitions keeps
+// n + 1 of them pending at its deepest (it matches at the first position, so no search
+// alternative is kept). Past re_stack_most entries the run goes on with the parallel run, with
+// the same answer and the stack no larger.
+TEST(RegexMatch, RunTimeStackGrowsThenFallsBack) {
     ReMachine* m = compiled("(ab)*");
     auto repeat = [](std::size_t n) {
         std::string s;
         for (std::size_t i = 0; i < n; ++i) s += "ab";
         return s;
     };
-    if (limits::re_stack_cap) {
-        std::string fits = repeat(limits::re_stack_cap - 1);
-        EXPECT_EQ(match_at(fits, m), std::make_pair(0L, fits.size()));
-        std::string over = repeat(limits::re_stack_cap);
-        EXPECT_EXIT(match_at(over, m), ::testing::ExitedWithCode(100),
-                    "^out of memory for RE run time stack\n$");
-    } else {
-        std::string long_run = repeat(100000);
-        EXPECT_EQ(match_at(long_run, m), std::make_pair(0L, long_run.size()));
+    for (std::size_t n : {std::size_t(4080), std::size_t(100000), limits::re_stack_most + 10}) {
+        std::string s = repeat(n) + "a";
+        EXPECT_EQ(match_at(s, m), std::make_pair(0L, s.size() - 1)) << n;
+        EXPECT_TRUE(matches(s, compiled("^(ab)*a$"))) << n;
+        EXPECT_LE(re_stack_room(), limits::re_stack_most);
     }
     // A loop over one byte that nothing after it can continue keeps no alternatives.
     std::string as(100000, 'a');
     EXPECT_EQ(match_at(as, compiled("a*")), std::make_pair(0L, as.size()));
     EXPECT_EQ(match_at(as + "!", compiled("[a-z]+!")), std::make_pair(0L, as.size() + 1));
+}
+
+// When even the parallel run finds no memory, the run ends with status 100 and vole's message.
+// (The address sanitizer reserves more address space than any such limit allows.)
+#if !defined(__SANITIZE_ADDRESS__)
+// Runs `m` over `subject` by following all paths at once, with the address space limited to
+// what the process uses plus 1 MB; exits 0 when that run succeeds, 3 when no limit was set.
+void match_with_memory_used_up(const std::string& subject, const ReMachine* m) {
+    regex_state.always_parallel = true;
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    auto used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    struct rlimit r = {used + (rlim_t(1) << 20), used + (rlim_t(1) << 20)};
+    if (pages == 0 || setrlimit(RLIMIT_AS, &r) != 0) std::exit(3);
+    match_at(subject, m);
+    std::exit(0);
+}
+#endif
+
+TEST(RegexMatchDeathTest, NoMemoryToMatchEndsTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "address-space limits do not apply under the address sanitizer";
+#else
+    std::string keywords;
+    for (int i = 0; i < 5000; ++i) keywords += (i ? "|kw" : "kw") + std::to_string(i) + "xyz";
+    ReMachine* m = compiled(keywords);
+    std::string subject = "kw4999xyz";
+    EXPECT_EXIT(match_with_memory_used_up(subject, m), ::testing::ExitedWithCode(100),
+                "^vole: out of memory for RE run time stack\n$");
+#endif
 }
 
 // The reference matcher and the pattern generator are in regex_reference.h, which the regex

@@ -65,24 +65,34 @@ vole: run time error: regular expression compile failed (missing operand)
 === status
 1
 
-### more than 4080 pending alternatives exhaust the full build's matcher stack
+### matches that keep thousands of alternatives pending grow the matcher stack (issue 21)
 === args
-'BEGIN { for (i = 0; i < 4080; i++) s = s "ab"; print "before"; print match(s, /(ab)*/), RLENGTH }'
+-f prog
+=== file prog
+BEGIN {
+    for (i = 0; i < 1200; i++) w = w "word" i (i < 1199 ? " " : "")
+    print length(w), match(w, /^([^ ]+ ?)+$/), RLENGTH
+    for (i = 0; i < 1000; i++) c = c (i ? "," : "") "f" i
+    print length(c), match(c, /([a-z0-9]+,?)+$/), RLENGTH
+    j = "{"; for (i = 0; i < 600; i++) j = j "\"key" i "\": \"value " i "\", "; j = j "}"
+    print length(j), match(j, /("[^"]*"|[^"])*$/), RLENGTH
+    for (i = 0; i < 2500; i++) d = d "x."
+    print length(d), match(d, /(.)+$/), RLENGTH
+    for (i = 0; i < 5000; i++) re = re (i ? "|" : "") "kw" i "x"
+    print match("a line with kw4999x in it", re), RLENGTH
+    for (i = 0; i < 2048; i++) a = a "a"
+    print match(a, /^(a?.+|a)+/), RLENGTH, match(a, /(a|.)+/), RLENGTH
+}
 === stdout
-before
-=== stdout.small
-before
-1 8160
-=== stderr
-out of memory for RE run time stack
-=== stderr.small
-=== status
-100
-=== status.small
-0
+9689 1 9689
+4889 1 4889
+13582 1 13582
+5000 1 5000
+13 7
+1 2048 1 2048
 
-### one alternative fewer fits
+### a loop of 40000 iterations keeps one alternative pending for each
 === args
-'BEGIN { for (i = 0; i < 4078; i++) s = s "ab"; print match(s, /(ab)*/), RLENGTH }'
+'BEGIN { for (i = 0; i < 40000; i++) s = s "ab"; print match(s, /(ab)*/), RLENGTH }'
 === stdout
-1 8156
+1 80000
