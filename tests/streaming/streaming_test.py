@@ -10,6 +10,7 @@ import select
 import subprocess
 import sys
 import tempfile
+import time
 import tty
 import unittest
 
@@ -139,10 +140,13 @@ class Pipes(unittest.TestCase):
         self.assertEqual(run.finish(self).decode().count("\n"), 401)
 
     def test_a_long_line_in_small_pieces(self):
-        # A record that spans many short reads is whole; the buffer grows only when it is full.
+        # A record that spans many short reads is whole; the buffer grows only when it is full
+        # (doubling at each short read would pass the largest string long before the end). The
+        # pauses make the reads short.
         run = self.run_vole("{ print length($0), substr($0, 1, 3); fflush() }")
-        for _ in range(300):
-            run.send("abc" * 100)
+        for _ in range(60):
+            run.send("abc" * 500)
+            time.sleep(0.01)
         run.send("\n")
         run.out.expect("90000 abc\n", "the long line")
         run.send("x\n")
