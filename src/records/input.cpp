@@ -27,27 +27,51 @@ namespace {
     report_fatal_at_once(errno, "read error");
 }
 
-// Reads into [at, at + want) until it is full or the file ends; sets InputAtEnd on a short
-// count. Returns the number of bytes read.
+// Reads more text into [at, at + want) and sets InputAtEnd at the end of the file. A regular
+// file is read until the space is full, and a short count is its end. Anything else gives what
+// one read brings, at least a byte unless at the end: the records in it must not wait for the
+// writer to fill the buffer (tail -f, a request and its answer over a FIFO).
 std::size_t fill(InputFile* f, char* at, std::size_t want) {
-    std::size_t got = read_fully(f->descriptor, at, want);
-    if (got < want) f->flags |= InputAtEnd;
-    return got;
+    if (f->flags & InputWholeBlocks) {
+        std::size_t got = read_fully(f->descriptor, at, want);
+        if (got < want) f->flags |= InputAtEnd;
+        return got;
+    }
+    for (;;) {
+        ssize_t n = ::read(f->descriptor, at, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            read_failed();
+        }
+        if (n == 0) f->flags |= InputAtEnd;
+        return static_cast<std::size_t>(n);
+    }
 }
 
-// Line mode: one line of at most a page from the line stream, returned at once.
+// Doubles the buffer, which one unfinished record fills. Doubling keeps the cost of a very long
+// record linear. A record that passes the largest string ends the run here, before the buffer
+// grows for it.
+void grow_buffer(InputFile* f) {
+    if (f->capacity > limits::largest_string) string_length_exceeded();
+    std::size_t cap = f->capacity * 2;
+    auto* b = static_cast<char*>(std::realloc(f->buffer, cap + 1));
+    if (!b) report_runtime_error("out of memory");
+    f->buffer = b;
+    f->capacity = cap;
+}
+
+// Line mode: one whole line from the line stream, returned at once.
 char* read_line(InputFile* f, std::size_t* len) {
     std::FILE* s = f->line_stream;
-    char* b = f->buffer;
     std::size_t n = 0;
-    std::size_t limit = limits::input_page < f->capacity ? limits::input_page : f->capacity;
     int c = 0;
-    while (n < limit && (c = std::getc(s)) != EOF) {
-        if (c == '\n') break;
-        b[n++] = static_cast<char>(c);
+    while ((c = std::getc(s)) != EOF && c != '\n') {
+        if (n == f->capacity) grow_buffer(f);
+        f->buffer[n++] = static_cast<char>(c);
     }
     if (c == EOF && std::ferror(s)) read_failed();
     if (n == 0 && c == EOF) return nullptr;
+    char* b = f->buffer;
     b[n] = 0;
     f->position = f->end = b + n;  // nothing left unread: the next call reads again
     *len = n;
@@ -58,19 +82,11 @@ char* read_line(InputFile* f, std::size_t* len) {
 // Returns the record's new start.
 char* more_text(InputFile* f, char* start) {
     std::size_t have = static_cast<std::size_t>(f->end - start);
-    if (start == f->buffer) {
-        // The whole buffer is one unfinished record: grow it. Doubling keeps the cost of a very
-        // long record linear. A record that passes the largest string ends the run here, before
-        // the buffer grows for it.
-        if (have > limits::largest_string) string_length_exceeded();
-        std::size_t cap = f->capacity * 2;
-        auto* b = static_cast<char*>(std::realloc(f->buffer, cap + 1));
-        if (!b) report_runtime_error("out of memory");
-        f->buffer = b;
-        f->capacity = cap;
-    } else {
+    if (start != f->buffer)
         std::memmove(f->buffer, start, have);
-    }
+    else if (have == f->capacity)
+        grow_buffer(f);
+    // Otherwise a read from a pipe brought less than the buffer holds: the rest is room enough.
     start = f->buffer;
     std::size_t got = fill(f, start + have, f->capacity - have);
     f->end = start + have + got;
@@ -153,6 +169,8 @@ InputFile* input_open_descriptor(int fd, bool main) {
     f->buffer[0] = 0;
     f->position = f->end = f->buffer;
     f->flags = InputAtStart | (main ? InputMain : 0u);
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) f->flags |= InputWholeBlocks;
     if (records_state.rs_shadow.type == RsChar && records_state.rs_shadow.character == '\n' &&
         ::isatty(fd)) {
         f->line_stream = fd == 0 ? stdin : ::fdopen(fd, "r");
@@ -195,9 +213,12 @@ char* input_next_record(InputFile* f, std::size_t* len) {
         // Paragraph mode: line feeds before a record never make one, across as many blocks as
         // they fill. Not only at the start of the input: RS may become "" anywhere, for example
         // with only "\n" left of the file, which must give no (empty) record.
-        if (records_state.rs_shadow.type == RsParagraph && *f->position == '\n') {
+        // So are those that go on the separator of a paragraph handed over when the text that
+        // had arrived ended in it, whatever RS has become since.
+        if (records_state.rs_shadow.type == RsParagraph || (f->flags & InputInSeparator)) {
             while (f->position < f->end && *f->position == '\n') ++f->position;
             if (f->position == f->end) continue;
+            f->flags &= ~InputInSeparator;
         }
 
         char* start = f->position;
@@ -228,9 +249,17 @@ char* input_next_record(InputFile* f, std::size_t* len) {
                     // changed since (its separator became a zero byte).
                     const char* m = first_nonempty_match(
                         anchor, start, f->end, records_state.rs_shadow.re, &sep_len, false);
-                    // A match that reaches the end of the text read so far might grow.
-                    if (m && (m + sep_len < f->end || (f->flags & InputAtEnd)))
+                    // A match that reaches the end of the text read so far might grow, and
+                    // what it would grow into decides where the next record starts: that takes
+                    // the next read or the end of the input. In paragraph mode the record has
+                    // ended whatever follows (more line feeds only lengthen its separator), so
+                    // it is handed over now and those line feeds are passed over later.
+                    if (m && (m + sep_len < f->end || (f->flags & InputAtEnd))) {
                         sep = const_cast<char*>(m);
+                    } else if (m && records_state.rs_shadow.type == RsParagraph) {
+                        sep = const_cast<char*>(m);
+                        f->flags |= InputInSeparator;
+                    }
                     break;
                 }
                 default: report_internal_error("type of rs_shadow");

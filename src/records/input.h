@@ -1,9 +1,12 @@
 // Buffered reading of records, and the main input stream.
 //
-// An InputFile reads a file, a pipe or a terminal in big blocks and hands out one record at a
-// time, cut in place at the record separator (rs_shadow). The main input walks ARGV, performs
-// the command-line assignments found there and keeps FILENAME and FNR in step.
-// Covered by tests/unit/input_test.cpp and the e2e cases input-*.t.
+// An InputFile reads a file, a pipe or a terminal and hands out one record at a time, cut in place
+// at the record separator (rs_shadow). A regular file is read in whole blocks; anything else (a
+// pipe, a FIFO, a terminal, a socket) gives what one read brings, so that a record is handed over
+// as soon as its end has arrived and a reader that waits for an answer never waits for a block.
+// The main input walks ARGV, performs the command-line assignments found there and keeps FILENAME
+// and FNR in step. Covered by tests/unit/input_test.cpp, the e2e cases input-*.t and
+// tests/streaming.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +18,12 @@
 #include "values/memory.h"
 
 enum InputFlags : unsigned {
-    InputMain = 1,     // at its end the main input moves on to the next file
-    InputAtEnd = 2,    // the end of the file was seen; nothing more will be read
-    InputAtStart = 4,  // nothing read yet
-    InputTaken = 8,    // a record has been returned: "^" of a regex RS no longer matches
+    InputMain = 1,          // at its end the main input moves on to the next file
+    InputAtEnd = 2,         // the end of the file was seen; nothing more will be read
+    InputAtStart = 4,       // nothing read yet
+    InputTaken = 8,         // a record has been returned: "^" of a regex RS no longer matches
+    InputWholeBlocks = 16,  // a regular file: every read fills the buffer, a short one is the end
+    InputInSeparator = 32,  // paragraph mode: the line feeds that come next end the last record
 };
 
 struct InputFile {

@@ -61,7 +61,7 @@ inline constexpr std::size_t regex_repeat_size = 4096;
 // Machines compiled while the program runs that the regex cache keeps before it releases those
 // nothing holds.
 inline constexpr std::size_t regex_dynamic_kept = 1000;
-inline constexpr std::size_t input_page = 4096;  // input buffer unit; longest terminal line read
+inline constexpr std::size_t input_page = 4096;  // input buffer unit: the first block read
 // Integer subscripts 0 .. array_direct_keys - 1 may use an array's direct table when the array
 // is dense enough in them; the others go through its integer index.
 inline constexpr int array_direct_keys = 1 << 26;

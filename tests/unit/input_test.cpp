@@ -172,7 +172,7 @@ TEST_F(Input, TerminalLineMode) {
     EXPECT_EQ(input_next_record(f, &len), nullptr);
     input_close(f);
 
-    // Raw mode: a line longer than a page arrives in pieces of a page.
+    // Raw mode: a line longer than a page arrives in pieces and is still one record.
     slave = open(ptsname(master), O_RDWR | O_NOCTTY);
     ASSERT_GE(slave, 0);
     cfmakeraw(&t);
@@ -183,12 +183,13 @@ TEST_F(Input, TerminalLineMode) {
     std::string line(limits::input_page + 100, 'z');
     line += '\n';
     ASSERT_EQ(write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    ASSERT_EQ(write(master, "next\n", 5), 5);
     char* r = input_next_record(f, &len);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(len, limits::input_page);
+    EXPECT_EQ(std::string(r, len), line.substr(0, line.size() - 1));
     r = input_next_record(f, &len);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(std::string(r, len), std::string(100, 'z'));
+    EXPECT_EQ(std::string(r, len), "next");
     input_close(f);
     close(master);
 }
