@@ -44,6 +44,12 @@ def gone(pid):
         return True
 
 
+def sending(proc, sig):
+    """Sends `sig` to `proc`; whether it has ended."""
+    os.kill(proc.pid, sig)
+    return proc.poll() is not None
+
+
 def wait_for(condition, what):
     deadline = time.monotonic() + TIMEOUT
     while not condition():
@@ -117,7 +123,11 @@ class EndingSignals(unittest.TestCase):
             if "child" in wait:  # the command runs: vole waits for it
                 wait_for(lambda: os.path.exists(child) and os.path.getsize(child) > 0,
                          "the command")
-            os.kill(run.proc.pid, sig)
+            if sig in KEYBOARD:
+                # Ignored while the input pipe's command may still run: sent until it ends vole.
+                wait_for(lambda: sending(run.proc, sig), "the end of vole")
+            else:
+                os.kill(run.proc.pid, sig)
             run.proc.wait(timeout=TIMEOUT)
             if "child" in wait:
                 with open(child) as f:
@@ -153,8 +163,10 @@ class EndingSignals(unittest.TestCase):
             time.sleep(0.3)
             self.assertIsNone(run.proc.poll())
             open(os.path.join(run.dir.name, "stop"), "w").close()
+            # "resumed" is made while vole still waits for its command: the interrupt is sent
+            # again until the loop after it is reached.
             wait_for(lambda: os.path.exists(os.path.join(run.dir.name, "resumed")), "the loop")
-            os.kill(run.proc.pid, signal.SIGINT)
+            wait_for(lambda: sending(run.proc, signal.SIGINT), "the end of vole")
             status, out, err = run.finish()
             self.assertEqual((status, out), (-signal.SIGINT, b"after 0\n"), err)
             self.assertEqual(temp_files(run.tmp), [])
