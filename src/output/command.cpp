@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,6 +132,9 @@ void set_up_shell() {
     cs.shell_argv.push_back(nullptr);  // the command
     cs.shell_argv.push_back(nullptr);
     cs.shell_ready = true;
+    int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    cs.own_group = tty < 0;
+    if (tty >= 0) ::close(tty);
     if (int reason = find_program(cs.shell_words[0], &cs.shell_path)) shell_failed(reason);
     restore_child_status();
 }
@@ -154,12 +158,99 @@ void set_up_prefix() {
     output_state.commands.prefix_ready = true;
 }
 
+// SIGINT and SIGQUIT ignored while a command runs, as the C library's system() does: an
+// interrupt or a quit typed at the terminal reaches the command, which decides what to do with
+// it, and not vole. Their actions are put back when the command has ended.
+class KeyboardSignalsIgnored {
+   public:
+    KeyboardSignalsIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigemptyset(&for_command_);
+        for (int i = 0; i < 2; ++i) {
+            changed_[i] = ::sigaction(signals_[i], &ignore, &former_[i]) == 0;
+            // A signal vole was started ignoring stays ignored in the command too (exec keeps
+            // an ignored signal ignored); any other goes back to its default there.
+            bool was_ignored = changed_[i] && !(former_[i].sa_flags & SA_SIGINFO) &&
+                               former_[i].sa_handler == SIG_IGN;
+            if (!was_ignored) sigaddset(&for_command_, signals_[i]);
+        }
+    }
+    ~KeyboardSignalsIgnored() {
+        for (int i = 0; i < 2; ++i)
+            if (changed_[i]) ::sigaction(signals_[i], &former_[i], nullptr);
+    }
+    KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
+    KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
+    // The signals the command gets at their default action.
+    const sigset_t& for_command() const { return for_command_; }
+
+   private:
+    static constexpr int signals_[2] = {SIGINT, SIGQUIT};
+    struct sigaction former_[2]{};
+    bool changed_[2] = {};
+    sigset_t for_command_;
+};
+
+// Starts the shell for `command` and returns its process id, or the reason it could not be
+// started as a negative number. The ending signals are held back until the process id is
+// known to their handler, which then ends this command before vole (the command itself starts
+// with vole's own mask). Without a controlling terminal the shell leads a process group of its
+// own, so that the handler ends every process of the command, not only the shell (which does
+// not pass a signal on to the commands it waits for). With one, the command stays in vole's
+// group, where job control and the keys of the terminal reach it as they reach vole.
+pid_t start_shell(const char* command, posix_spawn_file_actions_t* actions,
+                  const KeyboardSignalsIgnored& keyboard) {
+    EndingSignalsBlocked blocked;
+    posix_spawnattr_t attr;
+    int rc = posix_spawnattr_init(&attr);
+    if (rc != 0) return -rc;
+    posix_spawnattr_setsigmask(&attr, &blocked.former());
+    posix_spawnattr_setsigdefault(&attr, &keyboard.for_command());
+    CommandState& cs = output_state.commands;
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (cs.own_group) {
+        posix_spawnattr_setpgroup(&attr, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attr, flags);
+    std::vector<char*>& argv = cs.shell_argv;
+    argv[argv.size() - 2] = const_cast<char*>(command);
+    pid_t pid;
+    rc = posix_spawn(&pid, cs.shell_path.c_str(), actions, &attr, argv.data(), environ);
+    argv[argv.size() - 2] = nullptr;
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) return -rc;
+    cs.running.store(cs.own_group ? -pid : pid);
+    return pid;
+}
+
+// Waits for the command `pid` to end and returns its status as run_command does. The process
+// is only reaped once the handler of the ending signals can no longer see its id, so that the
+// handler never signals a process that has taken the id over.
+int wait_for_command(pid_t pid) {
+    siginfo_t info;
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0)
+        if (errno != EINTR) break;
+    EndingSignalsBlocked blocked;
+    output_state.commands.running.store(0);
+    int status;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 256 + WTERMSIG(status);
+    return -1;
+}
+
 // Runs `command` through the shell; when `fd` is not -1 the shell gets it as its descriptor
 // `target` (0 or 1). The command text is handed over unchanged, so a list of commands ("a; b")
 // or a pipeline reads or writes the temporary file as a whole. A shell that cannot be started
 // ends the run (shell_failed).
 int run_shell(const char* command, int fd, int target) {
     ensure_shell();
+    catch_ending_signals();
     std::fflush(stderr);
     std::fflush(stdout);
     posix_spawn_file_actions_t actions;
@@ -175,21 +266,55 @@ int run_shell(const char* command, int fd, int target) {
         else
             posix_spawn_file_actions_adddup2(&actions, fd, target);
     }
-    CommandState& cs = output_state.commands;
-    std::vector<char*>& argv = cs.shell_argv;
-    argv[argv.size() - 2] = const_cast<char*>(command);
     pid_t pid;
-    int rc = posix_spawn(&pid, cs.shell_path.c_str(), actions_used, nullptr, argv.data(), environ);
-    argv[argv.size() - 2] = nullptr;
-    if (actions_used) posix_spawn_file_actions_destroy(actions_used);
-    if (rc != 0) shell_failed(rc);
-    int status;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+    int status = -1;
+    {
+        KeyboardSignalsIgnored keyboard;
+        pid = start_shell(command, actions_used, keyboard);
+        if (pid > 0) status = wait_for_command(pid);
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 256 + WTERMSIG(status);
-    return -1;
+    if (actions_used) posix_spawn_file_actions_destroy(actions_used);
+    if (pid <= 0) shell_failed(static_cast<int>(-pid));
+    return status;
+}
+
+// Whether a command that failed (`status`, not 0) may have lost output that its temporary file
+// `fd` could not take: it was ended by exceeding the file size limit (or a command the shell
+// ran was: the shell then exits with 128 plus the signal number), or the file cannot grow
+// by one more block of its file system now (the file system is full, a quota is used up, or
+// vole's own file size limit, which the command shares, is reached). Returns the reason, or 0
+// when nothing tells that output was lost: a command may fail for reasons of its own (grep
+// finding nothing), and its status is then what close gives.
+int lost_output(int fd, int status) {
+    if (status == 256 + SIGXFSZ || status == 128 + SIGXFSZ) return EFBIG;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size < 0) return 0;
+    // A whole block past the end needs a block of its own, wherever the end falls in the last.
+    std::size_t block = 4096;
+    if (st.st_blksize >= 512 && st.st_blksize <= (1 << 20))
+        block = static_cast<std::size_t>(st.st_blksize);
+    auto end = static_cast<uint64_t>(st.st_size);
+    struct rlimit limit;
+    // Checked before writing: a write past the limit would raise SIGXFSZ in vole.
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        (limit.rlim_cur < block || end > limit.rlim_cur - block))
+        return EFBIG;
+    std::vector<char> zeros(block, 0);
+    int reason = 0;
+    std::size_t written = 0;
+    while (written < block) {
+        ssize_t n = ::pwrite(fd, zeros.data() + written, block - written,
+                             static_cast<off_t>(end + written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            reason = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(fd, st.st_size) != 0)
+        report_internal_error("temporary file cannot be cut back");
+    return reason;
 }
 
 // The temporary file back at its start, for its command or for getline.
@@ -249,9 +374,23 @@ InputFile* open_input_pipe(const char* command, uint16_t* number) {
         report_message(errno, "cannot open %s", temp_name(*number).c_str());
         return nullptr;
     }
-    run_shell(command, fd, 1);  // what the command wrote is the input, whatever its status
+    int status = run_shell(command, fd, 1);
+    temp_file_set_status(*number, status);
+    // What the command wrote is its input, whatever its status, unless the file could not take
+    // it all: then none of it passes for the command's output.
+    if (int reason = status != 0 ? lost_output(fd, status) : 0) {
+        temp_file_remove(*number);
+        report_message(reason, "read error on command \"%s\"", command);
+        exit_program(1);
+    }
     rewind_temp_file(fd);
     return input_open_descriptor(fd, false);
+}
+
+int finish_input_pipe(uint16_t number) {
+    int status = temp_file_status(number);
+    temp_file_remove(number);
+    return status;
 }
 
 void remove_temp_file(uint16_t number) {

@@ -211,7 +211,7 @@ int file_close(SharedString* name) {
         case InFile: input_close(static_cast<InputFile*>(e->stream)); break;
         case InPipe:
             input_close(static_cast<InputFile*>(e->stream));
-            remove_temp_file(e->temp_number);
+            status = finish_input_pipe(e->temp_number);
             break;
         case OutPipe:
             ok = close_ok(static_cast<std::FILE*>(e->stream), &err);

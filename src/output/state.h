@@ -11,6 +11,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <cstddef>
@@ -49,6 +50,7 @@ struct TempFile {
     uint16_t number = 0;
     bool in_use = false;  // a pipe holds it (its file may be removed already)
     int kept = -1;        // a descriptor closed when the file is forgotten, or -1
+    int status = 0;       // an input pipe's command's exit status, as run_command gives it
 };
 static_assert(std::atomic<TempFile*>::is_always_lock_free &&
                   std::atomic<const char*>::is_always_lock_free,
@@ -69,10 +71,18 @@ struct CommandState {
     std::string temp_prefix;    // VOLETMPDIR, or the temporary directory and a "/"
     uint16_t temp_counter = 0;  // the next temporary file number to try
     std::atomic<TempFile*> temp_files{nullptr};
-    bool signals_checked = false;  // the signals' actions were looked at (at the first file)
-    bool signal_caught[3] = {};    // SIGINT, SIGTERM, SIGHUP: removing the files now
-    struct sigaction former_action[3] = {};
+    bool own_group = false;  // commands lead process groups of their own (no terminal)
+    // The command being waited for, for the handler of the ending signals: its process id, or
+    // minus its process group; 0 when none.
+    std::atomic<pid_t> running{0};
+    // The signals that end the run (temp_files.h), looked at on the first file or command.
+    static constexpr int ending_signal_count = 11;
+    bool signals_checked = false;
+    bool signal_caught[ending_signal_count] = {};  // handled now: the files are removed
+    struct sigaction former_action[ending_signal_count] = {};
 };
+static_assert(std::atomic<pid_t>::is_always_lock_free,
+              "a signal handler may only read lock-free atomics");
 
 // The sprintf work buffer (print.h): `size` bytes of text from `start`, plus room for the
 // terminating zero that the platform's formatter writes. `start` is `fixed` unless -W sprintf

@@ -14,37 +14,28 @@
 
 namespace {
 
-constexpr int ending_signals[3] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int ending_signals[CommandState::ending_signal_count] = {
+    SIGINT,  SIGQUIT, SIGTERM, SIGHUP,    SIGUSR1, SIGUSR2,
+    SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 
-// Runs at SIGINT, SIGTERM or SIGHUP while temporary files may exist. Only what is safe in a
-// signal handler: atomic loads of what was prepared beforehand, and unlink. The action is back
-// to the default already (SA_RESETHAND), so the signal raised again ends the process as it
-// would have without this handler, once the handler returns and unblocks it.
-extern "C" void remove_temp_files_on_signal(int sig) {
+// Runs at a signal that ends the run, once temporary files or commands have been used. Only
+// what is safe in a signal handler: atomic loads of what was prepared beforehand, kill and
+// unlink. The command being waited for is ended first, so that it cannot go on writing into a
+// file that is gone: a hangup, an interrupt or a quit is passed on as it is, any other signal
+// as a termination (an alarm or a profiling tick was meant for vole, not for the command). The
+// action is back to the default already (SA_RESETHAND), so the signal raised again ends the
+// process as it would have without this handler, once the handler returns and unblocks it.
+extern "C" void end_run_on_signal(int sig) {
     int saved = errno;
-    for (TempFile* t = output_state.commands.temp_files.load(); t; t = t->next.load())
+    CommandState& cs = output_state.commands;
+    pid_t command = cs.running.load();
+    if (command != 0)
+        ::kill(command, sig == SIGHUP || sig == SIGINT || sig == SIGQUIT ? sig : SIGTERM);
+    for (TempFile* t = cs.temp_files.load(); t; t = t->next.load())
         if (const char* name = t->on_disk.load()) ::unlink(name);
     ::raise(sig);
     errno = saved;
 }
-
-// The ending signals held back for its lifetime, so that the handler never sees a file
-// created but not yet listed, or removed from disk but still listed.
-class EndingSignalsBlocked {
-   public:
-    EndingSignalsBlocked() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int sig : ending_signals) sigaddset(&set, sig);
-        pthread_sigmask(SIG_BLOCK, &set, &former_);
-    }
-    ~EndingSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &former_, nullptr); }
-    EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
-    EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
-
-   private:
-    sigset_t former_;
-};
 
 // Whether the process's exit removes what is left of the temporary files. Registered with the C
 // library once for the whole process, so it is outside the state that a reset starts again.
@@ -54,9 +45,21 @@ void remove_left_at_exit() {
     temp_files_remove_all();
 }
 
-// Catches the ending signals whose action is the default one. A signal vole was started
-// ignoring stays ignored (a run under nohup is not ended by a hangup), and a handler that the
-// program embedding vole installed is not replaced.
+}  // namespace
+
+EndingSignalsBlocked::EndingSignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : ending_signals) sigaddset(&set, sig);
+    pthread_sigmask(SIG_BLOCK, &set, &former_);
+}
+
+EndingSignalsBlocked::~EndingSignalsBlocked() {
+    pthread_sigmask(SIG_SETMASK, &former_, nullptr);
+}
+
+// A signal vole was started ignoring stays ignored (a run under nohup is not ended by a
+// hangup), and a handler that the program embedding vole installed is not replaced.
 void catch_ending_signals() {
     CommandState& cs = output_state.commands;
     if (cs.signals_checked) return;
@@ -65,17 +68,19 @@ void catch_ending_signals() {
     // leave no file behind either.
     if (!removed_at_exit) removed_at_exit = std::atexit(remove_left_at_exit) == 0;
     struct sigaction action {};
-    action.sa_handler = remove_temp_files_on_signal;
+    action.sa_handler = end_run_on_signal;
     action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigemptyset(&action.sa_mask);
     for (int sig : ending_signals) sigaddset(&action.sa_mask, sig);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < CommandState::ending_signal_count; ++i) {
         struct sigaction& former = cs.former_action[i];
         if (::sigaction(ending_signals[i], nullptr, &former) != 0) continue;
         if ((former.sa_flags & SA_SIGINFO) || former.sa_handler != SIG_DFL) continue;
         cs.signal_caught[i] = ::sigaction(ending_signals[i], &action, nullptr) == 0;
     }
 }
+
+namespace {
 
 TempFile* find_in_use(uint16_t number) {
     for (TempFile* t = output_state.commands.temp_files.load(); t; t = t->next.load())
@@ -122,6 +127,7 @@ int temp_file_create(uint16_t* number) {
             t->number = n;
             t->in_use = true;
             t->kept = -1;
+            t->status = 0;
             t->on_disk.store(t->name.c_str());
             return fd;
         }
@@ -149,6 +155,15 @@ void temp_file_remove(uint16_t number) {
     t->in_use = false;
 }
 
+void temp_file_set_status(uint16_t number, int status) {
+    if (TempFile* t = find_in_use(number)) t->status = status;
+}
+
+int temp_file_status(uint16_t number) {
+    TempFile* t = find_in_use(number);
+    return t ? t->status : 0;
+}
+
 void temp_files_remove_all() {
     for (TempFile* t = output_state.commands.temp_files.load(); t; t = t->next.load())
         remove_from_disk(t);
@@ -166,6 +181,6 @@ void temp_files_reset() {
         delete t;
         t = next;
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < CommandState::ending_signal_count; ++i)
         if (cs.signal_caught[i]) ::sigaction(ending_signals[i], &cs.former_action[i], nullptr);
 }

@@ -1,20 +1,25 @@
 #!/usr/bin/env python3
 """What a whole run of vole leaves behind when it runs commands: signals that end it while
-temporary files exist, signals it was started ignoring, a shell that is missing, an end that
-skips the close-down, and a run started with SIGCHLD ignored.
+temporary files exist or a command runs, the keyboard's signals while a command runs, signals
+it was started ignoring, a command whose output did not fit in its temporary file, a shell that
+is missing, an end that skips the close-down, and a run started with SIGCHLD ignored.
 
     commands_test.py PATH/TO/vole
 """
+import fcntl
 import os
+import resource
+import select
 import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
 VOLE = None
-TIMEOUT = 60
+TIMEOUT = int(os.environ.get("COMMANDS_TEST_TIMEOUT", "60"))
 
 
 def temp_files(directory):
@@ -30,6 +35,21 @@ def environment(**extra):
     return {k: v for k, v in env.items() if v is not None}
 
 
+def gone(pid):
+    """Whether process `pid` has ended (a zombie waiting for its new parent counts)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
+
+
+def sending(proc, sig):
+    """Sends `sig` to `proc`; whether it has ended."""
+    os.kill(proc.pid, sig)
+    return proc.poll() is not None
+
+
 def wait_for(condition, what):
     deadline = time.monotonic() + TIMEOUT
     while not condition():
@@ -41,7 +61,7 @@ def wait_for(condition, what):
 class Run:
     """vole started in a fresh directory, its temporary files going to tmp/ there."""
 
-    def __init__(self, program, ignore=(), stdin=subprocess.DEVNULL, **env):
+    def __init__(self, program, ignore=(), stdin=subprocess.DEVNULL, file_limit=None, **env):
         self.dir = tempfile.TemporaryDirectory()
         self.tmp = os.path.join(self.dir.name, "tmp")
         os.mkdir(self.tmp)
@@ -49,6 +69,8 @@ class Run:
         def start():
             for sig in ignore:
                 signal.signal(sig, signal.SIG_IGN)
+            if file_limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, file_limit))
 
         self.proc = subprocess.Popen(
             [VOLE, program], cwd=self.dir.name, env=environment(VOLETMPDIR="tmp/", **env),
@@ -82,15 +104,35 @@ class Run:
 HOLD_FILES = 'BEGIN { print "secret" | "cat"; "echo in" | getline x; '
 
 
+# The signals that end vole by default, besides SIGPIPE, which output handles on its own.
+ENDING = (signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1,
+          signal.SIGUSR2, signal.SIGALRM, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGVTALRM,
+          signal.SIGPROF)
+KEYBOARD = (signal.SIGINT, signal.SIGQUIT)
+
+# A command whose own child would write for a long time: the shell waits for it.
+LONG_COMMAND = 'seq 1 1000000000 & echo $! > child; wait'
+
+
 class EndingSignals(unittest.TestCase):
-    def check_signal_removes_files(self, sig, wait):
+    def check_signal_ends_the_run(self, sig, wait):
         run = Run(HOLD_FILES + wait + " }")
         try:
-            wait_for(lambda: len(temp_files(run.tmp)) == 2, "two temporary files")
-            if "system" in wait:  # the command runs: vole waits for it
-                wait_for(lambda: os.path.exists(os.path.join(run.dir.name, "waiting")),
+            wait_for(lambda: len(temp_files(run.tmp)) >= 2, "two temporary files")
+            child = os.path.join(run.dir.name, "child")
+            if "child" in wait:  # the command runs: vole waits for it
+                wait_for(lambda: os.path.exists(child) and os.path.getsize(child) > 0,
                          "the command")
-            os.kill(run.proc.pid, sig)
+            if sig in KEYBOARD:
+                # Ignored while the input pipe's command may still run: sent until it ends vole.
+                wait_for(lambda: sending(run.proc, sig), "the end of vole")
+            else:
+                os.kill(run.proc.pid, sig)
+            run.proc.wait(timeout=TIMEOUT)
+            if "child" in wait:
+                with open(child) as f:
+                    pid = int(f.read())
+                wait_for(lambda: gone(pid), "the end of the command")
             status, out, err = run.finish()
             self.assertEqual(status, -sig, err)
             self.assertEqual(temp_files(run.tmp), [])
@@ -99,10 +141,71 @@ class EndingSignals(unittest.TestCase):
             run.close()
 
     def test_each_signal_while_running_and_while_waiting_for_a_command(self):
-        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-            for wait in ("while (1) n++", 'system("touch waiting; sleep 60")'):
+        # Issue 21: a command went on writing into its removed file after vole had ended, and
+        # the signals besides SIGINT, SIGTERM and SIGHUP left the files behind.
+        waits = ("while (1) n++", 'system("%s")' % LONG_COMMAND,
+                 'while (("%s" | getline y) > 0) n++' % LONG_COMMAND)
+        for sig in ENDING:
+            for wait in waits:
+                if sig in KEYBOARD and wait != waits[0]:
+                    continue  # ignored while a command runs
                 with self.subTest(signal=sig.name, wait=wait):
-                    self.check_signal_removes_files(sig, wait)
+                    self.check_signal_ends_the_run(sig, wait)
+
+    def test_keyboard_signals_sent_to_vole_alone_while_a_command_runs(self):
+        # Ignored while vole waits for the command, as system() does; caught again afterwards.
+        run = Run(HOLD_FILES + 'r = system("touch waiting; while ! test -f stop; do sleep 0.02;'
+                  ' done"); print "after", r; system("touch resumed"); while (1) n++ }')
+        try:
+            wait_for(lambda: os.path.exists(os.path.join(run.dir.name, "waiting")), "the command")
+            for sig in KEYBOARD:
+                os.kill(run.proc.pid, sig)
+            time.sleep(0.3)
+            self.assertIsNone(run.proc.poll())
+            open(os.path.join(run.dir.name, "stop"), "w").close()
+            # "resumed" is made while vole still waits for its command: the interrupt is sent
+            # again until the loop after it is reached.
+            wait_for(lambda: os.path.exists(os.path.join(run.dir.name, "resumed")), "the loop")
+            wait_for(lambda: sending(run.proc, signal.SIGINT), "the end of vole")
+            status, out, err = run.finish()
+            self.assertEqual((status, out), (-signal.SIGINT, b"after 0\n"), err)
+            self.assertEqual(temp_files(run.tmp), [])
+        finally:
+            run.close()
+
+    def test_ctrl_c_at_the_terminal_reaches_the_command_alone(self):
+        master, slave = os.openpty()
+        tmp = tempfile.TemporaryDirectory()
+
+        def start():  # a session whose controlling terminal is the pty, vole in its foreground
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        program = ('BEGIN { r = system("touch waiting; exec sleep 60"); print "after", r;'
+                   ' "echo in" | getline x; print x }')
+        proc = subprocess.Popen([VOLE, program], cwd=tmp.name, env=environment(VOLETMPDIR="./"),
+                                stdin=slave, stdout=slave, stderr=slave, preexec_fn=start)
+        os.close(slave)
+        try:
+            wait_for(lambda: os.path.exists(os.path.join(tmp.name, "waiting")), "the command")
+            os.write(master, b"\x03")  # the terminal's interrupt character
+            self.assertEqual(proc.wait(timeout=TIMEOUT), 0)
+            text = b""
+            while select.select([master], [], [], 1)[0]:
+                try:
+                    chunk = os.read(master, 4096)
+                except OSError:  # the terminal's other side is closed
+                    break
+                if not chunk:
+                    break
+                text += chunk
+            self.assertIn(b"after %d\r\nin\r\n" % (256 + signal.SIGINT), text)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+            os.close(master)
+            tmp.cleanup()
 
     def test_a_signal_started_ignored_stays_ignored(self):
         run = Run(HOLD_FILES + 'while (system("sleep 0.05; test -f stop")) n++ }',
@@ -117,6 +220,62 @@ class EndingSignals(unittest.TestCase):
             status, out, err = run.finish()
             self.assertEqual((status, out), (0, b"secret\n"), err)
             self.assertEqual(temp_files(run.tmp), [])
+        finally:
+            run.close()
+
+
+class LostOutput(unittest.TestCase):
+    """Issue 21: output that did not fit in a command's temporary file passed for all of it."""
+
+    def check_reported(self, run, command):
+        status, out, err = run.finish()
+        self.assertEqual((status, out), (1, b"before\n"), err)
+        self.assertIn(b'vole: read error on command "%s" (' % command.encode(), err)
+        self.assertEqual(temp_files(run.tmp), [])
+
+    def test_a_file_size_limit(self):
+        # Ended by SIGXFSZ, or failing with EFBIG when the signal is ignored (vole then finds
+        # that the file cannot grow); in the command itself, or shared with vole.
+        program = 'BEGIN { print "before"; c = "%s"; while ((c | getline x) > 0) n++; print n }'
+        cases = (("seq 1 100000", 65536, ()), ("seq 1 100000", 65536, (signal.SIGXFSZ,)),
+                 ("ulimit -f 64; seq 1 100000", None, ()))
+        for command, limit, ignore in cases:
+            with self.subTest(command=command, limit=limit, ignore=ignore):
+                run = Run(program % command, file_limit=limit, ignore=ignore)
+                try:
+                    self.check_reported(run, command)
+                finally:
+                    run.close()
+
+    def test_a_command_that_fails_with_room_to_spare(self):
+        run = Run('BEGIN { c = "seq 1 3; exit 2"; while ((c | getline x) > 0) n++;'
+                  ' print n, close(c) }', file_limit=65536)
+        try:
+            status, out, err = run.finish()
+            self.assertEqual((status, out, err), (0, b"3 2\n", b""))
+        finally:
+            run.close()
+
+    def test_a_full_file_system(self):
+        if os.geteuid() != 0:
+            self.skipTest("mounting a small file system needs root")
+        # vole waits for "go", made once the small file system is mounted on its tmp/.
+        run = Run('BEGIN { print "before"; while (system("test -f go")) ; c = "seq 1 100000";'
+                  ' while ((c | getline x) > 0) n++; print n }')
+        try:
+            try:
+                mounted = subprocess.run(
+                    ["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", run.tmp],
+                    stderr=subprocess.DEVNULL).returncode == 0
+            except FileNotFoundError:
+                mounted = False
+            if not mounted:
+                self.skipTest("no tmpfs can be mounted here")
+            try:
+                open(os.path.join(run.dir.name, "go"), "w").close()
+                self.check_reported(run, "seq 1 100000")
+            finally:
+                subprocess.run(["umount", run.tmp])
         finally:
             run.close()
 

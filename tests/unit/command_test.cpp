@@ -212,10 +212,8 @@ TEST_F(Command, WithoutVoletmpdirNamesAreInTheTemporaryDirectory) {
         const char* tmpdir;  // null: unset
         const char* name;
     } cases[] = {
-        {nullptr, "/tmp/VOLE0002.TMP"},
-        {"", "/tmp/VOLE0002.TMP"},
-        {"/var/tmp", "/var/tmp/VOLE0002.TMP"},
-        {"/var/tmp/", "/var/tmp/VOLE0002.TMP"},
+        {nullptr, "/tmp/VOLE0002.TMP"},        {"", "/tmp/VOLE0002.TMP"},
+        {"/var/tmp", "/var/tmp/VOLE0002.TMP"}, {"/var/tmp/", "/var/tmp/VOLE0002.TMP"},
         {"rel", "rel/VOLE0002.TMP"},
     };
     const char* saved = std::getenv("TMPDIR");
@@ -350,7 +348,13 @@ TEST_F(Command, PipesRedirectTheWholeCommandText) {
     while (char* rec = input_next_record(in, &len)) got += std::string(rec, len) + ",";
     EXPECT_EQ(got, "a,b,C,d,");
     input_close(in);
-    remove_temp_file(n);
+    EXPECT_EQ(finish_input_pipe(n), 0);
+
+    // The status of the whole text is kept until the pipe is closed, and given then.
+    in = open_input_pipe("echo a; exit 5", &n);
+    ASSERT_NE(in, nullptr);
+    input_close(in);
+    EXPECT_EQ(finish_input_pipe(n), 5);
 
     // Every command of a list reads the collected file.
     std::FILE* f = open_output_pipe(&n);

@@ -84,3 +84,14 @@ VOLESHELL=/bin/sh -c
 === stdout
 524288 52428800 0 0
 1 52428800 0
+
+### close of an input command gives its exit status (issue 21); a failure of its own is no error
+=== env
+VOLESHELL=/bin/sh -c
+=== args
+'BEGIN { c = "echo a; exit 3"; c | getline x; print x, close(c); c = "grep q /dev/null"; print (c | getline y), close(c); c = "echo b; kill -9 $$"; c | getline z; print z, close(c); c = "true"; print (c | getline w), close(c), close(c) }'
+=== stdout
+a 3
+0 1
+b 265
+0 0 -1
