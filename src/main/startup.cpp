@@ -31,9 +31,42 @@ StartupState startup_state;
 
 namespace {
 
+const char* const usage_line =
+    "usage: vole [-F fs] [-v var=value] [-W option] {'program' | -f progfile ...} [file | "
+    "var=value] ...\n";
+
 [[noreturn]] void usage_error(const char* fmt, const char* arg) {
     report_message(0, fmt, arg);
     exit_program(1);
+}
+
+// No program at all: the message, then how a command line looks.
+[[noreturn]] void no_program() {
+    report_message(0, "%s", "no program");
+    std::fputs(usage_line, stderr);
+    exit_program(1);
+}
+
+// --help and -h: what a user needs to start, on standard output; the close-down reports a
+// failed write.
+[[noreturn]] void print_help() {
+    std::fputs(usage_line, stdout);
+    std::fputs(
+        "\n"
+        "  -f progfile    read the program from a file (may be repeated; - is standard input)\n"
+        "  -v var=value   assign before the program starts\n"
+        "  -F fs          the field separator\n"
+        "  -W version     the version and the compiled limits (also --version)\n"
+        "  -W dump        list the compiled code on standard error, then run\n"
+        "  -W sprintf=N   a sprintf buffer of N bytes\n"
+        "  -W binmode=N   binary mode: 1 input, 2 output, 3 both\n"
+        "  -W posix_space a newline is not a blank when fields are split on blanks\n"
+        "  --             the end of the options\n"
+        "  -h, --help     this text\n"
+        "\n"
+        "The manual: man vole.\n",
+        stdout);
+    exit_program(0);
 }
 
 // The number after the first "=" of a -W value, read as atoi does; no "=" gives 0.
@@ -100,9 +133,11 @@ int vole_main(int argc, char** argv) {
     while (i < argc && argv[i][0] == '-') {
         char* arg = argv[i];
         if (arg[1] == 0) {
-            if (startup_state.program_file_list.empty()) usage_error("%s", "no program");
+            if (startup_state.program_file_list.empty()) no_program();
             break;
         }
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) print_help();
+        if (std::strcmp(arg, "--version") == 0) print_version();
         char letter = arg[1];
         char* value;
         int next;
@@ -141,7 +176,7 @@ int vole_main(int argc, char** argv) {
     if (!startup_state.program_file_list.empty()) {
         first_operand = i;
     } else {
-        if (i >= argc) usage_error("%s", "no program");
+        if (i >= argc) no_program();
         // The text exactly as the shell passed it: an apostrophe in a string or a regex is
         // one.
         program_text = argv[i];

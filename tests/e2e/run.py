@@ -19,6 +19,7 @@ each introduced by a line "=== SECTION"; a section's content is the lines up to 
     === stdout        expected standard output, exactly
     === stderr        expected standard error, exactly
     === stderr-has    each line must occur somewhere in standard error
+    === stdout-has    each line must occur somewhere in standard output
     === status        expected exit status (default 0); -N: ended by signal N
     === only full     (or "only small") the case runs against that build only
 
@@ -182,9 +183,9 @@ def run_case(vole, build, case):
         if p.returncode != want_status:
             problems.append(f"status {p.returncode}, want {want_status}")
         want_out = pick(secs, "stdout", build)
-        if want_out is None:
+        if want_out is None and pick(secs, "stdout-has", build) is None:
             want_out = b""
-        if p.stdout != want_out:
+        if want_out is not None and p.stdout != want_out:
             problems.append(f"stdout:\n  got  {p.stdout!r}\n  want {want_out!r}")
         want_err = pick(secs, "stderr", build)
         has = pick(secs, "stderr-has", build)
@@ -194,6 +195,11 @@ def run_case(vole, build, case):
             for line in has.split(b"\n"):
                 if line and line not in p.stderr:
                     problems.append(f"stderr lacks {line!r}; got {p.stderr!r}")
+        out_has = pick(secs, "stdout-has", build)
+        if out_has is not None:
+            for line in out_has.split(b"\n"):
+                if line and line not in p.stdout:
+                    problems.append(f"stdout lacks {line!r}; got {p.stdout!r}")
         if b"Sanitizer" in p.stderr or b"runtime error:" in p.stderr:
             problems.append(f"sanitizer report: {p.stderr!r}")
         left = sorted(os.listdir(tmpdir))

@@ -66,11 +66,11 @@ vole: not an option: -q
 === status
 1
 
-### long option
+### a long option other than --help and --version
 === args
---help 'BEGIN { }'
+--posix 'BEGIN { }'
 === stderr
-vole: not an option: --help
+vole: not an option: --posix
 === status
 1
 
@@ -78,6 +78,7 @@ vole: not an option: --help
 === args
 === stderr
 vole: no program
+usage: vole [-F fs] [-v var=value] [-W option] {'program' | -f progfile ...} [file | var=value] ...
 === status
 1
 
@@ -86,6 +87,7 @@ vole: no program
 - data
 === stderr
 vole: no program
+usage: vole [-F fs] [-v var=value] [-W option] {'program' | -f progfile ...} [file | var=value] ...
 === status
 1
 
@@ -94,6 +96,7 @@ vole: no program
 --
 === stderr
 vole: no program
+usage: vole [-F fs] [-v var=value] [-W option] {'program' | -f progfile ...} [file | var=value] ...
 === status
 1
 
@@ -240,3 +243,46 @@ BEGIN
 006 exit0
 === stderr.small
 vole: -W dump option unavailable in small model
+
+### --help and -h print the usage on standard output and end with status 0, before any program
+=== args
+-v x=1 --help 'BEGIN { print "not run" }'
+=== stdout-has
+usage: vole [-F fs] [-v var=value] [-W option] {'program' | -f progfile ...} [file | var=value] ...
+  -h, --help     this text
+The manual: man vole.
+=== status
+0
+
+### -h is --help
+=== args
+-h
+=== stdout-has
+usage: vole
+=== status
+0
+
+### --version is -W version
+=== args
+--version
+=== stdout-has
+ Feb 1992, a pattern-scanning language interpreter
+=== stderr-has
+compiled limits:
+
+### no program: the message, then the one-line usage on standard error
+=== args
+-v x=1
+=== status
+1
+=== stderr
+vole: no program
+usage: vole [-F fs] [-v var=value] [-W option] {'program' | -f progfile ...} [file | var=value] ...
+
+### any other --word is still not an option
+=== args
+--helpme 'BEGIN { }'
+=== status
+1
+=== stderr
+vole: not an option: --helpme
