@@ -293,9 +293,9 @@ __attribute__((always_inline)) inline void put_padded(Output& o, const Conversio
 
 // An integer conversion of the number d (every width: the fill is written in pieces).
 inline void put_integer(Output& o, const Conversion& c, double d) {
-    IntegerSpec spec{c.conv, c.minus, c.plus, c.space, c.zero, c.alt, c.width, c.precision};
+    IntegerConversion ic{c.conv, c.minus, c.plus, c.space, c.zero, c.alt, c.width, c.precision};
     IntegerText t;
-    integer_text(d, spec, &t);
+    integer_text(d, ic, &t);
     if (!c.minus) put_fill(o, ' ', t.blanks);
     if (t.lead_len) put_text(o, t.lead, to_size(t.lead_len));
     put_fill(o, '0', t.zeros);

@@ -95,12 +95,12 @@ bool written_number(const char*& q, int* out) {
     return v <= 2147483647L;
 }
 
-// The text of the integer conversion that opens at `spec` (its "%") in a user format, for the
+// The text of the integer conversion that opens at `percent` (its "%") in a user format, for the
 // number d, into `out`; false when its width or precision is beyond the formatter's range.
-bool user_integer_text(const char* spec, double d, std::string* out) {
-    IntegerSpec s{};
+bool user_integer_text(const char* percent, double d, std::string* out) {
+    IntegerConversion s{};
     s.width = s.precision = -1;
-    const char* q = spec + 1;
+    const char* q = percent + 1;
     for (; *q && std::strchr("-+ #0", *q); ++q) {
         switch (*q) {
             case '-': s.minus = true; break;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-void integer_text_wide(double d, const IntegerSpec& s, IntegerText* t) {
+void integer_text_wide(double d, const IntegerConversion& s, IntegerText* t) {
     char* const end = t->room + sizeof t->room;
     char* p = end;
     if (!std::isfinite(d)) {
@@ -16,7 +16,7 @@ void integer_text_wide(double d, const IntegerSpec& s, IntegerText* t) {
         t->digits = p;
         t->digits_len = 3;
         // The sign and the width only, as "%f" writes these.
-        IntegerSpec plain = s;
+        IntegerConversion plain = s;
         plain.zero = plain.alt = false;
         plain.precision = -1;
         integer_layout(plain, std::signbit(d), true, t);

@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-struct IntegerSpec {
+struct IntegerConversion {
     char conv;  // one of "diouxX"
     bool minus, plus, space, zero, alt;
     int width;      // -1: none
@@ -40,11 +40,12 @@ struct IntegerText {
 };
 
 // integer_text for NaN, the infinities and the finite numbers past the 64-bit range.
-void integer_text_wide(double d, const IntegerSpec& s, IntegerText* t);
+void integer_text_wide(double d, const IntegerConversion& s, IntegerText* t);
 
 // The lead, zeros and blanks around digits already in t, for a value that is `negative` and
 // not 0 when `nonzero`.
-inline void integer_layout(const IntegerSpec& s, bool negative, bool nonzero, IntegerText* t) {
+inline void integer_layout(const IntegerConversion& s, bool negative, bool nonzero,
+                           IntegerText* t) {
     int n = 0;
     if (negative)
         t->lead[n++] = '-';
@@ -72,7 +73,7 @@ inline void integer_layout(const IntegerSpec& s, bool negative, bool nonzero, In
 }
 
 // The text of the conversion `s` of the number d, into t.
-inline void integer_text(double d, const IntegerSpec& s, IntegerText* t) {
+inline void integer_text(double d, const IntegerConversion& s, IntegerText* t) {
     const bool is_signed = s.conv == 'd' || s.conv == 'i';
     uint64_t u;
     bool negative = false;

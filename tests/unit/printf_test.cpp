@@ -474,10 +474,10 @@ TEST_F(Printf, IntegerConversionsPastTheRange) {
     EXPECT_EQ(format("%d", {num(1.7976931348623157e308)}).size(), 309u);
 
     // NaN and the infinities, against "%f" of the same flags and width ("%F" for X).
-    const double specials[] = {INFINITY, -INFINITY, std::nan(""), -std::nan("")};
-    const char* special_heads[] = {"%", "%8", "%-8", "%08", "%+", "% ", "%+8.3", "%#"};
-    for (double d : specials) {
-        for (const char* head : special_heads) {
+    const double non_finite[] = {INFINITY, -INFINITY, std::nan(""), -std::nan("")};
+    const char* non_finite_heads[] = {"%", "%8", "%-8", "%08", "%+", "% ", "%+8.3", "%#"};
+    for (double d : non_finite) {
+        for (const char* head : non_finite_heads) {
             for (char conv : std::string("dixX")) {
                 // "+" and " " give no sign to the unsigned conversions (tested below).
                 bool is_signed = conv == 'd' || conv == 'i';
