@@ -206,9 +206,6 @@ void emit(Output& o, const char* text, int nstar, const int* star, T v) {
     o.w += n;  // all that was produced, a NUL byte of "%c" included
 }
 
-inline bool is_flag(char c) {
-    return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0';
-}
 inline bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -439,15 +436,7 @@ void parse_format(const char* format, std::size_t format_len, std::vector<Format
         s.conversion = true;
         s.counter = counter;
         s.start = at(q++);
-        for (; is_flag(*q); ++q) {
-            switch (*q) {
-                case '-': s.minus = true; break;
-                case '+': s.plus = true; break;
-                case ' ': s.space = true; break;
-                case '#': s.alt = true; break;
-                default: s.zero = true; break;
-            }
-        }
+        q = read_flags(q, &s);
         if (*q == '*') {
             s.width_star = true;
             ++q;

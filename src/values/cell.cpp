@@ -100,16 +100,7 @@ bool written_number(const char*& q, int* out) {
 bool user_integer_text(const char* percent, double d, std::string* out) {
     IntegerConversion s{};
     s.width = s.precision = -1;
-    const char* q = percent + 1;
-    for (; *q && std::strchr("-+ #0", *q); ++q) {
-        switch (*q) {
-            case '-': s.minus = true; break;
-            case '+': s.plus = true; break;
-            case ' ': s.space = true; break;
-            case '#': s.alt = true; break;
-            default: s.zero = true; break;
-        }
-    }
+    const char* q = read_flags(percent + 1, &s);
     if (is_digit(*q) && !written_number(q, &s.width)) return false;
     if (*q == '.') {
         ++q;

@@ -26,6 +26,23 @@ struct IntegerConversion {
     int precision;  // -1: none
 };
 
+// Reads the printf flags "-+ #0" that begin at q into f, whose members minus, plus, space, alt
+// and zero they set, and returns the first character after them. printf's format steps and a
+// CONVFMT or OFMT with an integer conversion read their flags through this one loop.
+template <class Flags>
+const char* read_flags(const char* q, Flags* f) {
+    for (;; ++q) {
+        switch (*q) {
+            case '-': f->minus = true; break;
+            case '+': f->plus = true; break;
+            case ' ': f->space = true; break;
+            case '#': f->alt = true; break;
+            case '0': f->zero = true; break;
+            default: return q;
+        }
+    }
+}
+
 // A conversion's text in its parts, in the order written: `blanks` blanks (after the rest
 // instead, with "-"), the lead (a sign, then 0x or 0X), `zeros` zeros, the digits.
 struct IntegerText {
