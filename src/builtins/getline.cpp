@@ -97,13 +97,22 @@ Cell* bi_getline(Cell* sp) {
     }
 }
 
-Cell* bi_close(Cell* sp) {
+namespace {
+
+// close(name), fflush(name): the name at sp becomes the status `act` gives for it.
+Cell* status_for_name(Cell* sp, int (*act)(SharedString*)) {
     SharedString* name = string_of(sp);
-    int status = file_close(name);
+    int status = act(name);
     string_release(name);
     sp->kind = Cell::Number;
     sp->number = status;
     return sp;
+}
+
+}  // namespace
+
+Cell* bi_close(Cell* sp) {
+    return status_for_name(sp, file_close);
 }
 
 Cell* bi_fflush(Cell* sp) {
@@ -113,13 +122,7 @@ Cell* bi_fflush(Cell* sp) {
         sp->number = 0;
         return sp;
     }
-    Cell* result = sp - 1;
-    SharedString* name = string_of(result);
-    int status = file_flush(name);
-    string_release(name);
-    result->kind = Cell::Number;
-    result->number = status;
-    return result;
+    return status_for_name(sp - 1, [](SharedString* name) { return file_flush(name); });
 }
 
 Cell* bi_system(Cell* sp) {

@@ -217,11 +217,9 @@ constexpr int beyond_last_field = limits::largest_field + 1;
     double d = c->number;
     if (d <= -1) {
         char buf[int_text_room + 1];
-        char* end = buf + int_text_room;
-        *end = 0;
         double t = std::trunc(d);
         if (d_prints_as_integer(t))
-            report_runtime_error("negative field index $%s", integer_text(end, t));
+            report_runtime_error("negative field index $%s", integer_c_text(buf, t));
         report_runtime_error("negative field index $%.6g", t);
     }
     return static_cast<int>(d_to_clamped(d, 0, beyond_last_field));

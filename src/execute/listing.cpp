@@ -83,9 +83,7 @@ void list_value_push(const Cell* c, std::FILE* out) {
 void list_number(const char* name, double d, std::FILE* out) {
     if (d_prints_as_integer(d)) {
         char buf[int_text_room + 1];
-        char* end = buf + int_text_room;
-        *end = 0;
-        std::fprintf(out, "%s\t%s\n", name, integer_text(end, d));
+        std::fprintf(out, "%s\t%s\n", name, integer_c_text(buf, d));
     } else {
         std::fprintf(out, "%s\t%.6g\n", name, d);
     }

@@ -139,19 +139,16 @@ inline char* int_text(char* end, int64_t v) {
     if (v < 0) *--p = '-';
     return p;
 }
-// The same for a number that d_prints_as_integer accepts. 2^63 does not fit int64_t; it is
-// taken as INT64_MIN, whose magnitude it is (a conversion to uint64_t would cost more for all).
+// The same for a number that d_prints_as_integer accepts. 2^63, the one such number that does
+// not fit int64_t, has the digits of INT64_MIN, which int_text writes after a minus sign.
 inline char* integer_text(char* end, double d) {
-    const bool negative = d < 0;
-    const int64_t v = d < 0x1p63 ? static_cast<int64_t>(d) : INT64_MIN;
-    uint64_t u = v < 0 ? 0u - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    char* p = end;
-    do {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u);
-    if (negative) *--p = '-';
-    return p;
+    if (d < 0x1p63) return int_text(end, static_cast<int64_t>(d));
+    return int_text(end, INT64_MIN) + 1;
+}
+// integer_text as a NUL-terminated text in buf, for the writers that take one.
+inline const char* integer_c_text(char (&buf)[int_text_room + 1], double d) {
+    buf[int_text_room] = 0;
+    return integer_text(buf + int_text_room, d);
 }
 // True for "%.6g", the default of CONVFMT and OFMT: a number is formatted with it directly,
 // without the checks that a format the user chose needs.

@@ -75,9 +75,7 @@ namespace {
 // An integral number of the trailer, written as print writes it.
 void write_trailer_integer(double d) {
     char buf[int_text_room + 1];
-    char* end = buf + int_text_room;
-    *end = 0;
-    std::fputs(integer_text(end, d), stderr);
+    std::fputs(integer_c_text(buf, d), stderr);
 }
 
 // The trailer's texts come from what the cells hold, converted here without any report: a
