@@ -100,7 +100,7 @@ Cell* bi_getline(Cell* sp) {
 namespace {
 
 // close(name), fflush(name): the name at sp becomes the status `act` gives for it.
-Cell* status_for_name(Cell* sp, int (*act)(SharedString*)) {
+Cell* status_for_name(Cell* sp, int (*act)(const SharedString*)) {
     SharedString* name = string_of(sp);
     int status = act(name);
     string_release(name);
@@ -122,7 +122,7 @@ Cell* bi_fflush(Cell* sp) {
         sp->number = 0;
         return sp;
     }
-    return status_for_name(sp - 1, [](SharedString* name) { return file_flush(name); });
+    return status_for_name(sp - 1, file_flush);
 }
 
 Cell* bi_system(Cell* sp) {

@@ -92,14 +92,18 @@ int find_program(const std::string& name, std::string* found) {
     }
 }
 
+// Whether the action `a` ignores its signal.
+bool ignores(const struct sigaction& a) {
+    return !(a.sa_flags & SA_SIGINFO) && a.sa_handler == SIG_IGN;
+}
+
 // A child's status is only there to be had when SIGCHLD is not ignored: vole started with it
 // ignored would see every command give -1. Its default action is put back while commands run.
 void restore_child_status() {
     CommandState& cs = output_state.commands;
     struct sigaction former {};
     if (::sigaction(SIGCHLD, nullptr, &former) != 0) return;
-    bool ignored = !(former.sa_flags & SA_SIGINFO) && former.sa_handler == SIG_IGN;
-    if (!ignored && !(former.sa_flags & SA_NOCLDWAIT)) return;
+    if (!ignores(former) && !(former.sa_flags & SA_NOCLDWAIT)) return;
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
@@ -172,9 +176,7 @@ class KeyboardSignalsIgnored {
             changed_[i] = ::sigaction(signals_[i], &ignore, &former_[i]) == 0;
             // A signal vole was started ignoring stays ignored in the command too (exec keeps
             // an ignored signal ignored); any other goes back to its default there.
-            bool was_ignored = changed_[i] && !(former_[i].sa_flags & SA_SIGINFO) &&
-                               former_[i].sa_handler == SIG_IGN;
-            if (!was_ignored) sigaddset(&for_command_, signals_[i]);
+            if (!(changed_[i] && ignores(former_[i]))) sigaddset(&for_command_, signals_[i]);
         }
     }
     ~KeyboardSignalsIgnored() {

@@ -31,6 +31,13 @@ inline bool same_name(const SharedString* a, const SharedString* b) {
     return a == b || (a->len == b->len && std::memcmp(a->chars(), b->chars(), a->len) == 0);
 }
 
+// The link that points at the entry of `name`, or at the list's end when none is open.
+FileEntry** link_to(const SharedString* name) {
+    FileEntry** link = &output_state.files.first;
+    while (*link && !same_name((*link)->name, name)) link = &(*link)->next;
+    return link;
+}
+
 inline bool is_name(const SharedString* s, const char* text, std::size_t len) {
     return s->len == len && std::memcmp(s->chars(), text, len) == 0;
 }
@@ -167,9 +174,8 @@ void file_table_init() {
 
 void* file_find(SharedString* name, int kind) {
     ensure_ready();
-    FileEntry** link = &output_state.files.first;
-    for (FileEntry* e = output_state.files.first; e; link = &e->next, e = e->next) {
-        if (!same_name(e->name, name)) continue;
+    FileEntry** link = link_to(name);
+    if (FileEntry* e = *link) {
         if (e->kind != kind && (e->kind < OutAppend || kind < OutAppend))
             report_runtime_error("use of file \"%s\"\n\tis inconsistent with previous use",
                                  name->chars());
@@ -193,14 +199,10 @@ void* file_find(SharedString* name, int kind) {
     return stream;
 }
 
-int file_close(SharedString* name) {
+int file_close(const SharedString* name) {
     ensure_ready();
-    FileEntry** link = &output_state.files.first;
-    FileEntry* e = output_state.files.first;
-    while (e && !same_name(e->name, name)) {
-        link = &e->next;
-        e = e->next;
-    }
+    FileEntry** link = link_to(name);
+    FileEntry* e = *link;
     if (!e) return -1;
     *link = e->next;
 
@@ -265,13 +267,10 @@ int file_flush(const SharedString* name) {
         flush_or_fail(standard);
         return 0;
     }
-    for (FileEntry* e = output_state.files.first; e; e = e->next) {
-        if (!same_name(e->name, name)) continue;
-        if (!is_output(e->kind) || !e->stream) return -1;
-        flush_or_fail(static_cast<std::FILE*>(e->stream));
-        return 0;
-    }
-    return -1;
+    FileEntry* e = *link_to(name);
+    if (!e || !is_output(e->kind) || !e->stream) return -1;
+    flush_or_fail(static_cast<std::FILE*>(e->stream));
+    return 0;
 }
 
 void close_down() {

@@ -57,9 +57,9 @@ inline InputFile* file_find_input(SharedString* name, int kind) {
 // after "cannot run command %s" with the reason "Invalid argument", for such a text.
 bool refuse_command(const SharedString* command);
 
-// Closes the entry of `name`: 0 for files and input pipes, the command's exit status for an
-// output pipe, -1 when the name is not open.
-int file_close(SharedString* name);
+// Closes the entry of `name`: 0 for files, the command's exit status for a pipe either way, -1
+// when the name is not open.
+int file_close(const SharedString* name);
 
 // fflush: writes out what output holds in its buffer. file_flush_all flushes every output file,
 // the temporary file of every output pipe (its command runs only when the pipe is closed) and

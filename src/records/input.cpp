@@ -27,25 +27,27 @@ namespace {
     report_fatal_at_once(errno, "read error");
 }
 
+InputFile* open_descriptor(int fd, bool main, bool regular);
+
+// One read, again after an interruption: what it brought, 0 at the end.
+std::size_t read_some(int fd, char* buf, std::size_t count) {
+    for (;;) {
+        ssize_t n = ::read(fd, buf, count);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) read_failed();
+    }
+}
+
 // Reads more text into [at, at + want) and sets InputAtEnd at the end of the file. A regular
 // file is read until the space is full, and a short count is its end. Anything else gives what
 // one read brings, at least a byte unless at the end: the records in it must not wait for the
 // writer to fill the buffer (tail -f, a request and its answer over a FIFO).
 std::size_t fill(InputFile* f, char* at, std::size_t want) {
-    if (f->flags & InputWholeBlocks) {
-        std::size_t got = read_fully(f->descriptor, at, want);
-        if (got < want) f->flags |= InputAtEnd;
-        return got;
-    }
-    for (;;) {
-        ssize_t n = ::read(f->descriptor, at, want);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            read_failed();
-        }
-        if (n == 0) f->flags |= InputAtEnd;
-        return static_cast<std::size_t>(n);
-    }
+    const bool whole = f->flags & InputWholeBlocks;
+    std::size_t got =
+        whole ? read_fully(f->descriptor, at, want) : read_some(f->descriptor, at, want);
+    if (whole ? got < want : got == 0) f->flags |= InputAtEnd;
+    return got;
 }
 
 // Doubles the buffer, which one unfinished record fills. Doubling keeps the cost of a very long
@@ -122,13 +124,9 @@ AssocArray* argv_array() {
 std::size_t read_fully(int fd, char* buf, std::size_t count) {
     std::size_t got = 0;
     while (got < count) {
-        ssize_t n = ::read(fd, buf + got, count - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            read_failed();
-        }
+        std::size_t n = read_some(fd, buf + got, count - got);
         if (n == 0) break;
-        got += static_cast<std::size_t>(n);
+        got += n;
     }
     return got;
 }
@@ -140,7 +138,8 @@ InputFile* input_open(const char* name, bool main) {
     while (fd < 0 && errno == EINTR);
     // A directory opens for reading but gives no records: it cannot be opened as input.
     struct stat st;
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
         ::close(fd);
         fd = -1;
         errno = EISDIR;
@@ -149,7 +148,7 @@ InputFile* input_open(const char* name, bool main) {
         report_message(errno, "cannot open %s", name);
         return nullptr;
     }
-    return input_open_descriptor(fd, main);
+    return open_descriptor(fd, main, known && S_ISREG(st.st_mode));
 }
 
 InputFile* input_open(const SharedString* name, bool main) {
@@ -161,6 +160,14 @@ InputFile* input_open(const SharedString* name, bool main) {
 }
 
 InputFile* input_open_descriptor(int fd, bool main) {
+    struct stat st;
+    return open_descriptor(fd, main, ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode));
+}
+
+namespace {
+
+// An InputFile reading fd; `regular` (a regular file) is read in whole blocks.
+InputFile* open_descriptor(int fd, bool main, bool regular) {
     auto* f = static_cast<InputFile*>(block_alloc(bytes_to_units(sizeof(InputFile))));
     f->descriptor = fd;
     f->line_stream = nullptr;
@@ -168,9 +175,7 @@ InputFile* input_open_descriptor(int fd, bool main) {
     f->buffer = static_cast<char*>(system_alloc(f->capacity + 1));
     f->buffer[0] = 0;
     f->position = f->end = f->buffer;
-    f->flags = InputAtStart | (main ? InputMain : 0u);
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) f->flags |= InputWholeBlocks;
+    f->flags = InputAtStart | (main ? InputMain : 0u) | (regular ? InputWholeBlocks : 0u);
     if (records_state.rs_shadow.type == RsChar && records_state.rs_shadow.character == '\n' &&
         ::isatty(fd)) {
         f->line_stream = fd == 0 ? stdin : ::fdopen(fd, "r");
@@ -178,6 +183,8 @@ InputFile* input_open_descriptor(int fd, bool main) {
     }
     return f;
 }
+
+}  // namespace
 
 char* input_next_record(InputFile* f, std::size_t* len) {
     for (;;) {
