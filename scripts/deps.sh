@@ -27,12 +27,13 @@ have bison || need+=(bison)
 if [ "${1:-}" = test ]; then
   have python3 || need+=(python3)
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-  # The manual page checks, the installation and the Debian package.
+  # The manual page checks, the installation and the Debian package and its lintian check.
   have groff || need+=(groff-base)
   have mandoc || need+=(mandoc)
   have man || need+=(man-db)
   have dpkg-shlibdeps || need+=(dpkg-dev)
   have file || need+=(file)
+  have lintian || need+=(lintian)
 fi
 if [ "${1:-}" = test ]; then have clang++ || need+=(clang); fi
 install_needed
