@@ -114,14 +114,17 @@ def parse(path):
 
 def repeated(path, directive, line):
     """The lines that a "repeat" directive and the line after it stand for."""
-    words = shlex.split(directive)
+    try:
+        words = shlex.split(directive)
+    except ValueError:
+        words = []
 
     def copies(text, count):
         return [text.replace(b"{i}", str(i).encode()) for i in range(count)]
 
-    if len(words) == 2 and words[1].isdigit():
+    if len(words) == 2 and words[1].isdecimal():
         return copies(line, int(words[1]))
-    if len(words) == 7 and words[1].isdigit() and words[3] == "joined" and words[5] == "as":
+    if len(words) == 7 and words[1].isdecimal() and words[3] == "joined" and words[5] == "as":
         name = words[6].encode()
         if name and name in line:
             text = words[4].encode().join(copies(words[2].encode(), int(words[1])))
