@@ -3,7 +3,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, whose run must be clean too. The sanitizer
 # build dispatches opcodes through the plain switch, so both forms of the loop are tested.
 # Both builds replay the fuzzing corpora (tests/fuzz) with gcc; at the end the libFuzzer
-# harnesses are built with clang and replay them once more.
+# harnesses are built with clang, warnings as errors as in the other builds, and replay them
+# once more.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -21,9 +22,10 @@ done
 echo "== libFuzzer harnesses (clang)"
 dir=build-test-fuzz
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-  -DVOLE_FUZZ=ON >/dev/null
+  -DVOLE_FUZZ=ON -DVOLE_WERROR=ON >/dev/null
 harnesses=(translate run regex printf records)
-ninja -C "$dir" "${harnesses[@]/#/fuzz_}"
+# vole-small too, so that clang also compiles (warnings as errors) what only the reduced build has.
+ninja -C "$dir" vole-small "${harnesses[@]/#/fuzz_}"
 for h in "${harnesses[@]}"; do
   # -runs=0: every input of the corpus once, and nothing more.
   if ! "$dir/tests/fuzz/fuzz_$h" -runs=0 "tests/fuzz/corpus/$h" >"$dir/replay-$h.log" 2>&1; then

@@ -54,8 +54,9 @@ bool translation_failed() {
     return values_state.diagnostics.compile_error_count != 0;
 }
 
-// The listing names the globals the code refers to as the program names them.
-void record_global_name(const Symbol* symbol) {
+// The listing names the globals the code refers to as the program names them (a build without
+// the listing has no call to it).
+[[maybe_unused]] void record_global_name(const Symbol* symbol) {
     if (symbol->kind == SK_VARIABLE || symbol->kind == SK_FIELD || symbol->kind == SK_ARRAY)
         program_add_name(symbol->kind, symbol->value.ptr, symbol->name);
 }

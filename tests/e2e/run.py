@@ -31,6 +31,16 @@ In contents, a line "\\=== x" stands for "=== x".
 TMPDIR names a fresh empty directory unless the case sets it, and must be empty again after
 the run. Output after the files are written is compared as bytes; each case runs in a fresh directory
 with a timeout, so a hang is a failure.
+
+A long regular text is written as a repeat: inside a section, a line
+
+    === repeat N                          stands for N copies of the line after it;
+    === repeat N TEXT joined SEP as NAME  stands for the line after it with each NAME in it
+                                          replaced by N copies of TEXT, SEP between them,
+
+where TEXT, SEP and NAME are words as a POSIX shell would split them ("" is an empty SEP). In
+each copy, "{i}" stands for the copy's number, counting from 0. A repeat line may come before
+another: it applies to the lines that one stands for.
 """
 import os
 import shlex
@@ -52,7 +62,15 @@ def parse(path):
         lines = f.read().split(b"\n")
     if lines and lines[-1] == b"":
         lines.pop()
+    repeats = []  # the repeat lines waiting for the line they apply to
     for raw in lines:
+        if raw.startswith(b"=== repeat "):
+            if section is None:
+                raise SystemExit(f"{path}: a repeat outside a section")
+            repeats.append(raw[4:].decode())
+            continue
+        if repeats and raw.startswith((b"### ", b"=== ")):
+            raise SystemExit(f"{path}: === {repeats[-1]}: no line after it to repeat")
         if raw.startswith(b"### "):
             # Blank lines that separate cases belong to no section.
             while section is not None and section[1] and section[1][-1] == b"":
@@ -76,7 +94,13 @@ def parse(path):
             continue  # commentary between cases
         if raw.startswith(b"\\=== "):
             raw = raw[1:]
-        section[1].append(raw)
+        made = [raw]
+        while repeats:
+            directive = repeats.pop()
+            made = [line for one in made for line in repeated(path, directive, one)]
+        section[1].extend(made)
+    if repeats:
+        raise SystemExit(f"{path}: === {repeats[-1]}: no line after it to repeat")
     while section is not None and section[1] and section[1][-1] == b"":
         section[1].pop()
     for case in cases:
@@ -86,6 +110,26 @@ def parse(path):
             secs[header] = text
         case["sections"] = secs
     return cases
+
+
+def repeated(path, directive, line):
+    """The lines that a "repeat" directive and the line after it stand for."""
+    try:
+        words = shlex.split(directive)
+    except ValueError:
+        words = []
+
+    def copies(text, count):
+        return [text.replace(b"{i}", str(i).encode()) for i in range(count)]
+
+    if len(words) == 2 and words[1].isdecimal():
+        return copies(line, int(words[1]))
+    if len(words) == 7 and words[1].isdecimal() and words[3] == "joined" and words[5] == "as":
+        name = words[6].encode()
+        if name and name in line:
+            text = words[4].encode().join(copies(words[2].encode(), int(words[1])))
+            return [line.replace(name, text)]
+    raise SystemExit(f"{path}: === {directive}: not a repeat of the line after it")
 
 
 def pick(secs, name, build):
