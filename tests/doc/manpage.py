@@ -13,6 +13,9 @@
         the compiled limits in LIMITS_H for that build.
     manpage.py examples PAGE VOLE
         every command of the EXAMPLES section runs with empty input files, without a message.
+    manpage.py diagnostics PAGE VOLE VOLE_SMALL
+        every message line that DIAGNOSTICS quotes is one that the programs write, word for word,
+        for one of the commands below, and every one of those commands has its message quoted.
 
 The accepted options are found by asking the program, one character at a time, and the
 variables by reading every getenv call of the sources, so neither list is kept by hand.
@@ -357,6 +360,86 @@ def check_examples(page, vole):
     print(f"{len(commands)} examples ran")
 
 
+# ---- diagnostics ---------------------------------------------------------------------------
+
+# Commands (sh, with $VOLE and $VOLE_SMALL; run in a directory holding the files below) whose
+# messages DIAGNOSTICS quotes. The page shows what users see; these make each quoted line again.
+DIAGNOSTIC_FILES = {
+    "prog.awk": "BEGIN {\n  y = 3 +* 4\n}\n",
+    "tick.awk": "BEGIN {\n  y = 3 ` 4\n}\n",
+    "ctrl.awk": "BEGIN { x = 1 \x01 }\n",
+    "data": "a\nb\nc\n",
+}
+DIAGNOSTIC_COMMANDS = [
+    "$VOLE 'BEGIN { x = 1 +* 2 }'",
+    "$VOLE -f prog.awk",
+    "$VOLE 'BEGIN { print substr(\"abc\" }'",
+    "$VOLE 'BEGIN { print length(1, 2) }'",
+    "$VOLE 'function f(a) { } BEGIN { f(1, 2) }'",
+    "$VOLE -f tick.awk",
+    "$VOLE -f ctrl.awk",
+    "$VOLE '{ if (FNR == 3) print 1/0 }' data",
+    "$VOLE 'BEGIN { x = \"a(\"; if (\"b\" ~ x) print }'",
+    "$VOLE 'BEGIN { x = sprintf(\"%2000d\", 1) }'",
+    "$VOLE -q 'BEGIN { }'",
+    "$VOLE -f",
+    "$VOLE -v 1x=3 'BEGIN { }'",
+    "$VOLE",
+    "$VOLE -W quiet 'BEGIN { }'",
+    "$VOLE_SMALL -W dump 'BEGIN { }'",
+    "mkdir empty && cd empty && $VOLE '{ print }' data",
+    "$VOLE 'BEGIN { print > \"out/x\" }'",
+    "trap '' PIPE; $VOLE 'BEGIN { while (1) print \"y\" }' | head -1 >/dev/null",
+    "$VOLE 'BEGIN { print \"x\" > \"/dev/full\" }'",
+    "ulimit -f 1; $VOLE 'BEGIN { while ((\"yes | head -c 100000\" | getline x) > 0) n++ }'",
+    "VOLESHELL=/nonexistent $VOLE 'BEGIN { system(\"true\") }'",
+]
+
+ROFF_ESCAPES = {"\\-": "-", "\\(aq": "'", "\\(ga": "`", "\\(dq": '"', "\\h'8n'": "\t", "\\e": "\\"}
+
+
+def quoted_messages(page):
+    """The lines of the example blocks of DIAGNOSTICS, as the programs write them."""
+    src = open(page).read()
+    m = re.search(r"^\.SH DIAGNOSTICS\n(.*?)^\.SH ", src, re.M | re.S)
+    if not m:
+        fail("the page has no DIAGNOSTICS section")
+    lines = []
+    for block in re.findall(r"^\.EX\n(.*?)^\.EE", m.group(1), re.M | re.S):
+        for line in block.rstrip("\n").split("\n"):
+            for escape, char in ROFF_ESCAPES.items():
+                line = line.replace(escape, char)
+            if "\\" in line:
+                fail(f"DIAGNOSTICS: an escape this test does not know in: {line}")
+            lines.append(line)
+    if not lines:
+        fail("DIAGNOSTICS quotes no message")
+    return lines
+
+
+def check_diagnostics(page, vole, vole_small):
+    quoted = quoted_messages(page)
+    env = {k: v for k, v in os.environ.items() if not k.startswith("VOLE")}
+    env["VOLE"], env["VOLE_SMALL"] = os.path.abspath(vole), os.path.abspath(vole_small)
+    written = set()
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        for name, text in DIAGNOSTIC_FILES.items():
+            with open(os.path.join(work, name), "w") as f:
+                f.write(text)
+        for cmd in DIAGNOSTIC_COMMANDS:
+            r = run(["sh", "-c", cmd], cwd=work, env=env, stdin=subprocess.DEVNULL)
+            said = r.stderr.decode(errors="replace").split("\n")
+            if not any(line in quoted for line in said):
+                problems.append(f"{cmd}\n  wrote {r.stderr!r}, of which DIAGNOSTICS quotes nothing")
+            written.update(said)
+    problems += [f"DIAGNOSTICS quotes {line!r}, which none of the commands wrote"
+                 for line in quoted if line not in written]
+    if problems:
+        fail("\n".join(problems))
+    print(f"{len(quoted)} quoted lines, all written by the {len(DIAGNOSTIC_COMMANDS)} commands")
+
+
 def main(argv):
     if len(argv) < 2:
         fail(__doc__)
@@ -371,6 +454,8 @@ def main(argv):
         check_limits(args[0], args[1], args[2], args[4], args[5])
     elif what == "examples" and len(args) == 2:
         check_examples(*args)
+    elif what == "diagnostics" and len(args) == 3:
+        check_diagnostics(*args)
     else:
         fail(__doc__)
 
