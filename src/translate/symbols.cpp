@@ -45,6 +45,17 @@ const KeywordRow keyword_table[] = {
 #undef BUILTIN_KEYWORD
 };
 
+// The names of the special variables, in the order of their cells.
+struct VariableRow {
+    const char* name;
+    uint8_t kind;
+};
+const VariableRow builtin_variable_rows[] = {
+#define BUILTIN_VARIABLE(name, kind, start) {#name, SK_##kind},
+#include "values/variables.def"
+#undef BUILTIN_VARIABLE
+};
+
 void set_param_kind(const Symbol* symbol, uint8_t kind) {
     FunctionInfo* f = translation.function_being_defined;
     if (f && f->param_kinds && symbol->param_index < f->param_count)
@@ -64,11 +75,9 @@ Cell* new_uninit_cell() {
 
 void create_builtin_variables() {
     init_builtin_cells();
-    static const char* const names[BV_COUNT] = {"NR",  "FNR",     "ARGC",   "FILENAME", "OFS",
-                                                "ORS", "RLENGTH", "RSTART", "SUBSEP",   "BINMODE"};
     for (int i = 0; i < BV_COUNT; ++i) {
-        Symbol* s = insert_symbol(names[i]);
-        s->kind = i == BV_NR || i == BV_FNR ? SK_RECORD_COUNTER : SK_VARIABLE;
+        Symbol* s = insert_symbol(builtin_variable_rows[i].name);
+        s->kind = builtin_variable_rows[i].kind;
         s->value.cell = &values_state.builtin_cells[i];
     }
     Symbol* env = insert_symbol("ENVIRON");
