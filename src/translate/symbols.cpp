@@ -56,6 +56,12 @@ const VariableRow builtin_variable_rows[] = {
 #undef BUILTIN_VARIABLE
 };
 
+const char* const field_variable_names[] = {
+#define FIELD_VARIABLE(name) #name,
+#include "records/field_variables.def"
+#undef FIELD_VARIABLE
+};
+
 void set_param_kind(const Symbol* symbol, uint8_t kind) {
     FunctionInfo* f = translation.function_being_defined;
     if (f && f->param_kinds && symbol->param_index < f->param_count)
@@ -83,18 +89,10 @@ void create_builtin_variables() {
     Symbol* env = insert_symbol("ENVIRON");
     env->kind = SK_ENVIRONMENT;
     env->value.ptr = nullptr;
-    static const struct {
-        const char* name;
-        Cell* cell;
-    } fields[] = {{"NF", nf_cell},
-                  {"RS", rs_cell},
-                  {"FS", fs_cell},
-                  {"OFMT", ofmt_cell},
-                  {"CONVFMT", convfmt_field_cell}};
-    for (const auto& f : fields) {
-        Symbol* s = insert_symbol(f.name);
+    for (int i = 0; i < FV_COUNT; ++i) {
+        Symbol* s = insert_symbol(field_variable_names[i]);
         s->kind = SK_FIELD;
-        s->value.cell = f.cell;
+        s->value.cell = nf_cell + i;
     }
 }
 
