@@ -22,22 +22,9 @@ struct KeywordRow {
 
 // The keywords, and the names of the built-in routines whose calls have grammar of their own.
 const KeywordRow keyword_table[] = {
-    {"do", T_DO},
-    {"while", T_WHILE},
-    {"for", T_FOR},
-    {"break", T_BREAK},
-    {"continue", T_CONTINUE},
-    {"if", T_IF},
-    {"else", T_ELSE},
-    {"in", T_IN},
-    {"delete", T_DELETE},
-    {"BEGIN", T_BEGIN},
-    {"END", T_END},
-    {"exit", T_EXIT},
-    {"next", T_NEXT},
-    {"nextfile", T_NEXTFILE},
-    {"return", T_RETURN},
-    {"function", T_FUNCTION},
+#define KEYWORD(name, token) {#name, T_##token},
+#include "translate/keywords.def"
+#undef KEYWORD
 #define BUILTIN_FUNCTION(name, least, greatest)
 #define BUILTIN_KEYWORD(name, token) {#name, T_##token},
 #include "builtins/builtins.def"
