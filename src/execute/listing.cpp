@@ -41,11 +41,6 @@ unsigned long machine_number(const void* machine) {
     return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(machine));
 }
 
-bool is_field_variable(const Cell* c) {
-    return c == nf_cell || c == rs_cell || c == fs_cell || c == convfmt_field_cell ||
-           c == ofmt_cell;
-}
-
 const char* routine_name(BuiltinRoutine routine) {
     const char* name = builtin_routine_name(routine);
     return name ? name : "unknown builtin";
@@ -72,7 +67,7 @@ void list_value_push(const Cell* c, std::FILE* out) {
         std::fprintf(out, "pushi\t$0\n");
     else if (c == &records_state.fs_shadow)
         std::fprintf(out, "pushi\t@fs_shadow\n");
-    else if (c == rs_cell || c == fs_cell || c == convfmt_field_cell || c == ofmt_cell)
+    else if (is_field_variable(c))  // NF is read by nf_pushi, never by pushi
         std::fprintf(out, "pushi\t%s\n", program_name_of(SK_FIELD, c));
     else
         std::fprintf(out, "pushi\t%s\n", program_name_of(SK_VARIABLE, c));

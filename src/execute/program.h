@@ -1,11 +1,12 @@
 // The compiled program: the code blocks, the user functions and the constants their code holds.
 //
-// The translator makes the program and the interpreter runs it, as Lua's parser makes the Proto
-// that its virtual machine runs; the type therefore belongs to the lower of the two, and the
-// interpreter needs no header of the translator. The code is Instruction words in four kinds of
-// block: one for all BEGIN actions, one for the main rules, one for all END actions, and one per
-// user function (held by its FunctionInfo). The interpreter reads the blocks' start addresses
-// and main_loop_read once translation is finished.
+// The translator makes the program and the interpreter runs it. The type lives here, in the
+// lower of the two layers, because it is what the two share: the translator already depends on
+// execute/ for the instruction set, so the interpreter needs no header of the translator and the
+// folders still depend one way. The code is Instruction words in four kinds of block: one for
+// all BEGIN actions, one for the main rules, one for all END actions, and one per user function
+// (held by its FunctionInfo). The interpreter reads the blocks' start addresses and
+// main_loop_read once translation is finished.
 //
 // The program is one object of its own, apart from the run state of execute/state.h: the
 // translator writes it and the interpreter only reads it.

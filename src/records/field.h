@@ -23,6 +23,11 @@ inline constexpr Cell* convfmt_field_cell =
     &records_state.field_table[fixed_field_cells + FV_CONVFMT];
 inline constexpr Cell* ofmt_cell = &records_state.field_table[fixed_field_cells + FV_OFMT];
 
+// True for the cells of NF, RS, FS, CONVFMT and OFMT.
+inline bool is_field_variable(const Cell* c) {
+    return c >= nf_cell && c < nf_cell + FV_COUNT;
+}
+
 // Start-up: initial values of the field table. Sets values_state.convfmt_cell. (The translator
 // enters NF, RS, FS, OFMT and CONVFMT as field symbols.)
 void init_fields();

@@ -20,8 +20,17 @@
 struct AssocArray;
 struct ReMachine;
 
-// The variables kept after the fields of bank 0 in the field table, in this order.
-enum FieldVariable { FV_NF, FV_RS, FV_FS, FV_CONVFMT, FV_OFMT, FV_COUNT };
+// The variables kept after the fields of bank 0 in the field table, in the order of their
+// table, field_variables.def.
+enum FieldVariable {
+#define FIELD_VARIABLE(name) FV_##name,
+#include "records/field_variables.def"
+#undef FIELD_VARIABLE
+    FV_COUNT
+};
+// assign_field (field.cpp) tells the five from the fields by the range NF .. OFMT.
+static_assert(FV_NF == 0 && FV_OFMT == FV_COUNT - 1, "NF first and OFMT last");
+static_assert(FV_COUNT == 5, "the comments of the field table count five variables");
 
 inline constexpr int fixed_field_cells = limits::field_bank_size;  // $0 and fields 1 .. size-1
 

@@ -241,8 +241,7 @@ void gen_field_value(const Instruction* start) {
         translation.emit_point = last;
     } else if (cell == record_cell) {
         op->op = OP_r_pushi;
-    } else if (cell == rs_cell || cell == fs_cell || cell == ofmt_cell ||
-               cell == convfmt_field_cell) {
+    } else if (is_field_variable(cell)) {
         op->op = OP_pushi;
     } else {
         op->op = OP_f_pushi;

@@ -22,27 +22,31 @@ struct KeywordRow {
 
 // The keywords, and the names of the built-in routines whose calls have grammar of their own.
 const KeywordRow keyword_table[] = {
-    {"do", T_DO},
-    {"while", T_WHILE},
-    {"for", T_FOR},
-    {"break", T_BREAK},
-    {"continue", T_CONTINUE},
-    {"if", T_IF},
-    {"else", T_ELSE},
-    {"in", T_IN},
-    {"delete", T_DELETE},
-    {"BEGIN", T_BEGIN},
-    {"END", T_END},
-    {"exit", T_EXIT},
-    {"next", T_NEXT},
-    {"nextfile", T_NEXTFILE},
-    {"return", T_RETURN},
-    {"function", T_FUNCTION},
+#define KEYWORD(name, token) {#name, T_##token},
+#include "translate/keywords.def"
+#undef KEYWORD
 #define BUILTIN_FUNCTION(name, least, greatest)
 #define BUILTIN_KEYWORD(name, token) {#name, T_##token},
 #include "builtins/builtins.def"
 #undef BUILTIN_FUNCTION
 #undef BUILTIN_KEYWORD
+};
+
+// The names of the special variables, in the order of their cells.
+struct VariableRow {
+    const char* name;
+    uint8_t kind;
+};
+const VariableRow builtin_variable_rows[] = {
+#define BUILTIN_VARIABLE(name, kind, start) {#name, SK_##kind},
+#include "values/variables.def"
+#undef BUILTIN_VARIABLE
+};
+
+const char* const field_variable_names[] = {
+#define FIELD_VARIABLE(name) #name,
+#include "records/field_variables.def"
+#undef FIELD_VARIABLE
 };
 
 void set_param_kind(const Symbol* symbol, uint8_t kind) {
@@ -64,28 +68,18 @@ Cell* new_uninit_cell() {
 
 void create_builtin_variables() {
     init_builtin_cells();
-    static const char* const names[BV_COUNT] = {"NR",  "FNR",     "ARGC",   "FILENAME", "OFS",
-                                                "ORS", "RLENGTH", "RSTART", "SUBSEP",   "BINMODE"};
     for (int i = 0; i < BV_COUNT; ++i) {
-        Symbol* s = insert_symbol(names[i]);
-        s->kind = i == BV_NR || i == BV_FNR ? SK_RECORD_COUNTER : SK_VARIABLE;
+        Symbol* s = insert_symbol(builtin_variable_rows[i].name);
+        s->kind = builtin_variable_rows[i].kind;
         s->value.cell = &values_state.builtin_cells[i];
     }
     Symbol* env = insert_symbol("ENVIRON");
     env->kind = SK_ENVIRONMENT;
     env->value.ptr = nullptr;
-    static const struct {
-        const char* name;
-        Cell* cell;
-    } fields[] = {{"NF", nf_cell},
-                  {"RS", rs_cell},
-                  {"FS", fs_cell},
-                  {"OFMT", ofmt_cell},
-                  {"CONVFMT", convfmt_field_cell}};
-    for (const auto& f : fields) {
-        Symbol* s = insert_symbol(f.name);
+    for (int i = 0; i < FV_COUNT; ++i) {
+        Symbol* s = insert_symbol(field_variable_names[i]);
         s->kind = SK_FIELD;
-        s->value.cell = f.cell;
+        s->value.cell = nf_cell + i;
     }
 }
 

@@ -15,26 +15,28 @@ namespace {
 constexpr std::size_t kSmall = limits::alloc_small_sizes;
 constexpr std::size_t kChunkUnits = limits::alloc_chunk / limits::alloc_unit;
 
-// The reserve areas in the order they serve as chunks, with their sizes in units (each area is
-// a whole number of units). The entry of length 0 at each end stops the cursor: before the
-// advance, and when the reserve is used up.
+// The reserve areas (reserve_areas.def) in the order they serve as chunks, with their sizes in
+// units (each area is a whole number of units). The entry of length 0 at each end stops the
+// cursor: before the advance, and when the reserve is used up.
 struct ReserveArea {
     void* addr;
     std::size_t units;
 };
 constexpr ReserveArea reserve[] = {
     {nullptr, 0},
-    {values_state.memory.area0, sizeof values_state.memory.area0 / 8},
-    {values_state.memory.area1, sizeof values_state.memory.area1 / 8},
-    {values_state.memory.area2, sizeof values_state.memory.area2 / 8},
-    {values_state.memory.area3, sizeof values_state.memory.area3 / 8},
-    {values_state.memory.area4, sizeof values_state.memory.area4 / 8},
-    {values_state.memory.area5, sizeof values_state.memory.area5 / 8},
-    {values_state.memory.area6, sizeof values_state.memory.area6 / 8},
-    {values_state.memory.area7, sizeof values_state.memory.area7 / 8},
-    {values_state.memory.area8, sizeof values_state.memory.area8 / 8},
+#define RESERVE_AREA(name, units) {values_state.memory.name, sizeof values_state.memory.name / 8},
+#include "values/reserve_areas.def"
+#undef RESERVE_AREA
     {nullptr, 0},
 };
+constexpr std::size_t reserve_units() {
+    std::size_t sum = 0;
+    for (const ReserveArea& r : reserve) sum += r.units;
+    return sum;
+}
+// reserve_areas.def reasons from these figures: a change of sizes is a change of its reasons.
+static_assert(sizeof reserve / sizeof reserve[0] == 9 + 2, "nine areas between the two ends");
+static_assert(reserve_units() == 1789, "the reserve's sum, as reserve_areas.def gives it");
 
 // Records a chunk just taken from the system; false when there is no room to record it.
 [[gnu::noinline]] bool remember_chunk(void* chunk) {

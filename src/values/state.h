@@ -33,19 +33,14 @@ struct MemoryState {
     char* chunk_next = nullptr;
     std::size_t chunk_units_left = 0;
 
-    // The reserve: nine areas that only the allocator uses. From the end of translation on
+    // The reserve: areas that only the allocator uses. From the end of translation on
     // (block_reserve_advance) they serve, in order, as chunks before any chunk is taken from
-    // the system, so that the run's first chunks cost no call of malloc. memory.cpp lists them
-    // with their sizes; reserve_cursor is the index of the next in that list.
-    alignas(8) unsigned char area0[718 * 8] = {};
-    alignas(8) unsigned char area1[718 * 8] = {};
-    alignas(8) unsigned char area2[81 * 8] = {};
-    alignas(8) unsigned char area3[13 * 8] = {};
-    alignas(8) unsigned char area4[13 * 8] = {};
-    alignas(8) unsigned char area5[42 * 8] = {};
-    alignas(8) unsigned char area6[42 * 8] = {};
-    alignas(8) unsigned char area7[81 * 8] = {};
-    alignas(8) unsigned char area8[81 * 8] = {};
+    // the system, so that the run's first chunks cost no call of malloc. reserve_areas.def
+    // lists them with their sizes and the reason for them; reserve_cursor is the index of the
+    // next in memory.cpp's list of them.
+#define RESERVE_AREA(name, units) alignas(8) unsigned char name[units * 8] = {};
+#include "values/reserve_areas.def"
+#undef RESERVE_AREA
     std::size_t reserve_cursor = 0;
 
     // The chunks taken from the system, so that a reset can give them back.

@@ -10,30 +10,45 @@
 
 namespace {
 
-void set_number(Cell* c, double d) {
-    c->kind = Cell::Number;
-    c->number = d;
+// A start-up value of variables.def.
+struct StartValue {
+    Cell::Kind kind;
+    double number;
+    const char* text;
+};
+constexpr StartValue number_start(double d) {
+    return {Cell::Number, d, nullptr};
+}
+constexpr StartValue text_start(const char* t) {
+    return {Cell::String, 0, t};
+}
+constexpr StartValue uninit_start() {
+    return {Cell::Uninit, 0, nullptr};
 }
 
-void set_text(Cell* c, const char* text) {
-    c->kind = Cell::String;
-    c->str = new_string(text);
-}
+constexpr StartValue start_values[] = {
+#define NUMBER_START(d) number_start(d)
+#define TEXT_START(t) text_start(t)
+#define UNINIT_START() uninit_start()
+#define BUILTIN_VARIABLE(name, kind, start) start,
+#include "values/variables.def"
+#undef BUILTIN_VARIABLE
+#undef UNINIT_START
+#undef TEXT_START
+#undef NUMBER_START
+};
 
 }  // namespace
 
-// Initial values; the translator enters the names (create_builtin_variables).
+// The translator enters the names (create_builtin_variables).
 void init_builtin_cells() {
-    set_number(&values_state.builtin_cells[BV_NR], 0);
-    set_number(&values_state.builtin_cells[BV_FNR], 0);
-    set_number(&values_state.builtin_cells[BV_ARGC], 0);
-    set_text(&values_state.builtin_cells[BV_FILENAME], "");
-    set_text(&values_state.builtin_cells[BV_OFS], " ");
-    set_text(&values_state.builtin_cells[BV_ORS], "\n");
-    values_state.builtin_cells[BV_RLENGTH].kind = Cell::Uninit;
-    values_state.builtin_cells[BV_RSTART].kind = Cell::Uninit;
-    set_text(&values_state.builtin_cells[BV_SUBSEP], "\034");
-    set_number(&values_state.builtin_cells[BV_BINMODE], 0);
+    for (int i = 0; i < BV_COUNT; ++i) {
+        const StartValue& v = start_values[i];
+        Cell* c = &values_state.builtin_cells[i];
+        c->kind = v.kind;
+        if (v.kind == Cell::Number) c->number = v.number;
+        if (v.kind == Cell::String) c->str = new_string(v.text);
+    }
 }
 
 void builtin_cells_reset() {
