@@ -214,6 +214,11 @@ TEST(StackDepth, EachBreakIsFoundWhereItHappens) {
         b.op(OP_a_pusha).num(0).pushd().op(OP_builtin).routine(bi_split).op(OP_pop).op(OP_halt);
         EXPECT_EQ(b.fault(), 4);
     }
+    {  // a fault after the start of the main rules, which does not end the path
+        Block b;
+        b.op(OP_omain).op(OP_pop).op(OP_halt);
+        EXPECT_EQ(b.fault(), 1);
+    }
     {  // a jump out of the block
         Block b;
         b.op(OP_jmp).num(100).op(OP_halt);
