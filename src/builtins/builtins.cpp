@@ -23,6 +23,9 @@ const RoutineEntry routine_table[] = {
 #undef BUILTIN_FUNCTION
 #undef BUILTIN_KEYWORD
 };
+static_assert(
+    sizeof routine_table / sizeof routine_table[0] == builtin_count + 7,
+    "every row of builtins.def: the functions and seven routines with grammar of their own");
 
 }  // namespace
 

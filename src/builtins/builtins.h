@@ -1,6 +1,7 @@
-// The built-in functions called by name: their table (made from builtins.def, the one list of
-// the routines that code calls by name), and the routines of the string and arithmetic
-// functions, getline, close, fflush and system.
+// The built-in functions called by name: their table and the table of every routine that code
+// calls by name, with how the entries it takes lie (both made from builtins.def, the one list
+// of those routines), and the routines of the string and arithmetic functions, getline, close,
+// fflush and system.
 //
 // Each routine takes the top of the evaluation stack (its arguments, and for functions whose
 // argument count varies, a raw integer count on top) and returns the new top, the result in
