@@ -6,7 +6,7 @@
 
 const BuiltinEntry builtin_table[builtin_count] = {
 #define BUILTIN_FUNCTION(name, least, greatest) {#name, bi_##name, least, greatest},
-#define BUILTIN_KEYWORD(name, token)
+#define BUILTIN_KEYWORD(name, token, takes, entries)
 #include "builtins/builtins.def"
 #undef BUILTIN_FUNCTION
 #undef BUILTIN_KEYWORD
@@ -14,23 +14,28 @@ const BuiltinEntry builtin_table[builtin_count] = {
 
 namespace {
 
-struct RoutineName {
-    BuiltinRoutine routine;
-    const char* name;
-};
-
-const RoutineName routine_names[] = {
-#define BUILTIN_FUNCTION(name, least, greatest) {bi_##name, #name},
-#define BUILTIN_KEYWORD(name, token) {bi_##name, #name},
+const RoutineEntry routine_table[] = {
+#define BUILTIN_FUNCTION(name, least, greatest) \
+    {#name, bi_##name, least == greatest ? TAKES_FIXED : TAKES_COUNTED, least, greatest},
+#define BUILTIN_KEYWORD(name, token, takes, entries) \
+    {#name, bi_##name, TAKES_##takes, entries, entries},
 #include "builtins/builtins.def"
 #undef BUILTIN_FUNCTION
 #undef BUILTIN_KEYWORD
 };
+static_assert(
+    sizeof routine_table / sizeof routine_table[0] == builtin_count + 7,
+    "every row of builtins.def: the functions and seven routines with grammar of their own");
 
 }  // namespace
 
-const char* builtin_routine_name(BuiltinRoutine routine) {
-    for (const RoutineName& r : routine_names)
-        if (r.routine == routine) return r.name;
+const RoutineEntry* builtin_routine(BuiltinRoutine routine) {
+    for (const RoutineEntry& r : routine_table)
+        if (r.routine == routine) return &r;
     return nullptr;
+}
+
+const char* builtin_routine_name(BuiltinRoutine routine) {
+    const RoutineEntry* r = builtin_routine(routine);
+    return r ? r->name : nullptr;
 }

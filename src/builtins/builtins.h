@@ -1,6 +1,7 @@
-// The built-in functions called by name: their table (made from builtins.def, the one list of
-// the routines that code calls by name), and the routines of the string and arithmetic
-// functions, getline, close, fflush and system.
+// The built-in functions called by name: their table and the table of every routine that code
+// calls by name, with how the entries it takes lie (both made from builtins.def, the one list
+// of those routines), and the routines of the string and arithmetic functions, getline, close,
+// fflush and system.
 //
 // Each routine takes the top of the evaluation stack (its arguments, and for functions whose
 // argument count varies, a raw integer count on top) and returns the new top, the result in
@@ -26,15 +27,37 @@ struct BuiltinEntry {
 // The built-in function table: the BUILTIN_FUNCTION rows of builtins.def, in their order.
 inline constexpr int builtin_count = 0
 #define BUILTIN_FUNCTION(name, least, greatest) +1
-#define BUILTIN_KEYWORD(name, token)
+#define BUILTIN_KEYWORD(name, token, takes, entries)
 #include "builtins/builtins.def"
 #undef BUILTIN_FUNCTION
 #undef BUILTIN_KEYWORD
     ;
 extern const BuiltinEntry builtin_table[builtin_count];
 
-// The name of a routine of builtins.def (a function or one whose calls have grammar of their
-// own: split, match, getline, sub, gsub, print, printf), or null for any other routine.
+// How the stack entries that a routine takes lie, so that their number can be told from the
+// entries themselves (the stack check of execute/stack_depth.h asks it).
+enum RoutineTakes : uint8_t {
+    TAKES_FIXED,    // `least` entries
+    TAKES_COUNTED,  // a count n on top, least <= n <= greatest, and n arguments below it
+    TAKES_SOURCE,   // a FileKind on top: `least` entries, one more for a file or a command
+    TAKES_OUTPUT,   // a count n on top and n arguments below it, or an output kind on top and
+                    // the name and such a count below it
+};
+
+// A row of the routine table: every routine of builtins.def (a function or one whose calls have
+// grammar of their own: split, match, getline, sub, gsub, print, printf).
+struct RoutineEntry {
+    const char* name;
+    BuiltinRoutine routine;
+    RoutineTakes takes;
+    uint8_t least;
+    uint8_t greatest;
+};
+
+// The row of `routine`, or null for a routine that builtins.def does not list.
+const RoutineEntry* builtin_routine(BuiltinRoutine routine);
+
+// The name of a routine of builtins.def, or null for any other routine.
 const char* builtin_routine_name(BuiltinRoutine routine);
 
 // String functions.

@@ -4,7 +4,8 @@
 // opcode's operand shape (opcodes.def). A jump distance counts words from the operand word that
 // holds it: the target of a jump whose operand word is at index i with distance d is index i + d.
 // opcodes.def is the one table of the instruction set: the enum, opcode_info (names, operand
-// shapes and word counts, stack effects) and the loop's jump table are all made from it.
+// shapes and word counts, stack effects, what the pushes leave, flow, fusions and twins) and the
+// loop's jump table are all made from it. The consistency of its columns is checked by the test.
 // Covered by tests/unit/instruction_test.cpp.
 #pragma once
 
@@ -52,17 +53,67 @@ inline constexpr uint8_t shape_words[] = {
 };
 
 // Stack entries taken by an opcode whose number of them is not fixed (see opcodes.def).
-inline constexpr int8_t BY_COUNT = -1;    // its count operand: a_cat, call
+inline constexpr int8_t BY_COUNT = -1;    // its count operand: a_cat, app_asg, call
 inline constexpr int8_t BY_ROUTINE = -2;  // whatever its routine takes: builtin, print
 
+// What the entries an opcode leaves on the stack are (the `pushes` column).
+enum PushKind : uint8_t {
+    PUSH_VALUE,       // values, each one
+    PUSH_ADDRESS,     // the address of a variable, a field-like cell or an element
+    PUSH_ARRAY,       // an array
+    PUSH_INTEGER,     // the raw integer of its operand
+    PUSH_COPY,        // the entry it took, then that entry again
+    PUSH_KEY_ADDR,    // the key it took, then the address of that key's element
+    PUSH_ADDR_VALUE,  // an element's address, then a value
+    PUSH_NOTHING,     // no entry
+};
+
+// Where the path goes after an opcode (the `flow` column).
+enum Flow : uint8_t {
+    FLOW_ON,      // to the next instruction
+    FLOW_BRANCH,  // to the next instruction or to a target of its operands
+    FLOW_JUMP,    // to its target only
+    FLOW_END,     // nowhere: the block, the record, the call or the run ends, the stack empty
+};
+
 enum Opcode : uint16_t {
-#define OPCODE(name, number, shape, takes, leaves) OP_##name = number,
+#define OPCODE(name, number, ...) OP_##name = number,
 #include "execute/opcodes.def"
 #undef OPCODE
 };
 
+// "none" in the opcode columns (read, held) of opcodes.def: no such opcode.
+inline constexpr int16_t OP_none = -1;
+
+// The opcodes that may follow an opcode and be carried out with it (the `fuses` column): each
+// kind of fusion, with the one or two opcodes it takes in (none for the second when there is
+// one), and whether that follower is always there.
+#define VOLE_FUSIONS(FUSION)                                                               \
+    FUSION(NONE, none, none, false)           /* nothing after it changes what it does */  \
+    FUSION(JZ_JNZ, jz, jnz, false)            /* a comparison's truth taken by the jump */ \
+    FUSION(POP, pop, none, false)             /* an assignment statement's value */        \
+    FUSION(AE_PUSH, ae_pusha, ae_pushi, true) /* the element push a field read names */
+
+enum Fusion : uint8_t {
+#define FUSION(name, first, second, always) FUSE_##name,
+    VOLE_FUSIONS(FUSION)
+#undef FUSION
+};
+
+struct FusionInfo {
+    int16_t first;  // the opcodes that may follow and fuse, or OP_none
+    int16_t second;
+    bool always;  // the translator never writes the opcode without one of them after it
+};
+
+inline constexpr FusionInfo fusion_info[] = {
+#define FUSION(name, first, second, always) {OP_##first, OP_##second, always},
+    VOLE_FUSIONS(FUSION)
+#undef FUSION
+};
+
 inline constexpr int opcode_count = 0
-#define OPCODE(name, number, shape, takes, leaves) +1
+#define OPCODE(...) +1
 #include "execute/opcodes.def"
 #undef OPCODE
     ;
@@ -73,20 +124,50 @@ struct OpcodeInfo {
     OperandShape shape;
     int8_t takes;   // stack entries removed, or BY_COUNT, BY_ROUTINE
     int8_t leaves;  // stack entries pushed
+    PushKind pushes;
+    Flow flow;
+    Fusion fuses;
+    int16_t read;  // the value push of the same place, or OP_none
+    int16_t held;  // the element push that holds the key, or what finds it again, or OP_none
 };
 
+// A row of opcodes.def as opcode_info holds it.
+constexpr OpcodeInfo opcode_row(const char* name, OperandShape shape, int8_t takes, int8_t leaves,
+                                PushKind pushes, Flow flow, Fusion fuses, int16_t read,
+                                int16_t held) {
+    return {name, shape_words[shape], shape, takes, leaves, pushes, flow, fuses, read, held};
+}
+
 inline constexpr OpcodeInfo opcode_info[] = {
-#define OPCODE(name, number, shape, takes, leaves) \
-    {#name, shape_words[SHAPE_##shape], SHAPE_##shape, takes, leaves},
+#define OPCODE(name, number, shape, takes, leaves, pushes, flow, fuses, read, held)           \
+    opcode_row(#name, SHAPE_##shape, takes, leaves, PUSH_##pushes, FLOW_##flow, FUSE_##fuses, \
+               OP_##read, OP_##held),
 #include "execute/opcodes.def"
 #undef OPCODE
 };
+
+// True when `next` may follow an instruction of opcode `op` and be carried out with it. The
+// loop's peeks at the next word check their pair by this at compile time.
+constexpr bool opcode_fuses(intptr_t op, intptr_t next) {
+    if (op < 0 || op >= opcode_count || next < 0) return false;
+    const FusionInfo& f = fusion_info[opcode_info[op].fuses];
+    return next == f.first || next == f.second;
+}
+
+// The read or held column of any code word read as an opcode: OP_none for a word that is not
+// an opcode (an operand word, when code is read from the wrong place).
+constexpr int value_twin(intptr_t op) {
+    return op >= 0 && op < opcode_count ? opcode_info[op].read : OP_none;
+}
+constexpr int held_twin(intptr_t op) {
+    return op >= 0 && op < opcode_count ? opcode_info[op].held : OP_none;
+}
 
 namespace opcode_order {
 // The numbers written in opcodes.def: the loop's jump table and opcode_info are indexed by
 // position, so each must equal its position.
 inline constexpr int numbers[] = {
-#define OPCODE(name, number, shape, takes, leaves) number,
+#define OPCODE(name, number, ...) number,
 #include "execute/opcodes.def"
 #undef OPCODE
 };
@@ -97,6 +178,7 @@ constexpr bool numbers_are_positions() {
 }
 static_assert(numbers_are_positions(), "every opcode's number is its position in opcodes.def");
 static_assert(opcode_count == 100, "100 opcodes, numbered 0 to 99");
+static_assert(sizeof fusion_info / sizeof fusion_info[0] == 4, "four kinds of fusion");
 }  // namespace opcode_order
 
 // One word of code.

@@ -262,6 +262,10 @@ __attribute__((always_inline)) inline void push_constant_field(Cell* sp, const C
 // The element push at pc with the bytes of field n as subscript, its result at sp; the
 // instruction after the push, or null when the field is to be read as usual.
 inline Instruction* push_element_by_field(Instruction* pc, Cell* sp, int n) {
+    static_assert(
+        opcode_fuses(OP_fe_pushk, OP_ae_pusha) && opcode_fuses(OP_fe_pushk, OP_ae_pushi) &&
+            opcode_fuses(OP_f_pushk, OP_ae_pusha) && opcode_fuses(OP_f_pushk, OP_ae_pushi),
+        "opcodes.def declares the element pushes that a field read carries out");
     const char* text;
     std::size_t len;
     if (!field_slice_text(n, &text, &len)) return nullptr;
@@ -376,6 +380,16 @@ inline int compare(Cell* sp) {
     return cell_compare(sp);
 }
 
+// Whether the word at `pc`, right after an instruction of opcode `self`, is `next`, which is
+// then carried out with it. Every peek of the loop at the next word asks here, so that each pair
+// it fuses is one that opcodes.def declares (its `fuses` column); the check costs nothing when
+// the code runs.
+template <int self, int next>
+__attribute__((always_inline)) inline bool followed_by(const Instruction* pc) {
+    static_assert(opcode_fuses(self, next), "opcodes.def declares the fusion");
+    return pc->op == next;
+}
+
 // The truth of `order` (negative, zero or positive, from compare) for one of the comparison
 // opcodes eq to gte; every caller is inlined with op a constant, so the switch folds away.
 inline bool holds(int op, int order) {
@@ -389,15 +403,17 @@ inline bool holds(int op, int order) {
     }
 }
 
-// A truth value just computed at `sp`: a jz or jnz right after it takes it at once, otherwise
-// it becomes the Number 1 or 0. Returns where to go on; `sp` moves when the jump takes it.
+// A truth value just computed at `sp` by an instruction of opcode `self`: a jz or jnz right
+// after it takes it at once, otherwise it becomes the Number 1 or 0. Returns where to go on;
+// `sp` moves when the jump takes it.
+template <int self>
 inline Instruction* truth_result(Instruction* pc, Cell*& sp, bool b) {
-    if (pc->op == OP_jnz) {
+    if (followed_by<self, OP_jnz>(pc)) {
         STEP_TICK();
         --sp;
         return b ? pc + 1 + pc[1].ival : pc + 2;
     }
-    if (pc->op == OP_jz) {
+    if (followed_by<self, OP_jz>(pc)) {
         STEP_TICK();
         --sp;
         return b ? pc + 2 : pc + 1 + pc[1].ival;
@@ -408,9 +424,10 @@ inline Instruction* truth_result(Instruction* pc, Cell*& sp, bool b) {
 
 // eq to gte: a b -> a op b, the truth in the left operand's cell unless a jz or jnz after the
 // comparison takes it at once. Returns where to go on.
-__attribute__((always_inline)) inline Instruction* comparison(Instruction* pc, Cell*& sp, int op) {
+template <int op>
+__attribute__((always_inline)) inline Instruction* comparison(Instruction* pc, Cell*& sp) {
     --sp;
-    return truth_result(pc, sp, holds(op, compare(sp)));
+    return truth_result<op>(pc, sp, holds(op, compare(sp)));
 }
 
 // Number to text for concatenation: integers (the commonest case by far) are formatted here,
@@ -541,15 +558,17 @@ __attribute__((always_inline)) inline void arithmetic(Cell*& sp, int op) {
     sp->number = arith(op, sp[0].number, sp[1].number);
 }
 
-// Compound assignment to a variable or element: op is the plain arithmetic opcode. An
-// assignment statement skips the value it would only pop. Inlined with op a constant.
+// Compound assignment to a variable or element, by the instruction of opcode `self`: op is the
+// plain arithmetic opcode. An assignment statement skips the value it would only pop. Inlined
+// with op a constant.
+template <int self>
 __attribute__((always_inline)) inline void compound_assign(Cell*& sp, Instruction*& pc, int op) {
     Cell* v = sp--;
     Cell* t = sp->cell;
     if (v->kind != Cell::Number) cell_to_number(v);
     if (t->kind != Cell::Number) cell_to_number(t);
     t->number = arith(op, t->number, v->number);
-    if (pc->op == OP_pop) {
+    if (followed_by<self, OP_pop>(pc)) {
         ++pc;
         --sp;
         return;
@@ -560,10 +579,11 @@ __attribute__((always_inline)) inline void compound_assign(Cell*& sp, Instructio
 
 // The value of x++ is the old value as a number (0 for an unset x or for "abc"), not the old
 // cell: a[i++] with i unset must name the element 0, not the element "".
+template <int self>
 __attribute__((always_inline)) inline void post_increment(Cell*& sp, Instruction*& pc,
                                                           double delta) {
     Cell* t = sp->cell;
-    if (pc->op == OP_pop) {
+    if (followed_by<self, OP_pop>(pc)) {
         // x++ as a statement: the old value is not needed.
         ++pc;
         --sp;
@@ -576,12 +596,13 @@ __attribute__((always_inline)) inline void post_increment(Cell*& sp, Instruction
     t->number += delta;
 }
 
+template <int self>
 __attribute__((always_inline)) inline void pre_increment(Cell*& sp, Instruction*& pc,
                                                          double delta) {
     Cell* t = sp->cell;
     if (t->kind != Cell::Number) cell_to_number(t);
     t->number += delta;
-    if (pc->op == OP_pop) {
+    if (followed_by<self, OP_pop>(pc)) {
         ++pc;
         --sp;
         return;
@@ -970,7 +991,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
         // Indexed by the opcode's low bits: the entries past the last opcode report a bad opcode.
 #define BAD4 &&op_bad, &&op_bad, &&op_bad, &&op_bad,
     static const void* const dispatch[] = {
-#define OPCODE(name, number, shape, takes, leaves) &&op_##name,
+#define OPCODE(name, ...) &&op_##name,
 #include "execute/opcodes.def"
 #undef OPCODE
         BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4};
@@ -1187,7 +1208,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             }
 
             // ---- truth and signs ----
-            OPCASE(not ) {  // a -> !a
+            OPCASE(logical_not) {  // a -> !a
                 set_bool(sp, !test_release(sp));
                 NEXT;
             }
@@ -1213,7 +1234,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 cell_release(t);
                 *t = *v;  // the target takes the value's reference
                 // An assignment statement: its value would only be popped.
-                if (pc->op == OP_pop) {
+                if (followed_by<OP_assign, OP_pop>(pc)) {
                     ++pc;
                     --sp;
                     NEXT;
@@ -1222,27 +1243,27 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 NEXT;
             }
             OPCASE(add_asg) {
-                compound_assign(sp, pc, OP_add);
+                compound_assign<OP_add_asg>(sp, pc, OP_add);
                 NEXT;
             }
             OPCASE(sub_asg) {
-                compound_assign(sp, pc, OP_sub);
+                compound_assign<OP_sub_asg>(sp, pc, OP_sub);
                 NEXT;
             }
             OPCASE(mul_asg) {
-                compound_assign(sp, pc, OP_mul);
+                compound_assign<OP_mul_asg>(sp, pc, OP_mul);
                 NEXT;
             }
             OPCASE(div_asg) {
-                compound_assign(sp, pc, OP_div);
+                compound_assign<OP_div_asg>(sp, pc, OP_div);
                 NEXT;
             }
             OPCASE(mod_asg) {
-                compound_assign(sp, pc, OP_mod);
+                compound_assign<OP_mod_asg>(sp, pc, OP_mod);
                 NEXT;
             }
             OPCASE(pow_asg) {
-                compound_assign(sp, pc, OP_pow);
+                compound_assign<OP_pow_asg>(sp, pc, OP_pow);
                 NEXT;
             }
             OPCASE(f_assign) {
@@ -1282,19 +1303,19 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 
             // ---- increments: &v -> v ----
             OPCASE(post_inc) {
-                post_increment(sp, pc, 1.0);
+                post_increment<OP_post_inc>(sp, pc, 1.0);
                 NEXT;
             }
             OPCASE(post_dec) {
-                post_increment(sp, pc, -1.0);
+                post_increment<OP_post_dec>(sp, pc, -1.0);
                 NEXT;
             }
             OPCASE(pre_inc) {
-                pre_increment(sp, pc, 1.0);
+                pre_increment<OP_pre_inc>(sp, pc, 1.0);
                 NEXT;
             }
             OPCASE(pre_dec) {
-                pre_increment(sp, pc, -1.0);
+                pre_increment<OP_pre_dec>(sp, pc, -1.0);
                 NEXT;
             }
             OPCASE(f_post_inc) {
@@ -1337,27 +1358,27 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 
             // ---- comparisons: a b -> a op b ----
             OPCASE(eq) {
-                pc = comparison(pc, sp, OP_eq);
+                pc = comparison<OP_eq>(pc, sp);
                 NEXT;
             }
             OPCASE(neq) {
-                pc = comparison(pc, sp, OP_neq);
+                pc = comparison<OP_neq>(pc, sp);
                 NEXT;
             }
             OPCASE(lt) {
-                pc = comparison(pc, sp, OP_lt);
+                pc = comparison<OP_lt>(pc, sp);
                 NEXT;
             }
             OPCASE(lte) {
-                pc = comparison(pc, sp, OP_lte);
+                pc = comparison<OP_lte>(pc, sp);
                 NEXT;
             }
             OPCASE(gt) {
-                pc = comparison(pc, sp, OP_gt);
+                pc = comparison<OP_gt>(pc, sp);
                 NEXT;
             }
             OPCASE(gte) {
-                pc = comparison(pc, sp, OP_gte);
+                pc = comparison<OP_gte>(pc, sp);
                 NEXT;
             }
 
@@ -1475,7 +1496,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 sp -= taken - 1;
                 Cell* t = sp->cell;
                 append_assign(t, sp + 1, taken - 2);
-                if (pc->op != OP_pop) {
+                if (!followed_by<OP_app_asg, OP_pop>(pc)) {
                     push_copy(sp, t);  // the value, as assign leaves it
                     NEXT;
                 }

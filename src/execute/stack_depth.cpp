@@ -19,26 +19,20 @@ constexpr int kAddress = INT_MIN + 1;
 constexpr int kArray = INT_MIN + 2;
 using Stack = std::vector<int>;
 
-// What the opcode at `p` pushes as its entry k (0: the lowest), given the stack before its
-// operands were taken (for dup, which repeats the entry it takes).
+// What the opcode at `p` pushes as its entry k (0: the lowest), given the entry on top before
+// its operands were taken (for dup, which repeats the entry it takes).
 int pushed(const Instruction* p, int top, int k) {
-    switch (p->op) {
-        case OP_ae_pushk:
-        case OP_lae_pushk: return k == 0 ? kValue : kAddress;  // the key, then the element
-        case OP_ae_again:
-        case OP_lae_again: return k == 0 ? kAddress : kValue;  // the element, then the value
-        case OP_pushint: return static_cast<int>(p[1].ival);
-        case OP_fe_pusha:
-        case OP_f_pusha:
-        case OP_pusha:
-        case OP_l_pusha:
-        case OP_ae_pusha:
-        case OP_lae_pusha: return kAddress;
-        case OP_a_pusha:
-        case OP_la_pusha: return kArray;
-        case OP_dup: return top;
-        default: return kValue;
+    switch (opcode_info[p->op].pushes) {
+        case PUSH_ADDRESS: return kAddress;
+        case PUSH_ARRAY: return kArray;
+        case PUSH_INTEGER: return static_cast<int>(p[1].ival);
+        case PUSH_COPY: return top;
+        case PUSH_KEY_ADDR: return k == 0 ? kValue : kAddress;
+        case PUSH_ADDR_VALUE: return k == 0 ? kAddress : kValue;
+        case PUSH_VALUE:
+        case PUSH_NOTHING: break;
     }
+    return kValue;
 }
 
 // The integer `depth` entries below the top (0: the top), or kValue.
@@ -47,30 +41,23 @@ int integer_at(const Stack& stack, std::size_t depth) {
 }
 
 // The entries a routine takes from `stack`, or -1 when the counts and kinds it reads are not
-// there. What the translator pushes for each routine is written in builtins.def.
+// there, by the way its row of builtins.def says they lie.
 int routine_takes(BuiltinRoutine routine, const Stack& stack) {
-    for (const BuiltinEntry& b : builtin_table) {
-        if (b.routine != routine) continue;
-        if (b.least == b.greatest) return b.least;
-        int n = integer_at(stack, 0);
-        return n >= b.least && n <= b.greatest ? n + 1 : -1;
-    }
-    if (routine == bi_split || routine == bi_sub || routine == bi_gsub) return 3;
-    if (routine == bi_match) return 2;
-    if (routine == bi_getline) {
-        switch (integer_at(stack, 0)) {
-            case InMain: return 2;
-            case InFile:
-            case InPipe: return 3;
-            default: return -1;
+    const RoutineEntry* r = builtin_routine(routine);
+    if (!r) return -1;
+    const int top = integer_at(stack, 0);
+    switch (r->takes) {
+        case TAKES_FIXED: return r->least;
+        case TAKES_COUNTED: return top >= r->least && top <= r->greatest ? top + 1 : -1;
+        case TAKES_SOURCE:
+            if (top == InMain) return r->least;
+            return top == InFile || top == InPipe ? r->least + 1 : -1;
+        case TAKES_OUTPUT: {
+            if (top >= 0) return top + 1;
+            if (top != OutWrite && top != OutAppend && top != OutPipe) return -1;
+            const int n = integer_at(stack, 2);
+            return n >= 0 ? n + 3 : -1;
         }
-    }
-    if (routine == bi_print || routine == bi_printf) {
-        int top = integer_at(stack, 0);
-        if (top >= 0) return top + 1;
-        if (top != OutWrite && top != OutAppend && top != OutPipe) return -1;
-        int n = integer_at(stack, 2);
-        return n >= 0 ? n + 3 : -1;
     }
     return -1;
 }
@@ -82,24 +69,6 @@ int takes(const Instruction* p, const Stack& stack) {
         case BY_COUNT: return static_cast<int>(info.shape == SHAPE_CALL ? p[2].ival : p[1].ival);
         case BY_ROUTINE: return routine_takes(p[1].routine, stack);
         default: return info.takes;
-    }
-}
-
-// Opcodes after which the path goes on elsewhere than at the next word, or nowhere.
-bool ends_path(intptr_t op) {
-    switch (op) {
-        case OP_halt:
-        case OP_stop:
-        case OP_exit:
-        case OP_exit0:
-        case OP_next:
-        case OP_nextfile:
-        case OP_ret:
-        case OP_ret0:
-        case OP_ol_gl:
-        case OP_ol_gl_nr:
-        case OP_jmain: return true;
-        default: return false;
     }
 }
 
@@ -136,6 +105,10 @@ int walk(const Instruction* code, std::size_t words, const Instruction* target, 
             if (p->op < 0 || p->op >= opcode_count) return static_cast<int>(at);
             const OpcodeInfo& info = opcode_info[p->op];
             if (at + info.operands >= size) return static_cast<int>(at);
+            // A read that always carries out the push after it needs that push there.
+            if (fusion_info[info.fuses].always &&
+                (at + 1 + info.operands >= size || !opcode_fuses(p->op, p[1 + info.operands].op)))
+                return static_cast<int>(at);
             const int taken = takes(p, stack);
             if (taken < 0 || taken > depth) return static_cast<int>(at);
             if (target >= p && target <= p + info.operands) {
@@ -147,7 +120,7 @@ int walk(const Instruction* code, std::size_t words, const Instruction* target, 
             const int top = depth > 0 ? stack.back() : kValue;
             stack.resize(stack.size() - static_cast<std::size_t>(taken));
             for (int k = 0; k < info.leaves; ++k) stack.push_back(pushed(p, top, k));
-            if (ends_path(p->op)) {
+            if (info.flow == FLOW_END) {
                 if (!stack.empty()) return static_cast<int>(at);
                 break;
             }
@@ -165,9 +138,9 @@ int walk(const Instruction* code, std::size_t words, const Instruction* target, 
             }
             for (int k = 0; k < target_count; ++k) {
                 if (targets[k] < 0 || targets[k] >= size) return static_cast<int>(at);
-                if (p->op != OP_jmp) paths.push_back({targets[k], stack});
+                if (info.flow != FLOW_JUMP) paths.push_back({targets[k], stack});
             }
-            at = p->op == OP_jmp ? targets[0] : at + 1 + info.operands;
+            at = info.flow == FLOW_JUMP ? targets[0] : at + 1 + info.operands;
         }
     }
     return -1;

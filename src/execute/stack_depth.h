@@ -3,11 +3,13 @@
 // The translator emits code whose every path keeps the evaluation stack balanced: a statement
 // leaves the stack as it found it, an expression adds one value, and paths that join (after an
 // if, a ?:, a loop) meet at one depth. The check follows every path of a block from its first
-// word with the stack empty, applying each opcode's effect (for `builtin` and `print`, what the
-// routine takes, read from the counts and kinds that pushint left for it), and requires that no
-// opcode takes more than the stack holds, that joining paths agree, that every jump stays in the
-// block, and that every path ends (halt, stop, exit, next, nextfile, return, the end of the main
-// rules) with the stack empty again. Words that no path reaches are not looked at.
+// word with the stack empty, applying each opcode's effect as opcodes.def gives it (for
+// `builtin` and `print`, what the routine takes, read by its row of builtins.def from the
+// counts and kinds that pushint left for it), and requires that no opcode takes more than the
+// stack holds, that joining paths agree, that every jump stays in the block, that an opcode
+// whose fusion is always there has its follower after it, and that every path ends (halt,
+// stop, exit, next, nextfile, return, the end of the main rules) with the stack empty again.
+// Words that no path reaches are not looked at.
 //
 // Debug builds run it on every block the translator finishes (translate/code.cpp); a run that
 // ends by a throw inside the interpreter learns from the same walk what its stack holds.

@@ -290,14 +290,9 @@ bool reads_target(const Instruction* target, const Instruction* value,
                   const Instruction* value_end) {
     const std::ptrdiff_t n = value - target;
     if (n < 2 || value_end - value != n) return false;
-    Opcode read;
-    switch (target[n - 2].op) {
-        case OP_pusha: read = OP_pushi; break;
-        case OP_l_pusha: read = OP_l_pushi; break;
-        case OP_ae_pusha: read = OP_ae_pushi; break;
-        case OP_lae_pusha: read = OP_lae_pushi; break;
-        default: return false;
-    }
+    const intptr_t push = target[n - 2].op;
+    const int read = value_twin(push);
+    if (read == OP_none || opcode_info[push].pushes != PUSH_ADDRESS) return false;
     const std::size_t key_bytes = sizeof(Instruction) * static_cast<std::size_t>(n - 2);
     return value[n - 2].op == read && std::memcmp(target, value, key_bytes) == 0 &&
            std::memcmp(target + n - 1, value + n - 1, sizeof(Instruction)) == 0;
@@ -340,12 +335,8 @@ bool may_delete_elements(const Instruction* from) {
 // push (fe_pushk, f_pushk) becomes a plain read again: the held push needs the key as a cell.
 bool hold_element_target(Instruction* target, Instruction* push, const Instruction* value) {
     if (values_state.diagnostics.compile_error_count != 0) return false;
-    Opcode again;
-    switch (push->op) {
-        case OP_ae_pusha: again = OP_ae_again; break;
-        case OP_lae_pusha: again = OP_lae_again; break;
-        default: return false;
-    }
+    const int held = held_twin(push->op);
+    if (held == OP_none || opcode_info[push->op].pushes != PUSH_ADDRESS) return false;
     if (!may_delete_elements(value)) return false;
     Instruction* last = nullptr;
     for (Instruction* p = target; p < push; p += 1 + opcode_info[p->op].operands) {
@@ -354,8 +345,8 @@ bool hold_element_target(Instruction* target, Instruction* push, const Instructi
     }
     if (last && last->op == OP_fe_pushk) last->op = OP_fe_pushi;
     if (last && last->op == OP_f_pushk) last->op = OP_f_pushi;
-    push->op = again == OP_ae_again ? OP_ae_pushk : OP_lae_pushk;
-    emit_op_int(again, push[1].ival);  // the same array or slot
+    push->op = held;
+    emit_op_int(static_cast<Opcode>(held_twin(held)), push[1].ival);  // the same array or slot
     return true;
 }
 
@@ -400,7 +391,7 @@ void gen_compound_assign(Instruction* target, Instruction* value, Opcode op) {
 }
 
 // expr ~ expr, expr !~ expr  =>  [s] {match1 re} when the right side is a regular expression or
-// a string constant (compiled now), [s] [r] {match2} otherwise; then {not} for !~
+// a string constant (compiled now), [s] [r] {match2} otherwise; then {logical_not} for !~
 void gen_match(Instruction* right, int positive) {
     if (is_single(right, OP_match0)) {
         right->op = OP_match1;
@@ -417,7 +408,7 @@ void gen_match(Instruction* right, int positive) {
     } else {
         emit_op(OP_match2);
     }
-    if (!positive) emit_op(OP_not);
+    if (!positive) emit_op(OP_logical_not);
 }
 
 // operand: NAME ++ | NAME --  =>  pusha v | l_pusha slot; post_inc | post_dec

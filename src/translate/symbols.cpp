@@ -26,7 +26,7 @@ const KeywordRow keyword_table[] = {
 #include "translate/keywords.def"
 #undef KEYWORD
 #define BUILTIN_FUNCTION(name, least, greatest)
-#define BUILTIN_KEYWORD(name, token) {#name, T_##token},
+#define BUILTIN_KEYWORD(name, token, ...) {#name, T_##token},
 #include "builtins/builtins.def"
 #undef BUILTIN_FUNCTION
 #undef BUILTIN_KEYWORD

@@ -8,6 +8,7 @@
 #include "execute/stack_depth.h"
 #include "output/files.h"
 #include "output/print.h"
+#include "records/split.h"
 
 namespace {
 
@@ -108,6 +109,22 @@ TEST(StackDepth, BalancedShapesKeepTheDiscipline) {
         b.op(OP_pop).pushd().pushd().op(OP_call).num(0).num(2).op(OP_pop).op(OP_ret0);
         EXPECT_EQ(b.fault(), -1);
     }
+    {  // split(s, A, fs), sub(r, s, $1), match(s, r), getline x: what each keyword's routine takes
+        Block b;
+        b.pushd().op(OP_a_pusha).num(0).pushd().op(OP_builtin).routine(bi_split).op(OP_pop);
+        b.pushd().pushd().pushd().op(OP_fe_pusha).op(OP_builtin).routine(bi_sub).op(OP_pop);
+        b.pushd().pushd().op(OP_builtin).routine(bi_match).op(OP_pop);
+        b.op(OP_pusha).num(0).pushint(InMain).op(OP_builtin).routine(bi_getline).op(OP_pop);
+        b.op(OP_halt);
+        EXPECT_EQ(b.fault(), -1);
+    }
+    {  // A[$1] = f(), the field subscript fused with the push, the target held across the call
+        Block b;
+        b.pushd().op(OP_fe_pushk).op(OP_ae_pushi).num(0).op(OP_pop);
+        b.pushd().op(OP_fe_pushi).op(OP_ae_pushk).num(0).op(OP_call).num(0).num(0);
+        b.op(OP_ae_again).num(0).op(OP_assign).op(OP_pop).op(OP_halt);
+        EXPECT_EQ(b.fault(), -1);
+    }
     {  // a range rule: the patterns end in stop with their value, the action runs between
         Block b;
         b.op(OP_omain).op(OP_range);
@@ -183,6 +200,24 @@ TEST(StackDepth, EachBreakIsFoundWhereItHappens) {
         b.op(OP_pusha).num(0).pushint(OutAppend).op(OP_builtin).routine(bi_getline);
         b.op(OP_pop).op(OP_halt);
         EXPECT_EQ(b.fault(), 4);
+    }
+    {  // a field read that carries out the element push after it, with no such push there
+        Block b;
+        b.pushd().op(OP_fe_pushk).op(OP_pop).op(OP_halt);
+        EXPECT_EQ(b.fault(), 2);
+        Block at_end;
+        at_end.pushd().op(OP_fe_pushk);
+        EXPECT_EQ(at_end.fault(), 2);
+    }
+    {  // split given one entry too few
+        Block b;
+        b.op(OP_a_pusha).num(0).pushd().op(OP_builtin).routine(bi_split).op(OP_pop).op(OP_halt);
+        EXPECT_EQ(b.fault(), 4);
+    }
+    {  // a fault after the start of the main rules, which does not end the path
+        Block b;
+        b.op(OP_omain).op(OP_pop).op(OP_halt);
+        EXPECT_EQ(b.fault(), 1);
     }
     {  // a jump out of the block
         Block b;
