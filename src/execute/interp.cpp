@@ -1208,7 +1208,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             }
 
             // ---- truth and signs ----
-            OPCASE(logical_not) {  // a -> !a
+            OPCASE(not) {  // a -> !a
                 set_bool(sp, !test_release(sp));
                 NEXT;
             }

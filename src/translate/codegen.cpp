@@ -391,7 +391,7 @@ void gen_compound_assign(Instruction* target, Instruction* value, Opcode op) {
 }
 
 // expr ~ expr, expr !~ expr  =>  [s] {match1 re} when the right side is a regular expression or
-// a string constant (compiled now), [s] [r] {match2} otherwise; then {logical_not} for !~
+// a string constant (compiled now), [s] [r] {match2} otherwise; then {not} for !~
 void gen_match(Instruction* right, int positive) {
     if (is_single(right, OP_match0)) {
         right->op = OP_match1;
@@ -408,7 +408,7 @@ void gen_match(Instruction* right, int positive) {
     } else {
         emit_op(OP_match2);
     }
-    if (!positive) emit_op(OP_logical_not);
+    if (!positive) emit_op(OP_not);
 }
 
 // operand: NAME ++ | NAME --  =>  pusha v | l_pusha slot; post_inc | post_dec

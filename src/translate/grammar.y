@@ -336,7 +336,7 @@ operand: T_NUMBER { $$ = gen_number(parser_takes_number($1)); }
        | operand T_SLASH operand { gen_op(OP_div); }
        | operand T_PERCENT operand { gen_op(OP_mod); }
        | operand T_CARET operand { gen_op(OP_pow); }
-       | T_NOT operand { $$ = $2; gen_op(OP_logical_not); }
+       | T_NOT operand { $$ = $2; gen_op(OP_not); }
        | T_PLUS operand %prec P_UNARY { $$ = $2; gen_op(OP_uplus); }
        | T_MINUS operand %prec P_UNARY { $$ = $2; gen_op(OP_uminus); }
        | builtin_call

@@ -60,7 +60,7 @@ TEST(Code, EachLoopResolvesOnlyItsOwnExits) {
 TEST(Code, MovedPiecesComeBackMostRecentFirst) {
     Instruction* b = fresh_main();
     emit_op(OP_dup);
-    emit_op(OP_logical_not);
+    emit_op(OP_not);
     save_code(b + 1, 2);
     save_code(b + 3, 0);  // an empty piece, as an absent for step
     translation.emit_point = b + 1;
@@ -69,7 +69,7 @@ TEST(Code, MovedPiecesComeBackMostRecentFirst) {
     int n = restore_code(translation.emit_point);
     ASSERT_EQ(n, 2);
     EXPECT_EQ(b[2].op, OP_dup);
-    EXPECT_EQ(b[3].op, OP_logical_not);
+    EXPECT_EQ(b[3].op, OP_not);
     EXPECT_EQ(restore_code(translation.emit_point), 0);  // nothing left
 }
 

@@ -462,7 +462,7 @@ function g
 125 pop
 126 l_pusha	1
 128 l_pushi	0
-130 logical_not
+130 not
 131 assign
 132 pop
 133 l_pusha	1

@@ -22,7 +22,7 @@ BEGIN
 018 div
 019 add
 020 pushi	f
-022 logical_not
+022 not
 023 sub
 024 assign
 025 pop
@@ -41,7 +41,7 @@ BEGIN
 046 pow
 047 uminus
 048 pushd	0
-050 logical_not
+050 not
 051 pushd	1
 053 add
 054 pushd	7
@@ -323,7 +323,7 @@ abb
 022 match2
 023 assign
 029 match1	0x
-031 logical_not
+031 not
 036 match0	0x
 	/c/
 038 assign
