@@ -8,6 +8,7 @@
 #include "records/state.h"
 #include "test_support.h"
 #include "values/char_class.h"
+#include "values/check.h"
 #include "values/exit.h"
 #include "values/limits.h"
 #include "values/state.h"
@@ -56,7 +57,7 @@ class Fields : public ::testing::Test {
 
 TEST_F(Fields, SplitOnlyWhenRead) {
     set_record("  a b   c ", 10);
-    EXPECT_EQ(records_state.field_count, -1);
+    EXPECT_EQ(records_state.field_phase, FieldPhase::Unsplit);
     EXPECT_EQ(record_cell->kind, Cell::MaybeStrNum);
     EXPECT_EQ(field(2), "b");
     EXPECT_EQ(records_state.field_count, 3);
@@ -112,22 +113,22 @@ TEST_F(Fields, FieldsGetTheirValuesWhenFirstRead) {
 
 TEST_F(Fields, ReadingAFieldSplitsOnlyAsFarAsIt) {
     set_record("a b c d", 7);
-    const Cell* c = field_read_slow(2);
+    const Cell* c = field_to_read_slow(2);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(text_of(c), "b");
-    EXPECT_EQ(records_state.field_count, -1);  // the count is not known yet
-    EXPECT_EQ(field_read_slow(9), nullptr);
+    EXPECT_EQ(records_state.field_phase, FieldPhase::Scanning);  // the count is not known yet
+    EXPECT_EQ(field_to_read_slow(9), nullptr);
     EXPECT_EQ(records_state.field_count, 4);
     EXPECT_EQ(nf_cell->number, 4);
     EXPECT_EQ(text_of(field_to_read(4)), "d");
     // The rest of a partly split record is split by the separator it was started with.
     set_record("p:q r:s", 7);
-    EXPECT_EQ(text_of(field_read_slow(1)), "p:q");
+    EXPECT_EQ(text_of(field_to_read_slow(1)), "p:q");
     assign(fs_cell, text(":"));
     EXPECT_EQ(records_state.field_count, 2);
     EXPECT_EQ(text_of(field_to_read(2)), "r:s");
     set_record("p:q r:s", 7);
-    EXPECT_EQ(text_of(field_read_slow(2)), "q r");
+    EXPECT_EQ(text_of(field_to_read_slow(2)), "q r");
     split_if_needed();
     EXPECT_EQ(records_state.field_count, 3);
 }
@@ -221,7 +222,7 @@ TEST_F(Fields, AssigningTheRecord) {
     set_record("a b", 3);
     EXPECT_EQ(field(2), "b");
     assign(record_cell, num(42));
-    EXPECT_EQ(records_state.field_count, -1);
+    EXPECT_EQ(records_state.field_phase, FieldPhase::Unsplit);
     EXPECT_EQ(record_cell->kind, Cell::Number);
     EXPECT_EQ(field(1), "42");
     EXPECT_EQ(nf_cell->number, 1);
@@ -374,6 +375,50 @@ TEST_F(FieldsDeath, Errors) {
     // Between -1 and 0 truncates to 0.
     assign(nf_cell, num(-0.5));
     EXPECT_EQ(record(), "");
+}
+
+// The invariant of the lazy split is checked where a field routine is entered: a state that a
+// faulty update could leave is caught at the next field read, in builds that make the checks.
+TEST_F(FieldsDeath, BrokenSplitStatesAreCaught) {
+    if (!VOLE_CHECKS) GTEST_SKIP() << "release builds make no internal checks";
+    struct {
+        const char* what;
+        void (*corrupt)();
+    } cases[] = {
+        {"a new record with a field ready", [] { records_state.fields_ready = 1; }},
+        {"more fields ready than the record has",
+         [] {
+             split_if_needed();
+             records_state.fields_ready = records_state.field_count + 1;
+         }},
+        {"fields still to make without their text",
+         [] {
+             split_if_needed();
+             string_release(records_state.split_text);
+             records_state.split_text = nullptr;
+         }},
+        {"a scan that reached the end of the record but goes on",
+         [] {
+             field_to_read(1);
+             records_state.scan.done = true;
+         }},
+        {"a join pending without its separator",
+         [] {
+             assign(field_cell(1), text("x"));
+             string_release(records_state.rebuild_ofs);
+             records_state.rebuild_ofs = nullptr;
+         }},
+    };
+    for (const auto& c : cases) {
+        set_record("a b c", 5);
+        EXPECT_DEATH(
+            {
+                c.corrupt();
+                field_to_read(2);
+            },
+            "check failed at .*state.cpp")
+            << c.what;
+    }
 }
 
 }  // namespace
