@@ -1440,7 +1440,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             OPCASE(ol_gl)
             OPCASE(ol_gl_nr) {
                 std::size_t len;
-                char* record = input_next_record(records_state.main_input, &len);
+                char* record = main_input_next_record(&len);
                 if (!record) {
                     pc = input_exhausted();
                     NEXT;
@@ -1451,7 +1451,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 NEXT;
             }
             OPCASE(omain) {
-                if (!records_state.main_input) open_main_input();
+                main_input_open();
                 execute_state.main_loop_top = pc;
                 pc = program.main_loop_read;
                 NEXT;

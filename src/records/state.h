@@ -152,6 +152,15 @@ void records_check_invariant();
 inline void records_check_invariant() {}
 #endif
 
+// The main input for the readers above this layer: opened when first needed, then read record
+// by record (input_next_record) until it gives the end of input.
+inline void main_input_open() {
+    if (!records_state.main_input) open_main_input();
+}
+inline char* main_input_next_record(std::size_t* len) {
+    return input_next_record(records_state.main_input, len);
+}
+
 // Back to the start-up state: the main input is closed, the fields, banks, split texts, grown
 // slice table and separator shadows are given back, and every member takes its initial value
 // again. Called by main/embed.h after the layers above (the file table closes its getline
