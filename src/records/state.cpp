@@ -35,6 +35,11 @@ void records_reset() {
 }
 
 #if VOLE_CHECKS
+// What the lazy split keeps true between two field routines: the counts are in range; no field
+// is known before the record is split, and field_count of them after; fields 1 .. fields_ready
+// hold their values; the split text is held exactly while fields may still be cut from it (a
+// scan going on, or known fields above the ready ones); max_dirty covers every field of a split
+// record; a pending join has every field ready and keeps the separator and format it joins with.
 void records_check_invariant() {
     const RecordsState& r = records_state;
     VOLE_ASSERT(r.bank_count >= 1 && r.bank_count <= limits::field_bank_count);

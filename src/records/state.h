@@ -71,7 +71,8 @@ struct RecordsState {
     // of a cell is found by a binary search: a loop over the fields of a wide record asks for
     // it at each assignment.
     uint8_t banks_by_address[limits::field_bank_count] = {};
-    // Where the record stands between $0 and its fields (FieldPhase above).
+    // Where the record stands between $0 and its fields (FieldPhase above); at start-up $0 is
+    // empty and split, into no fields.
     FieldPhase field_phase = FieldPhase::Split;
     // Number of fields of the current record once it is split (phase Split or JoinPending);
     // 0 before, so that `n <= field_count` alone tells a field of a finished split.
