@@ -64,9 +64,9 @@ Cell* bi_getline(Cell* sp) {
         case InMain: {
             Cell* target = sp[-1].cell;
             Cell* result = sp - 1;
-            if (!records_state.main_input) open_main_input();
+            main_input_open();
             std::size_t len;
-            char* text = input_next_record(records_state.main_input, &len);
+            char* text = main_input_next_record(&len);
             if (text) {
                 Cell* nr = &values_state.builtin_cells[BV_NR];
                 Cell* fnr = &values_state.builtin_cells[BV_FNR];

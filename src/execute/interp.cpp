@@ -244,7 +244,7 @@ __attribute__((always_inline)) inline void push_field(Cell* sp, int i) {
 // The value of the constant field $n, whose cell is c, into the entry at sp: f_pushi's read,
 // shared with f_pushk.
 __attribute__((always_inline)) inline void push_constant_field(Cell* sp, const Cell* c, int n) {
-    if (n > records_state.fields_ready && !field_read_slow(n)) {
+    if (!field_ready(n) && !field_to_read_slow(n)) {
         sp->kind = Cell::String;
         sp->str = empty_string();
     } else {
@@ -268,7 +268,7 @@ inline Instruction* push_element_by_field(Instruction* pc, Cell* sp, int n) {
         "opcodes.def declares the element pushes that a field read carries out");
     const char* text;
     std::size_t len;
-    if (!field_slice_text(n, &text, &len)) return nullptr;
+    if (!unmade_field_bytes(n, &text, &len)) return nullptr;
     Cell* e = array_find_text(pc[1].array, text, len, ARRAY_CREATE);
     switch (pc->op) {
         case OP_ae_pusha: sp->cell = e; break;
@@ -318,8 +318,7 @@ inline Cell* element_again(AssocArray* a, Cell* sp) {
 // fe_pushk, pc at the word after it, the field number on top at sp: the next instruction.
 [[gnu::noinline]] Instruction* field_subscript(Cell* sp, Instruction* pc) {
     int i = field_index(sp);
-    if (i > records_state.fields_ready)
-        if (Instruction* after = push_element_by_field(pc, sp, i)) return after;
+    if (Instruction* after = push_element_by_field(pc, sp, i)) return after;
     push_field(sp, i);
     return pc;
 }
@@ -328,8 +327,7 @@ inline Cell* element_again(AssocArray* a, Cell* sp) {
 [[gnu::noinline]] Instruction* constant_field_subscript(Cell* sp, Instruction* pc) {
     auto n = static_cast<int>(pc[1].ival);
     pc += 2;
-    if (n > records_state.fields_ready)
-        if (Instruction* after = push_element_by_field(pc, sp, n)) return after;
+    if (Instruction* after = push_element_by_field(pc, sp, n)) return after;
     push_constant_field(sp, pc[-2].cell, n);
     return pc;
 }
@@ -1463,7 +1461,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             OPCASE(ol_gl)
             OPCASE(ol_gl_nr) {
                 std::size_t len;
-                char* record = input_next_record(records_state.main_input, &len);
+                char* record = main_input_next_record(&len);
                 if (!record) {
                     pc = input_exhausted();
                     NEXT;
@@ -1474,7 +1472,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 NEXT;
             }
             OPCASE(omain) {
-                if (!records_state.main_input) open_main_input();
+                main_input_open();
                 execute_state.main_loop_top = pc;
                 pc = program.main_loop_read;
                 NEXT;

@@ -106,11 +106,6 @@ inline void make_from_slice(Cell* c, int i) {
     if (i > records_state.max_dirty) records_state.max_dirty = i;
 }
 
-// Before a field or NF changes: every field of the record holds its value.
-inline void all_fields_ready() {
-    if (records_state.fields_ready < records_state.field_count) make_all_fields_ready();
-}
-
 // Copies `value` into `target`, then drops what the target held (in that order, so that a
 // value sharing the target's string survives).
 inline void replace_value(Cell* target, const Cell* value) {
@@ -268,12 +263,15 @@ void defer_rebuild() {
         if (r.rebuild_convfmt) string_release(r.rebuild_convfmt);
         r.rebuild_convfmt = fmt;
     }
-    r.rebuild_pending = true;
+    r.field_phase = FieldPhase::JoinPending;
 }
 
-// $0 was given a value of its own: no join is pending any more.
-inline void cancel_rebuild() {
-    records_state.rebuild_pending = false;
+// $0 was given a value of its own: no field of it is known any more, and no join is pending.
+inline void record_changed() {
+    records_state.field_phase = FieldPhase::Unsplit;
+    records_state.field_count = 0;
+    records_state.fields_ready = 0;
+    drop_split_text();
 }
 
 }  // namespace
@@ -287,11 +285,15 @@ void init_fields() {
     set_string(ofmt_cell, Cell::String, new_string("%.6g"));
     set_string(convfmt_field_cell, Cell::String, string_ref(ofmt_cell->str));
     values_state.convfmt_cell = convfmt_field_cell;
-    records_state.field_count = 0;
+    // An empty record, split: no fields. (Tests call this without a reset first.)
+    records_state.field_phase = FieldPhase::Split;
+    records_state.field_count = records_state.fields_ready = 0;
+    drop_split_text();
     records_state.fs_shadow.kind = Cell::SpaceSplit;
     records_state.rs_shadow.type = RsChar;
     records_state.rs_shadow.character = '\n';
     records_state.rs_shadow.str = nullptr;
+    records_check_invariant();
 }
 
 Cell* field_cell_slow(int i) {
@@ -322,11 +324,8 @@ int field_index_of(const Cell* c) {
 }
 
 void set_record(const char* text, std::size_t len) {
-    cancel_rebuild();
-    records_state.field_count = -1;
-    records_state.fields_ready = 0;
-    records_state.scan_open = false;
-    drop_split_text();
+    records_check_invariant();
+    record_changed();
     if (len > 0) {
         if (cell_has_string(record_cell)) {
             // Records of similar length reuse $0's block when nothing else holds it.
@@ -348,6 +347,7 @@ void set_record(const char* text, std::size_t len) {
 }
 
 void forget_stale_fields() {
+    records_check_invariant();
     int n = records_state.field_count;
     for (int i = n + 1; i <= records_state.max_dirty; ++i) {
         Cell* c = field_cell(i);
@@ -357,9 +357,8 @@ void forget_stale_fields() {
     records_state.max_dirty = n;
 }
 
-void make_all_fields_ready() {
-    if (records_state.fields_ready >= records_state.field_count) return;
-    if (!records_state.split_text) report_internal_error("fields without their text");
+void make_fields_from_slices() {
+    records_check_invariant();
     for (int i = records_state.fields_ready + 1; i <= records_state.field_count; ++i)
         if (records_state.field_slices[i].made != records_state.split_serial)
             make_from_slice(field_cell(i), i);
@@ -371,7 +370,7 @@ namespace {
 
 // The split has reached the end of the record: the count and NF are known.
 void finish_split(int count) {
-    records_state.scan_open = false;
+    records_state.field_phase = FieldPhase::Split;
     records_state.field_count = count;
     set_nf(count);
     // Every field of the record counts as used from here on (making one only adds to that),
@@ -409,7 +408,6 @@ void scan_to_end() {
 // limit is reported as a whole split would); other separators split the whole record.
 void start_split(bool whole) {
     drop_split_text();
-    records_state.scan_open = false;
     SharedString* s;
     if (cell_has_string(record_cell)) {
         s = string_ref(record_cell->str);
@@ -440,9 +438,8 @@ void start_split(bool whole) {
             Cell* f1 = &records_state.field_table[1];
             cell_release(f1);
             set_string(f1, Cell::MaybeStrNum, s);
-            records_state.field_count = records_state.fields_ready = 1;
-            set_nf(1);
-            if (records_state.max_dirty < 1) records_state.max_dirty = 1;
+            records_state.fields_ready = 1;
+            finish_split(1);
             return;
         }
         default: report_internal_error("bad field separator cell");
@@ -455,14 +452,29 @@ void start_split(bool whole) {
     }
     records_state.scan_sep = sep;
     records_state.scan = {0, 0, false};
-    records_state.scan_open = true;
+    records_state.field_phase = FieldPhase::Scanning;
+    records_state.field_count = 0;
     if (whole || s->len >= static_cast<std::size_t>(limits::largest_field)) scan_to_end();
+}
+
+// The record, not split to its end yet, split at least as far as field n.
+void split_as_far_as(int n) {
+    if (records_state.field_phase == FieldPhase::Unsplit) start_split(false);
+    if (records_state.field_phase == FieldPhase::Scanning && n > records_state.scan.count)
+        scan_more(n);
+}
+
+// The number of fields known so far: all of them once the record is split.
+inline int known_field_count() {
+    return records_state.field_phase == FieldPhase::Scanning ? records_state.scan.count
+                                                             : records_state.field_count;
 }
 
 }  // namespace
 
 void split_record() {
-    if (records_state.scan_open && records_state.field_count < 0)
+    records_check_invariant();
+    if (records_state.field_phase == FieldPhase::Scanning)
         scan_to_end();
     else
         start_split(true);
@@ -470,18 +482,14 @@ void split_record() {
 
 namespace {
 
-// field_read_slow for everything but the next field of a finished split.
+// field_to_read_slow for everything but the next field of a finished split.
 [[gnu::noinline]] Cell* read_field_out_of_order(int n) {
     if (n == 0) {
         record_ready();
         return record_cell;
     }
-    if (records_state.field_count < 0) {
-        if (!records_state.scan_open) start_split(false);
-        if (records_state.scan_open && n > records_state.scan.count) scan_more(n);
-    }
-    int known =
-        records_state.field_count >= 0 ? records_state.field_count : records_state.scan.count;
+    if (records_state.field_phase < FieldPhase::Split) split_as_far_as(n);
+    int known = known_field_count();
     if (n > known) return nullptr;
     Cell* c = field_cell(n);
     if (n <= records_state.fields_ready) return c;
@@ -511,18 +519,18 @@ namespace {
 
 }  // namespace
 
-bool field_slice_text_scan(int n, const char** text, std::size_t* len) {
-    RecordsState& r = records_state;
-    if (!r.scan_open) start_split(false);
-    if (r.scan_open && n > r.scan.count) scan_more(n);
-    // A separator that makes the fields at once (the empty one) may have made this one.
-    if (n <= r.fields_ready) return false;
-    int known = r.field_count >= 0 ? r.field_count : r.scan.count;
-    if (n > known || !r.split_text) return false;
-    return field_slice_bytes(n, text, len);
+bool unmade_field_bytes_slow(int n, const char** text, std::size_t* len) {
+    records_check_invariant();
+    split_as_far_as(n);
+    // A separator that makes the fields at once (the empty one) may have made this one. A
+    // field above the ready ones has its slice in the split text, which is held meanwhile.
+    if (field_ready(n) || n > known_field_count()) return false;
+    field_slice_bytes(n, text, len);
+    return true;
 }
 
-Cell* field_read_slow(int n) {
+Cell* field_to_read_slow(int n) {
+    records_check_invariant();
     RecordsState& r = records_state;
     if (n <= r.field_count && n == r.fields_ready + 1 && n < fixed_field_cells) {
         // The next field of a split that is finished: each field of a loop over the fields.
@@ -542,20 +550,17 @@ Cell* field_read_slow(int n) {
 }
 
 void assign_field(Cell* target, const Cell* value) {
+    records_check_invariant();
     if (target == record_cell) {
         replace_value(record_cell, value);
-        cancel_rebuild();
-        records_state.field_count = -1;
-        records_state.fields_ready = 0;
-        records_state.scan_open = false;
-        drop_split_text();
+        record_changed();
         return;
     }
-    if (records_state.field_count < 0) split_record();
+    if (records_state.field_phase < FieldPhase::Split) split_record();
     if (target >= nf_cell && target <= ofmt_cell) {
         switch (target - nf_cell) {
             case FV_NF: {
-                all_fields_ready();
+                make_all_fields_ready();
                 replace_value(nf_cell, value);
                 Cell t;
                 cell_copy(&t, value);
@@ -586,7 +591,7 @@ void assign_field(Cell* target, const Cell* value) {
         }
     }
     // The other fields get their values first: the target's must not be overwritten later.
-    all_fields_ready();
+    make_all_fields_ready();
     replace_value(target, value);
     int i = target < records_state.field_table + fixed_field_cells
                 ? static_cast<int>(target - records_state.field_table)
@@ -607,20 +612,14 @@ void assign_maybe_field(Cell* target, const Cell* value) {
         replace_value(target, value);
 }
 
-void rebuild_record() {
-    all_fields_ready();
-    records_state.rebuild_pending = false;
-    SharedString* ofs = ofs_text();
-    join_fields(ofs, values_state.convfmt_cell->str->chars());
-    string_release(ofs);
-}
-
 void rebuild_pending_record() {
-    records_state.rebuild_pending = false;
+    records_check_invariant();
+    records_state.field_phase = FieldPhase::Split;
     join_fields(records_state.rebuild_ofs, records_state.rebuild_convfmt->chars());
 }
 
 void set_rs_shadow() {
+    records_check_invariant();
     if (records_state.strict_blanks && values_state.run.execution_started) set_newline_blank(false);
     // The old shadow stays whole until the new one is in place: making the new one can end the
     // run (RS a bad expression), and a reset after that gives back what the shadow then holds.

@@ -2,9 +2,10 @@
 //
 // $0, fields 1 .. bank-1 and the cells of NF, RS, FS, CONVFMT and OFMT are one array, so that
 // one address test tells whether an assignment target needs the field rules. Higher fields live
-// in banks allocated on first use. Fields are split from $0 lazily: field_count < 0 means $0
-// changed and has not been split yet. Assigning a field or NF leaves $0 to be joined from the
-// fields when it is next read: whatever reads $0's cell calls record_ready first.
+// in banks allocated on first use. Fields are split from $0 lazily, and assigning a field or NF
+// leaves $0 to be joined from the fields when it is next read: records_state.field_phase says
+// which of the two is behind (state.h), and records_check_invariant states what each phase
+// implies, checked at the entry of the routines below in debug builds.
 // Covered by tests/unit/field_test.cpp and the e2e cases records-*.t.
 #pragma once
 
@@ -51,46 +52,64 @@ int field_index_of(const Cell* c);
 // A new record from the input: copied into $0 as MaybeStrNum (empty: the shared "").
 void set_record(const char* text, std::size_t len);
 
-// Splits $0 by fs_shadow into the fields; sets field_count and NF.
+// Splits $0 by fs_shadow to its end (going on with a split that is scanning); sets
+// field_count and NF.
 void split_record();
 inline void split_if_needed() {
-    if (records_state.field_count < 0) split_record();
+    records_check_invariant();
+    if (records_state.field_phase < FieldPhase::Split) split_record();
 }
 
 // Splitting finds where the fields are; a field's cell gets its string when the field is first
-// read. Fields 1 .. fields_ready hold their values. Code that reads a field goes through
-// field_to_read, which splits $0 only as far as it needs; code that takes a field's address (to
-// assign or change it) calls split_for_change, which makes every field of the record ready.
-void make_all_fields_ready();
-// Field n >= 1 for reading, splitting $0 only as far as n when it is still unsplit; null when
-// the record has fewer fields. For fields above fields_ready; the rest are ready as they are.
-Cell* field_read_slow(int n);
+// read. Code that reads a field goes through field_to_read, which splits $0 only as far as it
+// needs; code that takes a field's address (to assign or change it) calls split_for_change,
+// which makes every field of the record ready.
+
+// True when field n (n >= 1) holds its value: its cell can be read as it is.
+inline bool field_ready(int n) {
+    return n <= records_state.fields_ready;
+}
+// Field n for reading, splitting $0 only as far as n when it is not split that far yet (and
+// joining $0 first for n = 0); null when the record has fewer fields. field_to_read without
+// its test of a ready field, which the caller made.
+Cell* field_to_read_slow(int n);
 // Field 0 always takes the slow way, which makes $0 ready: the unsigned test costs nothing more.
 inline const Cell* field_to_read(int n) {
+    records_check_invariant();
     return static_cast<unsigned>(n) - 1 < static_cast<unsigned>(records_state.fields_ready)
                ? field_cell(n)
-               : field_read_slow(n);
+               : field_to_read_slow(n);
 }
-// field_slice_text of a record not split as far as n yet: splits it that far first, as reading
-// the field would.
-bool field_slice_text_scan(int n, const char** text, std::size_t* len);
-// The bytes of field n's slice of the split; true.
-inline bool field_slice_bytes(int n, const char** text, std::size_t* len) {
+
+// The bytes of field n's slice of the split; the field is above fields_ready and known.
+inline void field_slice_bytes(int n, const char** text, std::size_t* len) {
     const FieldSlice& sl = records_state.field_slices[n];
     *text = records_state.split_text->chars() + sl.start;
     *len = sl.len;
-    return true;
 }
+// unmade_field_bytes of a record not split yet: splits it as far as n first, as reading the
+// field would.
+bool unmade_field_bytes_slow(int n, const char** text, std::size_t* len);
 // For a use that needs only a field's bytes, such as an array subscript: true, with the bytes
 // of field n, while the field is still only its slice of the split (splitting $0 as far as n
 // if needed); such a use makes no cell and so no string. False when the field is to be read
 // through field_to_read: $0, a field that holds its value, a field past NF.
-inline bool field_slice_text(int n, const char** text, std::size_t* len) {
+inline bool unmade_field_bytes(int n, const char** text, std::size_t* len) {
+    records_check_invariant();
     const RecordsState& r = records_state;
-    if (n <= r.fields_ready) return false;
-    if (r.field_count < 0) return field_slice_text_scan(n, text, len);
-    if (n > r.field_count || !r.split_text) return false;
-    return field_slice_bytes(n, text, len);
+    if (field_ready(n)) return false;
+    if (r.field_phase < FieldPhase::Split) return unmade_field_bytes_slow(n, text, len);
+    // A field above the ready ones has its slice in the split text, which is held meanwhile.
+    if (n > r.field_count) return false;
+    field_slice_bytes(n, text, len);
+    return true;
+}
+
+// Every field of a split record above fields_ready takes its value from its slice, and the
+// split's text is let go: make_all_fields_ready without its test.
+void make_fields_from_slices();
+inline void make_all_fields_ready() {
+    if (records_state.fields_ready < records_state.field_count) make_fields_from_slices();
 }
 // Cells above the field count keep what an earlier, longer record left in them (their blocks
 // take the next long record's fields without allocating); nothing reads them but through a
@@ -98,7 +117,7 @@ inline bool field_slice_text(int n, const char** text, std::size_t* len) {
 void forget_stale_fields();
 inline void split_for_change() {
     split_if_needed();
-    if (records_state.fields_ready < records_state.field_count) make_all_fields_ready();
+    make_all_fields_ready();
     if (records_state.max_dirty > records_state.field_count) forget_stale_fields();
 }
 
@@ -109,13 +128,12 @@ void assign_field(Cell* target, const Cell* value);
 // assign_field for field-table and bank cells, a plain copy into any other cell.
 void assign_maybe_field(Cell* target, const Cell* value);
 
-// $0 from fields 1 .. field_count joined by OFS, at once.
-void rebuild_record();
-
-// $0 as the last field or NF assignment left it: joined now if the join is still pending.
+// $0 as the last field or NF assignment left it: joined now if the join is still pending
+// (phase JoinPending). Whatever reads $0's cell calls record_ready first.
 void rebuild_pending_record();
 inline void record_ready() {
-    if (records_state.rebuild_pending) rebuild_pending_record();
+    records_check_invariant();
+    if (records_state.field_phase == FieldPhase::JoinPending) rebuild_pending_record();
 }
 
 // The blanks of the run (values/char_class.h): space, tab and newline, where newline is no

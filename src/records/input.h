@@ -56,7 +56,8 @@ char* input_next_record(InputFile* f, std::size_t* len);
 // Frees the buffer and the record and closes the descriptor (never descriptor 0).
 void input_close(InputFile* f);
 
-// The main input (records_state.main_input) is null until first needed.
+// The main input (records_state.main_input) is null until first needed; main_input_open in
+// state.h opens it then.
 InputFile* open_main_input();
 InputFile* next_main_input(bool first);
 

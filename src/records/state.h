@@ -15,6 +15,7 @@
 #include "records/input.h"
 #include "records/split.h"
 #include "values/cell.h"
+#include "values/check.h"
 #include "values/limits.h"
 
 struct AssocArray;
@@ -45,6 +46,25 @@ struct RsShadow {
     };
 };
 
+// Where the current record stands between $0 and its fields. The phases are ordered: a record
+// is split once its phase is Split or later. Reading a field moves a record forward (Unsplit to
+// Scanning or Split); a new record or an assignment to $0 makes it Unsplit, an assignment to a
+// field or NF makes it JoinPending, and reading $0 then makes it Split again.
+enum class FieldPhase : uint8_t {
+    // $0 changed and no split of it has begun: no field is known or ready, no split text held.
+    Unsplit,
+    // A split on blanks or at one byte goes only as far as the fields read so far need: `scan`
+    // says how many fields it found and where to go on in split_text.
+    Scanning,
+    // $0 and its fields agree, and field_count fields are known (NF was set by the split). The
+    // fields above fields_ready are still slices of split_text, held while there are any.
+    Split,
+    // A field or NF was assigned: the fields are the record, all of them ready, and $0 is
+    // joined from them when something reads it, so that a loop assigning every field of a
+    // wide record joins once.
+    JoinPending,
+};
+
 inline constexpr int initial_slice_count = 64;  // field slices before the table first grows
 
 struct RecordsState {
@@ -60,7 +80,11 @@ struct RecordsState {
     // of a cell is found by a binary search: a loop over the fields of a wide record asks for
     // it at each assignment.
     uint8_t banks_by_address[limits::field_bank_count] = {};
-    // Number of fields of the current record; -1 while $0 waits to be split.
+    // Where the record stands between $0 and its fields (FieldPhase above); at start-up $0 is
+    // empty and split, into no fields.
+    FieldPhase field_phase = FieldPhase::Split;
+    // Number of fields of the current record once it is split (phase Split or JoinPending);
+    // 0 before, so that `n <= field_count` alone tells a field of a finished split.
     int field_count = 0;
     // Fields 1 .. fields_ready hold their values; the others are still only slices.
     int fields_ready = 0;
@@ -73,21 +97,16 @@ struct RecordsState {
     RsShadow rs_shadow = {RsChar, '\n', {nullptr}};
     // The text the fields that are not ready yet are cut from (one reference held), or null.
     SharedString* split_text = nullptr;
-    // A split runs only as far as the fields read so far need: while `scan_open`, the record's
-    // end has not been reached, `scan` says where to go on, and field_count stays -1.
-    // `scan_sep` is the separator byte, or -1 for blanks.
-    bool scan_open = false;
+    // In phase Scanning: where the scan goes on and how many fields it found, and the separator
+    // byte it splits at, or -1 for blanks.
     SliceScan scan = {0, 0, false};
     int scan_sep = -1;
     // Counts the splits; a slice whose `made` equals it has its field made for this split. Never
     // wraps in practice (64 bits).
     uint64_t split_serial = 0;
-    // A field or NF was assigned and $0 is not yet joined from the fields again: it is joined
-    // when something reads it, so a loop that assigns every field of a wide record joins once.
-    // The join uses the separator and number format of the last assignment (one reference
-    // each), which is the text an immediate join would have made, whatever OFS or CONVFMT
-    // become before the read.
-    bool rebuild_pending = false;
+    // In phase JoinPending: the separator and number format of the last field or NF assignment
+    // (one reference each), which the join uses: the text an immediate join would have made,
+    // whatever OFS or CONVFMT become before $0 is read.
     SharedString* rebuild_ofs = nullptr;
     SharedString* rebuild_convfmt = nullptr;
     // Cells above this field hold nothing but the empty string (or were never used); those
@@ -132,6 +151,25 @@ struct RecordsState {
 };
 
 extern RecordsState records_state;
+
+// The rules the lazy split keeps, written once and checked at the entry of the field routines
+// (field.h) in debug builds, the sanitizer build of the tests among them: a lazy update that went
+// wrong is caught at the next field read or assignment, not where its effect shows. Nothing at
+// all in release builds. See the body in state.cpp for the rules themselves.
+#if VOLE_CHECKS
+void records_check_invariant();
+#else
+inline void records_check_invariant() {}
+#endif
+
+// The main input for the readers above this layer: opened when first needed, then read record
+// by record (input_next_record) until it gives the end of input.
+inline void main_input_open() {
+    if (!records_state.main_input) open_main_input();
+}
+inline char* main_input_next_record(std::size_t* len) {
+    return input_next_record(records_state.main_input, len);
+}
 
 // Back to the start-up state: the main input is closed, the fields, banks, split texts, grown
 // slice table and separator shadows are given back, and every member takes its initial value

@@ -1,13 +1,17 @@
 // The field table: lazy splitting, field and NF assignment, rebuilding $0, the separators.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "records/field.h"
 #include "records/state.h"
 #include "test_support.h"
 #include "values/char_class.h"
+#include "values/check.h"
 #include "values/exit.h"
 #include "values/limits.h"
 #include "values/state.h"
@@ -56,7 +60,7 @@ class Fields : public ::testing::Test {
 
 TEST_F(Fields, SplitOnlyWhenRead) {
     set_record("  a b   c ", 10);
-    EXPECT_EQ(records_state.field_count, -1);
+    EXPECT_EQ(records_state.field_phase, FieldPhase::Unsplit);
     EXPECT_EQ(record_cell->kind, Cell::MaybeStrNum);
     EXPECT_EQ(field(2), "b");
     EXPECT_EQ(records_state.field_count, 3);
@@ -112,22 +116,22 @@ TEST_F(Fields, FieldsGetTheirValuesWhenFirstRead) {
 
 TEST_F(Fields, ReadingAFieldSplitsOnlyAsFarAsIt) {
     set_record("a b c d", 7);
-    const Cell* c = field_read_slow(2);
+    const Cell* c = field_to_read_slow(2);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(text_of(c), "b");
-    EXPECT_EQ(records_state.field_count, -1);  // the count is not known yet
-    EXPECT_EQ(field_read_slow(9), nullptr);
+    EXPECT_EQ(records_state.field_phase, FieldPhase::Scanning);  // the count is not known yet
+    EXPECT_EQ(field_to_read_slow(9), nullptr);
     EXPECT_EQ(records_state.field_count, 4);
     EXPECT_EQ(nf_cell->number, 4);
     EXPECT_EQ(text_of(field_to_read(4)), "d");
     // The rest of a partly split record is split by the separator it was started with.
     set_record("p:q r:s", 7);
-    EXPECT_EQ(text_of(field_read_slow(1)), "p:q");
+    EXPECT_EQ(text_of(field_to_read_slow(1)), "p:q");
     assign(fs_cell, text(":"));
     EXPECT_EQ(records_state.field_count, 2);
     EXPECT_EQ(text_of(field_to_read(2)), "r:s");
     set_record("p:q r:s", 7);
-    EXPECT_EQ(text_of(field_read_slow(2)), "q r");
+    EXPECT_EQ(text_of(field_to_read_slow(2)), "q r");
     split_if_needed();
     EXPECT_EQ(records_state.field_count, 3);
 }
@@ -221,7 +225,7 @@ TEST_F(Fields, AssigningTheRecord) {
     set_record("a b", 3);
     EXPECT_EQ(field(2), "b");
     assign(record_cell, num(42));
-    EXPECT_EQ(records_state.field_count, -1);
+    EXPECT_EQ(records_state.field_phase, FieldPhase::Unsplit);
     EXPECT_EQ(record_cell->kind, Cell::Number);
     EXPECT_EQ(field(1), "42");
     EXPECT_EQ(nf_cell->number, 1);
@@ -356,6 +360,119 @@ TEST_F(Fields, MaybeFieldTargets) {
     cell_release(&v);
 }
 
+// The lazy split against a naive model that splits every record at once: long random runs of
+// reads in any order, reads of a field's bytes only, NF, assignments to fields, NF and $0, and
+// changes of FS, each checked against the model. In builds that make the checks, every step
+// also checks the split's invariant on the way in.
+std::vector<std::string> naive_fields(const std::string& rec, const std::string& fs) {
+    std::vector<std::string> out;
+    if (rec.empty()) return out;
+    if (fs.empty()) return {rec};
+    std::string piece;
+    bool blanks = fs == " ";
+    for (char ch : rec) {
+        bool ends = blanks ? (ch == ' ' || ch == '\t' || ch == '\n')
+                           : fs.find(ch) != std::string::npos;  // ":" or the class "[:;]"
+        if (!ends) {
+            piece += ch;
+        } else if (!blanks || !piece.empty()) {
+            out.push_back(piece);
+            piece.clear();
+        }
+    }
+    if (!blanks || !piece.empty()) out.push_back(piece);
+    return out;
+}
+
+std::string naive_join(const std::vector<std::string>& fields) {
+    std::string rec;
+    for (std::size_t i = 0; i < fields.size(); ++i) rec += (i ? " " : "") + fields[i];
+    return rec;
+}
+
+TEST_F(Fields, LazySplitAgreesWithANaiveSplit) {
+    const char* const separators[] = {" ", ":", "[:;]", ""};
+    const char alphabet[] = "ab :;\t";
+    std::mt19937 random(22);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::string fs = " ", rec;
+    std::vector<std::string> model;
+    auto model_field = [&](int i) -> std::string& {
+        return model[static_cast<std::size_t>(i - 1)];
+    };
+    for (int step = 0; step < 20000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step) + ", FS \"" + fs + "\", $0 \"" + rec + "\"");
+        int n = static_cast<int>(model.size());
+        int k = below(n + 3);
+        switch (below(9)) {
+            case 0:
+            case 1: {  // a new record
+                rec.clear();
+                for (int len = below(24); len > 0; --len) rec += alphabet[below(6)];
+                set_record(rec.data(), rec.size());
+                model = naive_fields(rec, fs);
+                break;
+            }
+            case 2: {  // a field read, in any order
+                const Cell* c = field_to_read(k);
+                std::string want = k == 0 ? rec : k <= n ? model_field(k) : "";
+                EXPECT_EQ(c ? text_of(c) : "", want) << "$" << k;
+                EXPECT_EQ(c != nullptr, k <= n) << "$" << k;
+                break;
+            }
+            case 3: {  // a field's bytes without its cell, as a subscript takes them
+                const char* p;
+                std::size_t len;
+                if (unmade_field_bytes(k, &p, &len)) {
+                    ASSERT_TRUE(k >= 1 && k <= n) << "$" << k;
+                    EXPECT_EQ(std::string(p, len), model_field(k)) << "$" << k;
+                }
+                break;
+            }
+            case 4:  // NF, or a field's address taken
+                split_if_needed();
+                EXPECT_EQ(nf_cell->number, n);
+                if (below(2)) split_for_change();
+                break;
+            case 5:
+                if (k == 0) break;
+                model.resize(static_cast<std::size_t>(std::max(n, k)));
+                model_field(k) = "x" + std::to_string(step % 7);
+                assign(field_cell(k), text(model_field(k)));
+                rec = naive_join(model);
+                break;
+            case 6:
+                model.resize(static_cast<std::size_t>(k));
+                assign(nf_cell, num(k));
+                rec = naive_join(model);
+                break;
+            case 7:
+                if (k >= 1 && k <= n) {
+                    // $0 from one of its fields, read as the interpreter reads it.
+                    Cell v;
+                    cell_copy(&v, field_to_read(k));
+                    rec = model_field(k);
+                    assign(record_cell, v);
+                } else {
+                    rec = "a:b c;d";
+                    assign(record_cell, text(rec));
+                }
+                model = naive_fields(rec, fs);
+                break;
+            default:  // FS changes; the current record keeps the fields of the old one
+                fs = separators[below(4)];
+                assign(fs_cell, text(fs));
+                break;
+        }
+        // Now and then $0 is read, so that some changes of the fields are joined one by one
+        // and others together.
+        if (below(4) == 0) {
+            ASSERT_EQ(record(), rec);
+        }
+    }
+    EXPECT_EQ(record(), rec);
+}
+
 using FieldsDeath = Fields;
 
 TEST_F(FieldsDeath, Errors) {
@@ -374,6 +491,50 @@ TEST_F(FieldsDeath, Errors) {
     // Between -1 and 0 truncates to 0.
     assign(nf_cell, num(-0.5));
     EXPECT_EQ(record(), "");
+}
+
+// The invariant of the lazy split is checked where a field routine is entered: a state that a
+// faulty update could leave is caught at the next field read, in builds that make the checks.
+TEST_F(FieldsDeath, BrokenSplitStatesAreCaught) {
+    if (!VOLE_CHECKS) GTEST_SKIP() << "release builds make no internal checks";
+    struct {
+        const char* what;
+        void (*corrupt)();
+    } cases[] = {
+        {"a new record with a field ready", [] { records_state.fields_ready = 1; }},
+        {"more fields ready than the record has",
+         [] {
+             split_if_needed();
+             records_state.fields_ready = records_state.field_count + 1;
+         }},
+        {"fields still to make without their text",
+         [] {
+             split_if_needed();
+             string_release(records_state.split_text);
+             records_state.split_text = nullptr;
+         }},
+        {"a scan that reached the end of the record but goes on",
+         [] {
+             field_to_read(1);
+             records_state.scan.done = true;
+         }},
+        {"a join pending without its separator",
+         [] {
+             assign(field_cell(1), text("x"));
+             string_release(records_state.rebuild_ofs);
+             records_state.rebuild_ofs = nullptr;
+         }},
+    };
+    for (const auto& c : cases) {
+        set_record("a b c", 5);
+        EXPECT_DEATH(
+            {
+                c.corrupt();
+                field_to_read(2);
+            },
+            "check failed at .*state.cpp")
+            << c.what;
+    }
 }
 
 }  // namespace
