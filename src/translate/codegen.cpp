@@ -265,8 +265,9 @@ ExprDesc gen_dollar(ExprDesc operand) {
 // fe_pushi and f_pushi make a field read, which a subscript may fuse with its element push.
 ExprDesc gen_field_value(ExprDesc target) {
     Instruction* push = target.mark;
+    // A field target is the code written last; anything else is left as it is.
     if (target.shape != EXPR_FIELD_TARGET || target.end != translation.emit_point)
-        return value_from(target.code);  // only after an error: the code is never run
+        return value_from(target.code);
     if (push->op == OP_fe_pusha) {
         push->op = OP_fe_pushi;
         return desc_from(target.code, EXPR_FIELD_READ, push);
@@ -313,6 +314,7 @@ static_assert(limits::code_block_words / 2 <= UINT16_MAX, "the cats of a block f
 ExprDesc gen_cat(ExprDesc left) {
     std::vector<Instruction*>& cats = translation.concatenation_cats;
     if (left.shape != EXPR_CONCATENATION) {
+        // No more entries than cats written, each one a code word: the index fits.
         const auto own = static_cast<uint32_t>(translation.open_cats);
         left = {left.code, left.end, left.end, own, 0, EXPR_CONCATENATION};
     }

@@ -34,10 +34,10 @@ struct ArgRecord;
 enum ExprShape : uint8_t {
     EXPR_VALUE,          // any other value: nothing to rewrite
     EXPR_CONSTANT,       // one pushd, pushs or match0 and its operand, nothing else
-    EXPR_FIELD_READ,     // one field read, fe_pushi or f_pushi last (mark: that opcode's word)
+    EXPR_FIELD_READ,     // a field read: [n] fe_pushi or f_pushi $k k (mark: that opcode)
     EXPR_CONCATENATION,  // two or more operands joined by cats (mark: the first operand's end)
-    EXPR_SCALAR_TARGET,  // a variable or element address, its push last (mark: the push)
-    EXPR_FIELD_TARGET,   // a field address, fe_pusha or f_pusha last (mark: the push)
+    EXPR_SCALAR_TARGET,  // [key] and the push of a variable or an element (mark: the push)
+    EXPR_FIELD_TARGET,   // [n] fe_pusha or f_pusha cell (mark: the push)
 };
 
 struct ExprDesc {
