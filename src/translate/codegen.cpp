@@ -383,16 +383,19 @@ bool may_delete_elements(const Instruction* from) {
     return false;
 }
 
-// An element target whose push (ae_pusha or lae_pusha and its operand) is at `push`, with the
+// A scalar target that is an element (its push ae_pusha or lae_pusha and its operand), with the
 // value's code from `value` to the emission point. The target's element is taken before the
 // value runs; a value that may delete elements could leave that address to a hole or to another
 // element that took the hole. Such a target is held instead: the push keeps the key
 // (ae_pushk, lae_pushk) and the element is found again after the value when the array changed
 // (ae_again, lae_again):  [key] {ae_pushk A} [value] {ae_again A}. Returns true when it was.
-// `target` is where the target's code starts. A key that is one field read fused with the
-// push (fe_pushk, f_pushk) becomes a plain read again: the held push needs the key as a cell.
-bool hold_element_target(Instruction* target, Instruction* push, const Instruction* value) {
+// A key that is one field read fused with the push (fe_pushk, f_pushk) becomes a plain read
+// again: the held push needs the key as a cell.
+bool hold_element_target(const ExprDesc& scalar_target, const Instruction* value) {
     if (values_state.diagnostics.compile_error_count != 0) return false;
+    if (scalar_target.shape != EXPR_SCALAR_TARGET) return false;
+    Instruction* target = scalar_target.code;
+    Instruction* push = scalar_target.mark;
     Opcode again;
     switch (push->op) {
         case OP_ae_pusha: again = OP_ae_again; break;
@@ -420,7 +423,7 @@ bool hold_element_target(Instruction* target, Instruction* push, const Instructi
 //   =>  [&v] [v] [e1] {app_text} [e2] {app_text} .. [en] {app_asg n+2}
 // Each app_text stands where a cat stood and converts as it would have.
 ExprDesc gen_assign(ExprDesc target, ExprDesc value) {
-    if (hold_element_target(target.code, target.mark, value.code)) {
+    if (hold_element_target(target, value.code)) {
         emit_op(OP_assign);
         return value_from(target.code);
     }
@@ -441,7 +444,7 @@ ExprDesc gen_assign(ExprDesc target, ExprDesc value) {
 // scalar_target op= expression  =>  [target] [expression] {op}, the target held when the
 // expression may delete elements (hold_element_target)
 ExprDesc gen_compound_assign(ExprDesc target, ExprDesc value, Opcode op) {
-    hold_element_target(target.code, target.mark, value.code);
+    hold_element_target(target, value.code);
     emit_op(op);
     return value_from(target.code);
 }
@@ -676,8 +679,7 @@ void gen_getline(FileKind kind) {
 //   [&target] [file] {pushint InFile; builtin getline}, an element target held across a file
 //   expression that may delete elements (hold_element_target)
 ExprDesc gen_getline_file(ExprDesc target, ExprDesc file) {
-    if (target.shape == EXPR_SCALAR_TARGET)
-        hold_element_target(target.code, target.mark, file.code);
+    hold_element_target(target, file.code);
     gen_getline(InFile);
     return value_from(target.code);
 }
