@@ -35,6 +35,9 @@
 #include "values/diagnostics.h"
 #include "values/memory.h"
 
+// The parser's stacks hold limits::parser_stack_depth values; the descriptors keep them small.
+static_assert(sizeof(YYSTYPE) <= 32, "a parser value is at most an expression descriptor");
+
 static int yylex() { return next_token(); }
 static void yyerror(const char* message) { report_syntax_error(message); }
 
