@@ -231,7 +231,6 @@ void loop_close(Instruction* break_target, Instruction* continue_target) {
 
 bool save_code(Instruction* start, int count) {
     if (translation_failed() || count < 0) return false;
-    translation.last_field_value = {};  // code moves: what it marked may be elsewhere
     translation.moved_code_stack.emplace_back(start, start + count);
     pending_code_saved(static_cast<int>(start - active_block_start()), count,
                        static_cast<int>(translation.moved_code_stack.size()));
@@ -244,7 +243,6 @@ int restore_code(Instruction* at) {
     int count = static_cast<int>(piece.size());
     if (translation.emit_end - at < count) code_block_full();
     if (count) std::memcpy(at, piece.data(), to_size(count) * sizeof(Instruction));
-    translation.last_field_value = {};
     pending_code_restored(static_cast<int>(translation.moved_code_stack.size()),
                           static_cast<int>(at - active_block_start()));
     translation.moved_code_stack.pop_back();

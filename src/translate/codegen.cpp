@@ -57,20 +57,26 @@ Cell* new_constant_cell(uint16_t kind) {
     return c;
 }
 
-// True when the code from `start` is exactly one opcode and its operand, the last two words.
-bool is_single(const Instruction* start, Opcode op) {
-    return translation.emit_point - start == 2 && start->op == op;
+// True when `e` is a constant pushed by `op`, the last code written.
+bool is_constant(const ExprDesc& e, Opcode op) {
+    return e.shape == EXPR_CONSTANT && e.end == translation.emit_point && e.code->op == op;
+}
+
+// A descriptor of the code from `start` to the emission point, of shape `shape`.
+ExprDesc desc_from(Instruction* start, ExprShape shape, Instruction* mark = nullptr) {
+    return {start, translation.emit_point, mark, 0, 0, shape};
 }
 
 // A regular expression or a string constant as the pattern of match, sub and gsub, or as the
 // separator of split: compiled now, pushed as a constant cell.
-void rewrite_constant_pattern(Instruction* start, void (*convert)(Cell*)) {
-    if (is_single(start, OP_match0)) {
+void rewrite_constant_pattern(const ExprDesc& e, void (*convert)(Cell*)) {
+    Instruction* start = e.code;
+    if (is_constant(e, OP_match0)) {
         Cell* c = new_constant_cell(Cell::Regex);
         c->ptr = start[1].re;
         start[0].op = OP_pushc;
         start[1].cell = c;
-    } else if (is_single(start, OP_pushs)) {
+    } else if (is_constant(e, OP_pushs)) {
         Cell* c = new_constant_cell(Cell::String);
         c->str = start[1].str;  // the code's reference passes to the cell
         convert(c);
@@ -81,8 +87,9 @@ void rewrite_constant_pattern(Instruction* start, void (*convert)(Cell*)) {
 
 // A loop condition: dropped when it is a non-zero number constant (the loop needs no test),
 // otherwise moved behind the body, with a jmp to it written in its place.
-LoopHead move_condition(Instruction* condition) {
-    if (is_single(condition, OP_pushd) && *condition[1].dbl != 0) {
+LoopHead move_condition(const ExprDesc& e) {
+    Instruction* condition = e.code;
+    if (is_constant(e, OP_pushd) && *condition[1].dbl != 0) {
         release_number(condition[1].dbl);
         translation.emit_point = condition;
         return {condition, nullptr};
@@ -126,169 +133,214 @@ void close_else(Instruction* else_start) {
 
 // Operands and targets.
 
+ExprDesc value_from(Instruction* start) {
+    return desc_from(start, EXPR_VALUE);
+}
+
 // operand: NUMBER  =>  pushd d
-Instruction* gen_number(double* number) {
+ExprDesc gen_number(double* number) {
     Instruction* start = translation.emit_point;
     emit_op_ptr(OP_pushd, number);
-    return start;
+    return desc_from(start, EXPR_CONSTANT);
 }
 
 // operand: STRING  =>  pushs s
-Instruction* gen_string(SharedString* string) {
+ExprDesc gen_string(SharedString* string) {
     Instruction* start = translation.emit_point;
     emit_op_ptr(OP_pushs, string);
-    return start;
+    return desc_from(start, EXPR_CONSTANT);
 }
 
 // operand: REGEX  =>  match0 re   (a regular expression alone matches $0; gen_match and the
 // pattern arguments rewrite it where it stands for the expression itself)
-Instruction* gen_regex(ReMachine* regex) {
+ExprDesc gen_regex(ReMachine* regex) {
     Instruction* start = translation.emit_point;
     emit_op_ptr(OP_match0, regex);
-    return start;
+    return desc_from(start, EXPR_CONSTANT);
 }
 
 // operand: NAME  =>  pushi v | l_pushi slot
-Instruction* gen_name_value(Symbol* name) {
+ExprDesc gen_name_value(Symbol* name) {
     Instruction* start = translation.emit_point;
     emit_variable(name, OP_pushi, OP_l_pushi);
-    return start;
+    return value_from(start);
+}
+
+// operand: ( expression )  =>  [expression]: a constant or a field read in parentheses is still
+// one, a concatenation is no longer one that an assignment takes whole (v = (v a) is no append)
+ExprDesc gen_group(ExprDesc inner) {
+    if (inner.shape == EXPR_CONCATENATION) return value_from(inner.code);
+    return inner;
 }
 
 // scalar_target: NAME  =>  pusha v | l_pusha slot
-Instruction* gen_name_target(Symbol* name) {
+ExprDesc gen_name_target(Symbol* name) {
     Instruction* start = translation.emit_point;
     emit_variable(name, OP_pusha, OP_l_pusha);
-    return start;
+    return desc_from(start, EXPR_SCALAR_TARGET, start);
+}
+
+// subscript: expression  =>  [e1]
+Subscript subscript_start(ExprDesc key) {
+    if (key.shape == EXPR_FIELD_READ) return {key.mark, key.end, 1};
+    return {nullptr, nullptr, 1};
+}
+
+// subscript: subscript , expression  =>  [e1] .. [en]
+Subscript subscript_add(Subscript subscript) {
+    return {nullptr, nullptr, subscript.count + 1};
 }
 
 namespace {
 
-// A subscript of a global array that is one field value and nothing else, whose code starts
-// at `key`: its read becomes the one that may carry out the element push written next
-// (fe_pushk, f_pushk).
-void mark_field_subscript(const Symbol* array, int count, const Instruction* key) {
-    auto& f = translation.last_field_value;
-    if (count != 1 || !key || is_local(array) || f.start != key || f.end != translation.emit_point)
+// A subscript of a global array that is one field read and nothing else, just written: its read
+// becomes the one that may carry out the element push written next (fe_pushk, f_pushk).
+void mark_field_subscript(const Symbol* array, const Subscript& subscript) {
+    Instruction* read = subscript.field_read;
+    if (subscript.count != 1 || !read || is_local(array) || subscript.end != translation.emit_point)
         return;
-    if (f.read->op == OP_fe_pushi)
-        f.read->op = OP_fe_pushk;
-    else if (f.read->op == OP_f_pushi)
-        f.read->op = OP_f_pushk;
-    f = {};
+    if (read->op == OP_fe_pushi)
+        read->op = OP_fe_pushk;
+    else if (read->op == OP_f_pushi)
+        read->op = OP_f_pushk;
+}
+
+// The key of an element and the element push:  [key] {ae_pusha A | lae_pusha slot} (or the
+// value push); returns the push.
+Instruction* emit_element(Symbol* array, int count, Opcode global, Opcode local) {
+    emit_subscript(count);
+    Instruction* push = translation.emit_point;
+    emit_array(array, global, local);
+    return push;
 }
 
 }  // namespace
 
 // operand: NAME [ e1, .., en ]  =>  [key] {ae_pushi A | lae_pushi slot}; the key starts at `key`
-void gen_element_value(Symbol* array, int count, const Instruction* key) {
-    mark_field_subscript(array, count, key);
-    emit_subscript(count);
-    emit_array(array, OP_ae_pushi, OP_lae_pushi);
+ExprDesc gen_element_value(Symbol* array, Subscript subscript, Instruction* key) {
+    mark_field_subscript(array, subscript);
+    emit_element(array, subscript.count, OP_ae_pushi, OP_lae_pushi);
+    return value_from(key);
 }
 
 // scalar_target: NAME [ e1, .., en ]  =>  [key] {ae_pusha A | lae_pusha slot}
-void gen_element_target(Symbol* array, int count, const Instruction* key) {
-    mark_field_subscript(array, count, key);
-    emit_subscript(count);
-    emit_array(array, OP_ae_pusha, OP_lae_pusha);
+ExprDesc gen_element_target(Symbol* array, Subscript subscript, Instruction* key) {
+    mark_field_subscript(array, subscript);
+    Instruction* push = emit_element(array, subscript.count, OP_ae_pusha, OP_lae_pusha);
+    return desc_from(key, EXPR_SCALAR_TARGET, push);
 }
 
 // field_target: FIELD ($ and a constant, or NF, RS, FS, CONVFMT, OFMT)  =>  f_pusha cell
-Instruction* gen_field(Cell* cell) {
+ExprDesc gen_field(Cell* cell) {
     Instruction* start = translation.emit_point;
     emit_op_ptr(OP_f_pusha, cell);
-    return start;
+    return desc_from(start, EXPR_FIELD_TARGET, start);
 }
 
 // field_target: $ NAME  =>  pushi v | l_pushi slot; fe_pusha
-Instruction* gen_dollar_name(Symbol* name) {
+ExprDesc gen_dollar_name(Symbol* name) {
     Instruction* start = translation.emit_point;
     emit_variable(name, OP_pushi, OP_l_pushi);
-    emit_op(OP_fe_pusha);
-    return start;
+    return gen_dollar(value_from(start));
 }
 
-// field_target: $ NAME [ e1, .., en ]  =>  [key] {ae_pushi A | lae_pushi slot; fe_pusha}
-void gen_dollar_element(Symbol* array, int count) {
-    gen_element_value(array, count, nullptr);
-    emit_op(OP_fe_pusha);
+// field_target: $ NAME [ e1, .., en ]  =>  [key] {ae_pushi A | lae_pushi slot; fe_pusha}; the key
+// is never fused with the element push here
+ExprDesc gen_dollar_element(Symbol* array, Subscript subscript, Instruction* key) {
+    emit_element(array, subscript.count, OP_ae_pushi, OP_lae_pushi);
+    return gen_dollar(value_from(key));
 }
 
 // field_target: $ operand  =>  [operand] {fe_pusha}
-void gen_dollar() {
+ExprDesc gen_dollar(ExprDesc operand) {
+    Instruction* push = translation.emit_point;
     emit_op(OP_fe_pusha);
+    return desc_from(operand.code, EXPR_FIELD_TARGET, push);
 }
 
-// operand: field_target, as a value  =>  the target's last push becomes a value push:
+// operand: field_target, as a value  =>  the target's push becomes a value push:
 //   [n] fe_pusha -> [n] fe_pushi        f_pusha NF -> nf_pushi
 //   f_pusha $k -> f_pushi $k k          f_pusha RS, FS, CONVFMT, OFMT -> pushi
 //   f_pusha $0 -> r_pushi $0 (listed as pushi)
-// A field cell is never at address 0, so a last word equal to fe_pusha is that opcode. The code
-// of the field value starts at `start`.
-void gen_field_value(const Instruction* start) {
-    Instruction* last = translation.emit_point - 1;
-    if (last->op == OP_fe_pusha) {
-        last->op = OP_fe_pushi;
-        translation.last_field_value = {start, translation.emit_point, last};
-        return;
+// fe_pushi and f_pushi make a field read, which a subscript may fuse with its element push.
+ExprDesc gen_field_value(ExprDesc target) {
+    Instruction* push = target.mark;
+    // A field target is the code written last; anything else is left as it is.
+    if (target.shape != EXPR_FIELD_TARGET || target.end != translation.emit_point)
+        return value_from(target.code);
+    if (push->op == OP_fe_pusha) {
+        push->op = OP_fe_pushi;
+        return desc_from(target.code, EXPR_FIELD_READ, push);
     }
-    Instruction* op = translation.emit_point - 2;
-    if (op->op != OP_f_pusha) return;  // only after an error: the code is never run
-    Cell* cell = last->cell;
+    Cell* cell = push[1].cell;
     if (cell == nf_cell) {
-        op->op = OP_nf_pushi;
-        translation.emit_point = last;
+        push->op = OP_nf_pushi;
+        translation.emit_point = push + 1;
     } else if (cell == record_cell) {
-        op->op = OP_r_pushi;
+        push->op = OP_r_pushi;
     } else if (is_field_variable(cell)) {
-        op->op = OP_pushi;
+        push->op = OP_pushi;
     } else {
-        op->op = OP_f_pushi;
+        push->op = OP_f_pushi;
         emit_int(field_index_of(cell));
-        translation.last_field_value = {start, translation.emit_point, op};
+        return desc_from(target.code, EXPR_FIELD_READ, push);
     }
+    return value_from(target.code);
 }
 
 // Operators.
 
-// An operator, a comparison, a concatenation, an assignment  =>  [a] [b] {op}  or  [a] {op}
-void gen_op(Opcode op) {
+// An operator, a comparison, an assignment to a field  =>  [a] [b] {op}  or  [a] {op}; `first`
+// is the expression whose code comes first
+ExprDesc gen_op(ExprDesc first, Opcode op) {
     emit_op(op);
+    return value_from(first.code);
 }
 
-// concatenation: operand  =>  [operand]
-Concatenation gen_concatenation_start(Instruction* operand) {
-    return {operand, translation.emit_point, translation.concatenation_cats.size(), nullptr};
+// concatenation: operand  =>  [operand]; until a second operand follows, the concatenation is
+// its operand, with the operand's shape
+ExprDesc gen_concatenation_start(ExprDesc operand) {
+    return operand;
 }
+
+static_assert(limits::code_block_words / 2 <= UINT16_MAX, "the cats of a block fit a cat_count");
 
 // concatenation: concatenation operand  =>  [concatenation] [operand] {cat}
-Concatenation gen_cat(Concatenation left) {
-    translation.concatenation_cats.push_back(translation.emit_point);
+// The cats of the concatenations still being translated are the first open_cats entries of
+// concatenation_cats, each one's after those of the one it is an operand of; the first cat of a
+// concatenation starts its own after them. The entries past a concatenation's own are those of
+// concatenations ended inside its operands, dropped when it writes its next cat.
+ExprDesc gen_cat(ExprDesc left) {
+    std::vector<Instruction*>& cats = translation.concatenation_cats;
+    if (left.shape != EXPR_CONCATENATION) {
+        // No more entries than cats written, each one a code word: the index fits.
+        const auto own = static_cast<uint32_t>(translation.open_cats);
+        left = {left.code, left.end, left.end, own, 0, EXPR_CONCATENATION};
+    }
+    cats.resize(std::size_t{left.cats} + left.cat_count);
+    cats.push_back(translation.emit_point);
     emit_op(OP_cat);
+    translation.open_cats = cats.size();
+    ++left.cat_count;
+    left.end = translation.emit_point;
     return left;
 }
 
-// expression: concatenation  =>  [concatenation], kept in mind for an assignment
-Instruction* gen_concatenation_end(Concatenation c) {
-    c.end = translation.emit_point;
-    std::vector<Instruction*>& cats = translation.concatenation_cats;
-    // Only after a syntax error can an operand's concatenation have been left unfinished.
-    if (c.cats > cats.size()) c.cats = cats.size();
-    const auto own = cats.begin() + static_cast<std::ptrdiff_t>(c.cats);
-    translation.last_cats.assign(own, cats.end());
-    cats.erase(own, cats.end());
-    translation.last_concatenation = c;
-    return c.code;
+// expression: concatenation  =>  [concatenation]; its cats stay readable, for the assignment
+// that may take it whole (gen_assign), until the next cat is written
+ExprDesc gen_concatenation_end(ExprDesc c) {
+    if (c.shape == EXPR_CONCATENATION) translation.open_cats = c.cats;
+    return c;
 }
 
 namespace {
 
-// True when the code [value, value_end) reads the place whose address the code [target, value)
+// True when the code [value, value_end) reads the place whose address the scalar target's code
 // pushes: the same words, with the value push in place of the address push at the end.
-bool reads_target(const Instruction* target, const Instruction* value,
+bool reads_target(const ExprDesc& scalar_target, const Instruction* value,
                   const Instruction* value_end) {
-    const std::ptrdiff_t n = value - target;
+    const Instruction* target = scalar_target.code;
+    const std::ptrdiff_t n = scalar_target.end - target;
     if (n < 2 || value_end - value != n) return false;
     const intptr_t push = target[n - 2].op;
     const int read = value_twin(push);
@@ -298,21 +350,21 @@ bool reads_target(const Instruction* target, const Instruction* value,
            std::memcmp(target + n - 1, value + n - 1, sizeof(Instruction)) == 0;
 }
 
-// True when `cats` are the cats of the concatenation `c` as written: each inside its code, in
-// order, the last one its last word.
-bool cats_in_place(const Concatenation& c, const std::vector<Instruction*>& cats) {
-    if (cats.empty() || cats.back() + 1 != c.end) return false;
-    const Instruction* after = c.first_end;
-    for (Instruction* p : cats) {
-        if (p < after || p >= c.end || p->op != OP_cat) return false;
-        after = p + 1;
+// True when the cats that the concatenation `c` holds in concatenation_cats are still its cats as
+// written: each inside its code after its first operand, in order, the last one its last word.
+bool cats_in_place(const ExprDesc& c) {
+    const std::vector<Instruction*>& cats = translation.concatenation_cats;
+    if (c.cat_count == 0 || cats.size() < std::size_t{c.cats} + c.cat_count) return false;
+    const auto first = cats.begin() + c.cats;
+    const auto last = first + c.cat_count;
+    if (*(last - 1) + 1 != c.end) return false;
+    const Instruction* after = c.mark;
+    for (auto p = first; p != last; ++p) {
+        if (*p < after || *p >= c.end || (*p)->op != OP_cat) return false;
+        after = *p + 1;
     }
     return true;
 }
-
-}  // namespace
-
-namespace {
 
 // True when the code from `from` to the emission point calls a user function or splits into an
 // array: the code that can delete elements of an array while it runs.
@@ -325,16 +377,19 @@ bool may_delete_elements(const Instruction* from) {
     return false;
 }
 
-// An element target whose push (ae_pusha or lae_pusha and its operand) is at `push`, with the
+// A scalar target that is an element (its push ae_pusha or lae_pusha and its operand), with the
 // value's code from `value` to the emission point. The target's element is taken before the
 // value runs; a value that may delete elements could leave that address to a hole or to another
 // element that took the hole. Such a target is held instead: the push keeps the key
 // (ae_pushk, lae_pushk) and the element is found again after the value when the array changed
 // (ae_again, lae_again):  [key] {ae_pushk A} [value] {ae_again A}. Returns true when it was.
-// `target` is where the target's code starts. A key that is one field read fused with the
-// push (fe_pushk, f_pushk) becomes a plain read again: the held push needs the key as a cell.
-bool hold_element_target(Instruction* target, Instruction* push, const Instruction* value) {
+// A key that is one field read fused with the push (fe_pushk, f_pushk) becomes a plain read
+// again: the held push needs the key as a cell.
+bool hold_element_target(const ExprDesc& scalar_target, const Instruction* value) {
     if (values_state.diagnostics.compile_error_count != 0) return false;
+    if (scalar_target.shape != EXPR_SCALAR_TARGET) return false;
+    Instruction* target = scalar_target.code;
+    Instruction* push = scalar_target.mark;
     const int held = held_twin(push->op);
     if (held == OP_none || opcode_info[push->op].pushes != PUSH_ADDRESS) return false;
     if (!may_delete_elements(value)) return false;
@@ -350,12 +405,6 @@ bool hold_element_target(Instruction* target, Instruction* push, const Instructi
     return true;
 }
 
-// A scalar target's code ends with its push, two words: pusha v, l_pusha slot, ae_pusha A or
-// lae_pusha slot. The push of the target whose value starts at `value`.
-Instruction* target_push(Instruction* value) {
-    return value - 2;
-}
-
 }  // namespace
 
 // scalar_target = expression  =>  [target] [expression] {assign}
@@ -363,39 +412,40 @@ Instruction* target_push(Instruction* value) {
 // same way twice), keeps the pieces apart for app_asg to add to the old text:
 //   =>  [&v] [v] [e1] {app_text} [e2] {app_text} .. [en] {app_asg n+2}
 // Each app_text stands where a cat stood and converts as it would have.
-void gen_assign(Instruction* target, Instruction* value) {
-    const Concatenation c = translation.last_concatenation;
-    translation.last_concatenation = {};
-    if (value - target >= 2 && hold_element_target(target, target_push(value), value)) {
+ExprDesc gen_assign(ExprDesc target, ExprDesc value) {
+    if (hold_element_target(target, value.code)) {
         emit_op(OP_assign);
-        return;
+        return value_from(target.code);
     }
     // After a compile error the code never runs: nothing is rewritten.
-    if (values_state.diagnostics.compile_error_count == 0 && c.code == value &&
-        c.end == translation.emit_point && reads_target(target, value, c.first_end) &&
-        cats_in_place(c, translation.last_cats)) {
-        const std::vector<Instruction*>& cats = translation.last_cats;
-        for (std::size_t i = 0; i + 1 < cats.size(); ++i) cats[i]->op = OP_app_text;
-        translation.emit_point = cats.back();
-        emit_op_int(OP_app_asg, static_cast<intptr_t>(cats.size()) + 2);
-        return;
+    if (values_state.diagnostics.compile_error_count == 0 && value.shape == EXPR_CONCATENATION &&
+        value.end == translation.emit_point && reads_target(target, value.code, value.mark) &&
+        cats_in_place(value)) {
+        Instruction** cats = translation.concatenation_cats.data() + value.cats;
+        for (uint16_t i = 0; i + 1 < value.cat_count; ++i) cats[i]->op = OP_app_text;
+        translation.emit_point = cats[value.cat_count - 1];
+        emit_op_int(OP_app_asg, intptr_t{value.cat_count} + 2);
+        return value_from(target.code);
     }
     emit_op(OP_assign);
+    return value_from(target.code);
 }
 
 // scalar_target op= expression  =>  [target] [expression] {op}, the target held when the
 // expression may delete elements (hold_element_target)
-void gen_compound_assign(Instruction* target, Instruction* value, Opcode op) {
-    if (value - target >= 2) hold_element_target(target, target_push(value), value);
+ExprDesc gen_compound_assign(ExprDesc target, ExprDesc value, Opcode op) {
+    hold_element_target(target, value.code);
     emit_op(op);
+    return value_from(target.code);
 }
 
 // expr ~ expr, expr !~ expr  =>  [s] {match1 re} when the right side is a regular expression or
 // a string constant (compiled now), [s] [r] {match2} otherwise; then {not} for !~
-void gen_match(Instruction* right, int positive) {
-    if (is_single(right, OP_match0)) {
+ExprDesc gen_match(ExprDesc left, ExprDesc right_desc, int positive) {
+    Instruction* right = right_desc.code;
+    if (is_constant(right_desc, OP_match0)) {
         right->op = OP_match1;
-    } else if (is_single(right, OP_pushs)) {
+    } else if (is_constant(right_desc, OP_pushs)) {
         Cell temp;
         temp.kind = Cell::String;
         temp.piece_count = 0;
@@ -409,38 +459,40 @@ void gen_match(Instruction* right, int positive) {
         emit_op(OP_match2);
     }
     if (!positive) emit_op(OP_not);
+    return value_from(left.code);
 }
 
 // operand: NAME ++ | NAME --  =>  pusha v | l_pusha slot; post_inc | post_dec
-Instruction* gen_name_incdec(Symbol* name, int which) {
+ExprDesc gen_name_incdec(Symbol* name, int which) {
     Instruction* start = translation.emit_point;
     emit_variable(name, OP_pusha, OP_l_pusha);
     emit_op(which == '+' ? OP_post_inc : OP_post_dec);
-    return start;
+    return value_from(start);
 }
 
 // ++ or -- (`which` is '+' or '-') on a target already pushed:  [&x] {increment | decrement}
-void gen_incdec(Opcode increment, Opcode decrement, int which) {
+ExprDesc gen_incdec(ExprDesc target, Opcode increment, Opcode decrement, int which) {
     emit_op(which == '+' ? increment : decrement);
+    return value_from(target.code);
 }
 
 // operand: NAME [ e1, .., en ] ++ | --  =>
 //   [key] {ae_pusha A | lae_pusha slot; post_inc | post_dec}
-void gen_element_incdec(Symbol* array, int count, const Instruction* key, int which) {
-    gen_element_target(array, count, key);
-    gen_incdec(OP_post_inc, OP_post_dec, which);
+ExprDesc gen_element_incdec(Symbol* array, Subscript subscript, Instruction* key, int which) {
+    return gen_incdec(gen_element_target(array, subscript, key), OP_post_inc, OP_post_dec, which);
 }
 
 // expr in NAME  =>  [key] {a_pusha A | la_pusha slot; a_test}
-void gen_in(Symbol* array) {
+ExprDesc gen_in(ExprDesc key, Symbol* array) {
     emit_array(array, OP_a_pusha, OP_la_pusha);
     emit_op(OP_a_test);
+    return value_from(key.code);
 }
 
 // ( e1, .., en ) in NAME  =>  [e1] .. [en] {a_cat n; a_pusha A | la_pusha slot; a_test}
-void gen_paren_in(ParenList list, Symbol* array) {
+ExprDesc gen_paren_in(ParenList list, Symbol* array) {
     emit_op_int(OP_a_cat, list.count);
-    gen_in(array);
+    return gen_in(value_from(list.code), array);
 }
 
 // paren_list: expr , expr  =>  [e1] [e2]: no code of its own; the list counts its expressions.
@@ -471,9 +523,10 @@ void gen_or_test() {
 }
 
 // && and ||  =>  [a] dup jz|jnz L; pop [b] {L: test}
-void gen_logical_end() {
+ExprDesc gen_logical_end(ExprDesc left) {
     resolve_jump(translation.emit_point);
     emit_op(OP_test);
+    return value_from(left.code);
 }
 
 // expr ? expr : expr  =>  [c] {jz L1} [a] jmp L2; L1: [b] L2:
@@ -487,20 +540,23 @@ Instruction* gen_conditional_else() {
 }
 
 // ?:  =>  [c] jz L1 [a] jmp L2; L1: [b] {L2:}
-void gen_conditional_end(Instruction* else_start) {
+ExprDesc gen_conditional_end(ExprDesc condition, Instruction* else_start) {
     close_else(else_start);
+    return value_from(condition.code);
 }
 
 // Built-in calls.
 
 // builtin_call: BUILTIN ( e1, .., en )  =>  [e1] .. [en] {pushint n; builtin routine}, the count
 // only for a function whose number of arguments varies; a wrong number is a compile error
-void gen_builtin(const BuiltinEntry* entry, int count) {
+// (the arguments' code starting at `start`)
+ExprDesc gen_builtin(const BuiltinEntry* entry, int count, Instruction* start) {
     if (count < entry->least || count > entry->greatest)
         report_compile_error("wrong number of arguments in call to %s", entry->name);
     if (entry->least != entry->greatest) emit_op_int(OP_pushint, count);
     emit_op(OP_builtin);
     emit_routine(entry->routine);
+    return value_from(start);
 }
 
 // builtin_call: BUILTIN ( NAME )  =>  as BUILTIN ( expr ), but for length:
@@ -509,32 +565,32 @@ void gen_builtin(const BuiltinEntry* entry, int count) {
 // A name that is no array yet may still become one in the rest of the program (or, for a
 // parameter, in the calls of its function): length does not settle it, and its code asks at
 // run time what the name is by then. A variable or a scalar parameter compiles as any value.
-void gen_builtin_name(const BuiltinEntry* entry, Symbol* name) {
+ExprDesc gen_builtin_name(const BuiltinEntry* entry, Symbol* name, Instruction* start) {
     if (entry->routine == bi_length) {
         switch (name->kind) {
             case SK_ARRAY:
             case SK_LOCAL_ARRAY:
                 emit_name(name, OP_a_pusha, OP_la_pusha);
                 emit_op(OP_a_length);
-                return;
+                return value_from(start);
             case SK_NONE:
                 // The name is a variable or an array from now on, never a function.
                 name->passed_bare = true;
                 emit_op_ptr(OP_g_length, name);
-                return;
-            case SK_LOCAL_NONE: emit_op_int(OP_l_length, name->param_index); return;
+                return value_from(start);
+            case SK_LOCAL_NONE:
+                emit_op_int(OP_l_length, name->param_index);
+                return value_from(start);
             default: break;
         }
     }
     emit_variable(name, OP_pushi, OP_l_pushi);
-    gen_builtin(entry, 1);
+    return gen_builtin(entry, 1, start);
 }
 
 // builtin_call: length with no "(" after it  =>  pushint 0; builtin length   (as length())
-Instruction* gen_bare_length(const BuiltinEntry* length) {
-    Instruction* start = translation.emit_point;
-    gen_builtin(length, 0);
-    return start;
+ExprDesc gen_bare_length(const BuiltinEntry* length) {
+    return gen_builtin(length, 0, translation.emit_point);
 }
 
 // split ( expr , NAME ...  =>  [s] {a_pusha A | la_pusha slot} [separator] builtin split
@@ -549,23 +605,26 @@ void gen_split_default() {
 
 // split ( s , A , expr )  =>  [s] [A] [separator] builtin split, a constant separator as
 // {pushc} of its prepared form (a regular expression, a blank or an empty split)
-void gen_split_separator(Instruction* separator) {
+void gen_split_separator(ExprDesc separator) {
     rewrite_constant_pattern(separator, cell_to_separator);
 }
 
 // split  =>  [s] [A] [separator] {builtin split}
-void gen_split() {
+ExprDesc gen_split(Instruction* start) {
     gen_special(bi_split);
+    return value_from(start);
 }
 
 // The pattern of match, sub, gsub  =>  [pattern], a constant one as {pushc re}
-void gen_pattern_argument(Instruction* pattern) {
+ExprDesc gen_pattern_argument(ExprDesc pattern) {
     rewrite_constant_pattern(pattern, cell_to_regex);
+    return value_from(pattern.code);
 }
 
 // The replacement of sub, gsub  =>  [replacement], a string constant as {pushc repl}
-void gen_replacement(Instruction* replacement) {
-    if (!is_single(replacement, OP_pushs)) return;
+void gen_replacement(ExprDesc replacement_desc) {
+    if (!is_constant(replacement_desc, OP_pushs)) return;
+    Instruction* replacement = replacement_desc.code;
     Cell* c = new_constant_cell(Cell::String);
     c->str = replacement[1].str;
     cell_to_replacement(c);
@@ -574,13 +633,14 @@ void gen_replacement(Instruction* replacement) {
 }
 
 // match ( expr , pattern )  =>  [s] [re] {builtin match}
-void gen_match_call() {
+ExprDesc gen_match_call(ExprDesc subject) {
     gen_special(bi_match);
+    return value_from(subject.code);
 }
 
 // The target $0 of a getline or a sub, gsub that names none  =>  f_pusha $0
-void gen_record_target() {
-    emit_op_ptr(OP_f_pusha, record_cell);
+ExprDesc gen_record_target() {
+    return gen_field(record_cell);
 }
 
 // sub, gsub ( pattern , replacement ) or ( .., target )  =>
@@ -591,6 +651,12 @@ void gen_special(BuiltinRoutine routine) {
     emit_routine(routine);
 }
 
+// sub ( .. ), gsub ( .. ), its code starting with the pattern's  =>  .. {builtin routine}
+ExprDesc gen_substitute(BuiltinRoutine routine, ExprDesc pattern) {
+    gen_special(routine);
+    return value_from(pattern.code);
+}
+
 // getline, getline target, getline < file, getline target < file  =>
 //   [&target] [file] {pushint kind; builtin getline}
 // (kind InMain or InFile; the target is $0 when none is named)
@@ -599,32 +665,21 @@ void gen_getline(FileKind kind) {
     gen_special(bi_getline);
 }
 
-// getline target < file: the target's code has just been written (element: it is a scalar
-// target, whose push is its last two words, and an element's); see gen_getline_file.
-void gen_getline_file_target(Instruction* target, bool element) {
-    Instruction* push = element ? translation.emit_point - 2 : nullptr;
-    translation.file_getline_targets.push_back({target, push});
-}
-
-// getline < file, getline target < file, the file's code starting at `file`  =>
+// getline < file, getline target < file, the target's code (or $0's) before the file's  =>
 //   [&target] [file] {pushint InFile; builtin getline}, an element target held across a file
 //   expression that may delete elements (hold_element_target)
-void gen_getline_file(const Instruction* file) {
-    auto& targets = translation.file_getline_targets;
-    // Only after a syntax error can a getline's head have been dropped unfinished.
-    if (!targets.empty()) {
-        const auto [target, push] = targets.back();
-        targets.pop_back();
-        if (push) hold_element_target(target, push, file);
-    }
+ExprDesc gen_getline_file(ExprDesc target, ExprDesc file) {
+    hold_element_target(target, file.code);
     gen_getline(InFile);
+    return value_from(target.code);
 }
 
 // expr | getline, expr | getline target  =>
 //   [cmd] [&target | {f_pusha $0}] {pushint InPipe; builtin getline}
-void gen_pipe_getline(bool to_record) {
+ExprDesc gen_pipe_getline(ExprDesc command, bool to_record) {
     if (to_record) gen_record_target();
     gen_getline(InPipe);
+    return value_from(command.code);
 }
 
 // Statements.
@@ -786,7 +841,7 @@ void gen_if_else_end(Instruction* else_start) {
 // while ( expr ) stmt  =>  {jmp L2}; L1: [s] L2: [c] jnz L1; END:
 // The condition's code moves behind the body; a non-zero number constant is dropped instead,
 // for  L1: [s] jmp L1; END:
-LoopHead gen_while_head(Instruction* condition) {
+LoopHead gen_while_head(ExprDesc condition) {
     loop_open();
     return move_condition(condition);
 }
@@ -823,9 +878,13 @@ void gen_for_init() {
 }
 
 // for ( init ; expr ; ..  =>  {jmp L2}: the condition moves as for while
-LoopHead gen_for_condition(Instruction* condition) {
-    if (!condition) return {translation.emit_point, nullptr};
+LoopHead gen_for_condition(ExprDesc condition) {
     return move_condition(condition);
+}
+
+// for ( init ; ; ..  =>  nothing: the loop has no test
+LoopHead gen_for_no_condition() {
+    return {translation.emit_point, nullptr};
 }
 
 // for ( init ; cond ; expr )  =>  the step and its {pop} move behind the body (an absent step is
@@ -887,11 +946,12 @@ void gen_for_in_end(LoopHead head) {
 
 // FUNC_NAME ( e1, .., en )  =>  [e1] .. [en] {call f n}; the arguments are checked against f's
 // parameters now or, when f is not known yet, after the whole program (functions.h)
-void gen_call(FunctionInfo* callee, ArgRecord* arguments) {
+ExprDesc gen_call(FunctionInfo* callee, ArgRecord* arguments, Instruction* start) {
     int count = arguments ? arguments->position + 1 : 0;
     emit_op_ptr(OP_call, callee);
     emit_int(count);
     verify_call(callee, translation.scope,
                 translation.scope == SCOPE_FUNCTION ? translation.function_being_defined : nullptr,
                 arguments, values_state.diagnostics.token_line);
+    return value_from(start);
 }

@@ -35,6 +35,9 @@
 #include "values/diagnostics.h"
 #include "values/memory.h"
 
+// The parser's stacks hold limits::parser_stack_depth values; the descriptors keep them small.
+static_assert(sizeof(YYSTYPE) <= 32, "a parser value is at most an expression descriptor");
+
 static int yylex() { return next_token(); }
 static void yyerror(const char* message) { report_syntax_error(message); }
 
@@ -66,11 +69,12 @@ static Instruction* open_getline() {
 }
 
 // A getline without "<" ends: "<" is an operator again, and the record (or the target already
-// pushed) is read from the main input.
-static void close_plain_getline(bool into_record) {
+// pushed, whose code starts at `start`) is read from the main input.
+static ExprDesc close_plain_getline(Instruction* start, bool into_record) {
     translation.getline_context = false;
     if (into_record) gen_record_target();
     gen_getline(InMain);
+    return value_from(start);
 }
 }
 
@@ -95,8 +99,9 @@ static void close_plain_getline(bool into_record) {
                                     T_INCDEC ('+' or '-'), T_UNEXPECTED (the character);
                                     counts of argument and parameter lists */
     Instruction* code;           /* the first code word of a construct; code_mark */
+    ExprDesc expr;               /* expressions, operands, targets (codegen.h) */
+    Subscript subscript;         /* subscript: the expressions of an element's key */
     ParenList paren_list;        /* paren_list: first expression's code and the count */
-    Concatenation concatenation; /* concatenation */
     LoopHead loop;               /* while_head, for_condition */
     BuiltinRoutine routine;      /* output_keyword, substitute_head */
     ArgRecord* args;             /* call arguments: the records of a call, last first */
@@ -134,12 +139,13 @@ static void close_plain_getline(bool into_record) {
 %type <redirection> T_OUTPUT_REDIR
 %type <ival> T_MATCH_OP T_INCDEC T_UNEXPECTED
 %type <ival> argument_list argument_list_opt output_arguments parameter_list parameter_list_opt
-%type <code> expression operand scalar_target field_target getline_target
-%type <code> getline_file_head getline_head pattern_argument split_head builtin_call
+%type <expr> expression concatenation operand scalar_target field_target getline_target
+%type <expr> getline_file_head pattern_argument builtin_call
+%type <subscript> subscript
+%type <code> getline_head split_head
 %type <code> stmt stmt_list block rule_action if_head else_head do_head for_head for_step
 %type <code> code_mark range_head range_close conditional_else
 %type <paren_list> paren_list
-%type <concatenation> concatenation
 %type <loop> while_head for_condition for_in_head
 %type <routine> output_keyword substitute_head
 %type <args> call_arguments call_arguments_open
@@ -204,7 +210,7 @@ pattern_rule: block
 begin_open: %empty { open_section(SCOPE_BEGIN); } ;
 end_open: %empty { open_section(SCOPE_END); } ;
 pattern_test: %empty { gen_pattern_test(); } ;
-range_head: expression T_COMMA { $$ = gen_range_open($1); } ;
+range_head: expression T_COMMA { $$ = gen_range_open($1.code); } ;
 range_close: %empty { $$ = gen_range_close(); } ;
 
 rule_action: block
@@ -220,13 +226,13 @@ stmt_list: stmt
          ;
 
 stmt: block
-    | expression terminator { gen_pop(); }
+    | expression terminator { $$ = $1.code; gen_pop(); }
     | terminator { $$ = translation.emit_point; }
     | error terminator { yyerrok; $$ = recover_statement(); }
     | T_BREAK terminator { $$ = gen_break_continue(EXIT_BREAK); }
     | T_CONTINUE terminator { $$ = gen_break_continue(EXIT_CONTINUE); }
     | T_RETURN terminator { $$ = gen_return(false); }
-    | T_RETURN expression terminator { $$ = $2; gen_return(true); }
+    | T_RETURN expression terminator { $$ = $2.code; gen_return(true); }
     | T_NEXT terminator { $$ = gen_next(); }
     | T_NEXTFILE terminator { $$ = gen_nextfile(); }
     | output_keyword code_mark output_arguments output_redirection terminator
@@ -234,22 +240,22 @@ stmt: block
     | if_head stmt %prec T_IF { $$ = $1; gen_if_end(); }
     | if_head stmt else_head stmt { $$ = $1; gen_if_else_end($3); }
     | do_head stmt T_WHILE T_LPAREN expression T_RPAREN terminator
-        { $$ = $1; gen_do_end($1, $5); }
+        { $$ = $1; gen_do_end($1, $5.code); }
     | while_head stmt { $$ = $1.code; gen_while_end($1); }
     | for_head for_condition for_step stmt { $$ = $1; gen_for_end($2, $3); }
-    | T_DELETE T_NAME code_mark T_LBRACKET argument_list T_RBRACKET terminator
-        { $$ = $3; gen_delete($2, $5); }
+    | T_DELETE T_NAME code_mark T_LBRACKET subscript T_RBRACKET terminator
+        { $$ = $3; gen_delete($2, $5.count); }
     | T_DELETE T_NAME terminator { $$ = gen_delete_all($2); }
     | for_in_head stmt { $$ = $1.code; gen_for_in_end($1); }
     | T_EXIT terminator { $$ = gen_exit(false); }
-    | T_EXIT expression terminator { $$ = $2; gen_exit(true); }
+    | T_EXIT expression terminator { $$ = $2.code; gen_exit(true); }
     ;
 
 terminator: T_NEWLINE { end_statement(); }
           | T_SEMICOLON { end_statement(); }
           ;
 
-if_head: T_IF T_LPAREN expression T_RPAREN { $$ = gen_if_head($3); scanner_skip_layout(); } ;
+if_head: T_IF T_LPAREN expression T_RPAREN { $$ = gen_if_head($3.code); scanner_skip_layout(); } ;
 else_head: T_ELSE { $$ = gen_else_head(); scanner_skip_layout(); } ;
 do_head: T_DO { $$ = gen_do_head(); scanner_skip_layout(); } ;
 while_head: T_WHILE T_LPAREN expression T_RPAREN
@@ -257,13 +263,13 @@ while_head: T_WHILE T_LPAREN expression T_RPAREN
           ;
 
 for_head: T_FOR T_LPAREN T_SEMICOLON { $$ = translation.emit_point; }
-        | T_FOR T_LPAREN expression T_SEMICOLON { $$ = $3; gen_for_init(); }
+        | T_FOR T_LPAREN expression T_SEMICOLON { $$ = $3.code; gen_for_init(); }
         ;
-for_condition: T_SEMICOLON { $$ = gen_for_condition(nullptr); }
+for_condition: T_SEMICOLON { $$ = gen_for_no_condition(); }
              | expression T_SEMICOLON { $$ = gen_for_condition($1); }
              ;
 for_step: T_RPAREN { $$ = gen_for_step(nullptr); scanner_skip_layout(); }
-        | expression T_RPAREN { $$ = gen_for_step($1); scanner_skip_layout(); }
+        | expression T_RPAREN { $$ = gen_for_step($1.code); scanner_skip_layout(); }
         ;
 for_in_head: T_FOR T_LPAREN T_NAME T_IN T_NAME T_RPAREN
                { $$ = gen_for_in_head($3, $5); scanner_skip_layout(); }
@@ -278,7 +284,7 @@ output_arguments: argument_list_opt { gen_output_count($1); }
                 | T_LPAREN T_RPAREN { $$ = 0; gen_output_count(0); }
                 ;
 
-paren_list: expression T_COMMA expression { $$ = paren_list_start($1); }
+paren_list: expression T_COMMA expression { $$ = paren_list_start($1.code); }
           | paren_list T_COMMA expression { $$ = paren_list_add($1); }
           ;
 
@@ -287,33 +293,33 @@ output_redirection: %empty
                   ;
 
 expression: concatenation %prec P_CONCAT { $$ = gen_concatenation_end($1); }
-          | scalar_target T_ASSIGN expression { gen_assign($1, $3); }
-          | scalar_target T_ADD_ASSIGN expression { gen_compound_assign($1, $3, OP_add_asg); }
-          | scalar_target T_SUB_ASSIGN expression { gen_compound_assign($1, $3, OP_sub_asg); }
-          | scalar_target T_MUL_ASSIGN expression { gen_compound_assign($1, $3, OP_mul_asg); }
-          | scalar_target T_DIV_ASSIGN expression { gen_compound_assign($1, $3, OP_div_asg); }
-          | scalar_target T_MOD_ASSIGN expression { gen_compound_assign($1, $3, OP_mod_asg); }
-          | scalar_target T_POW_ASSIGN expression { gen_compound_assign($1, $3, OP_pow_asg); }
-          | expression T_EQ expression { gen_op(OP_eq); }
-          | expression T_NE expression { gen_op(OP_neq); }
-          | expression T_LT expression { gen_op(OP_lt); }
-          | expression T_LE expression { gen_op(OP_lte); }
-          | expression T_GT expression { gen_op(OP_gt); }
-          | expression T_GE expression { gen_op(OP_gte); }
-          | expression T_MATCH_OP expression { gen_match($3, $2); }
-          | expression T_OR or_test expression { gen_logical_end(); }
-          | expression T_AND and_test expression { gen_logical_end(); }
+          | scalar_target T_ASSIGN expression { $$ = gen_assign($1, $3); }
+          | scalar_target T_ADD_ASSIGN expression { $$ = gen_compound_assign($1, $3, OP_add_asg); }
+          | scalar_target T_SUB_ASSIGN expression { $$ = gen_compound_assign($1, $3, OP_sub_asg); }
+          | scalar_target T_MUL_ASSIGN expression { $$ = gen_compound_assign($1, $3, OP_mul_asg); }
+          | scalar_target T_DIV_ASSIGN expression { $$ = gen_compound_assign($1, $3, OP_div_asg); }
+          | scalar_target T_MOD_ASSIGN expression { $$ = gen_compound_assign($1, $3, OP_mod_asg); }
+          | scalar_target T_POW_ASSIGN expression { $$ = gen_compound_assign($1, $3, OP_pow_asg); }
+          | expression T_EQ expression { $$ = gen_op($1, OP_eq); }
+          | expression T_NE expression { $$ = gen_op($1, OP_neq); }
+          | expression T_LT expression { $$ = gen_op($1, OP_lt); }
+          | expression T_LE expression { $$ = gen_op($1, OP_lte); }
+          | expression T_GT expression { $$ = gen_op($1, OP_gt); }
+          | expression T_GE expression { $$ = gen_op($1, OP_gte); }
+          | expression T_MATCH_OP expression { $$ = gen_match($1, $3, $2); }
+          | expression T_OR or_test expression { $$ = gen_logical_end($1); }
+          | expression T_AND and_test expression { $$ = gen_logical_end($1); }
           | expression T_QUESTION conditional_test expression T_COLON conditional_else expression
-              { gen_conditional_end($6); }
-          | expression T_IN T_NAME { gen_in($3); }
-          | T_LPAREN paren_list T_RPAREN T_IN T_NAME { $$ = $2.code; gen_paren_in($2, $5); }
-          | field_target T_ASSIGN expression { gen_op(OP_f_assign); }
-          | field_target T_ADD_ASSIGN expression { gen_op(OP_f_add_asg); }
-          | field_target T_SUB_ASSIGN expression { gen_op(OP_f_sub_asg); }
-          | field_target T_MUL_ASSIGN expression { gen_op(OP_f_mul_asg); }
-          | field_target T_DIV_ASSIGN expression { gen_op(OP_f_div_asg); }
-          | field_target T_MOD_ASSIGN expression { gen_op(OP_f_mod_asg); }
-          | field_target T_POW_ASSIGN expression { gen_op(OP_f_pow_asg); }
+              { $$ = gen_conditional_end($1, $6); }
+          | expression T_IN T_NAME { $$ = gen_in($1, $3); }
+          | T_LPAREN paren_list T_RPAREN T_IN T_NAME { $$ = gen_paren_in($2, $5); }
+          | field_target T_ASSIGN expression { $$ = gen_op($1, OP_f_assign); }
+          | field_target T_ADD_ASSIGN expression { $$ = gen_op($1, OP_f_add_asg); }
+          | field_target T_SUB_ASSIGN expression { $$ = gen_op($1, OP_f_sub_asg); }
+          | field_target T_MUL_ASSIGN expression { $$ = gen_op($1, OP_f_mul_asg); }
+          | field_target T_DIV_ASSIGN expression { $$ = gen_op($1, OP_f_div_asg); }
+          | field_target T_MOD_ASSIGN expression { $$ = gen_op($1, OP_f_mod_asg); }
+          | field_target T_POW_ASSIGN expression { $$ = gen_op($1, OP_f_pow_asg); }
           ;
 
 or_test: %empty { gen_or_test(); } ;
@@ -328,52 +334,57 @@ concatenation: operand %prec P_CONCAT { $$ = gen_concatenation_start($1); }
 operand: T_NUMBER { $$ = gen_number(parser_takes_number($1)); }
        | T_STRING { $$ = gen_string(parser_takes_string($1)); }
        | T_NAME %prec P_NAME { $$ = gen_name_value($1); }
-       | T_LPAREN expression T_RPAREN { $$ = $2; }
+       | T_LPAREN expression T_RPAREN { $$ = gen_group($2); }
        | T_REGEX { $$ = gen_regex($1); }
-       | operand T_PLUS operand { gen_op(OP_add); }
-       | operand T_MINUS operand { gen_op(OP_sub); }
-       | operand T_STAR operand { gen_op(OP_mul); }
-       | operand T_SLASH operand { gen_op(OP_div); }
-       | operand T_PERCENT operand { gen_op(OP_mod); }
-       | operand T_CARET operand { gen_op(OP_pow); }
-       | T_NOT operand { $$ = $2; gen_op(OP_not); }
-       | T_PLUS operand %prec P_UNARY { $$ = $2; gen_op(OP_uplus); }
-       | T_MINUS operand %prec P_UNARY { $$ = $2; gen_op(OP_uminus); }
+       | operand T_PLUS operand { $$ = gen_op($1, OP_add); }
+       | operand T_MINUS operand { $$ = gen_op($1, OP_sub); }
+       | operand T_STAR operand { $$ = gen_op($1, OP_mul); }
+       | operand T_SLASH operand { $$ = gen_op($1, OP_div); }
+       | operand T_PERCENT operand { $$ = gen_op($1, OP_mod); }
+       | operand T_CARET operand { $$ = gen_op($1, OP_pow); }
+       | T_NOT operand { $$ = gen_op($2, OP_not); }
+       | T_PLUS operand %prec P_UNARY { $$ = gen_op($2, OP_uplus); }
+       | T_MINUS operand %prec P_UNARY { $$ = gen_op($2, OP_uminus); }
        | builtin_call
        | T_NAME T_INCDEC { $$ = gen_name_incdec($1, $2); }
-       | T_INCDEC scalar_target { $$ = $2; gen_incdec(OP_pre_inc, OP_pre_dec, $1); }
-       | field_target T_INCDEC { gen_incdec(OP_f_post_inc, OP_f_post_dec, $2); }
-       | T_INCDEC field_target { $$ = $2; gen_incdec(OP_f_pre_inc, OP_f_pre_dec, $1); }
-       | T_NAME code_mark T_LBRACKET argument_list T_RBRACKET %prec P_CONCAT
-           { $$ = $2; gen_element_value($1, $4, $2); }
-       | T_NAME code_mark T_LBRACKET argument_list T_RBRACKET T_INCDEC
-           { $$ = $2; gen_element_incdec($1, $4, $2, $6); }
-       | field_target %prec P_CONCAT { gen_field_value($1); }
-       | split_head split_separator { gen_split(); }
+       | T_INCDEC scalar_target { $$ = gen_incdec($2, OP_pre_inc, OP_pre_dec, $1); }
+       | field_target T_INCDEC { $$ = gen_incdec($1, OP_f_post_inc, OP_f_post_dec, $2); }
+       | T_INCDEC field_target { $$ = gen_incdec($2, OP_f_pre_inc, OP_f_pre_dec, $1); }
+       | T_NAME code_mark T_LBRACKET subscript T_RBRACKET %prec P_CONCAT
+           { $$ = gen_element_value($1, $4, $2); }
+       | T_NAME code_mark T_LBRACKET subscript T_RBRACKET T_INCDEC
+           { $$ = gen_element_incdec($1, $4, $2, $6); }
+       | field_target %prec P_CONCAT { $$ = gen_field_value($1); }
+       | split_head split_separator { $$ = gen_split($1); }
        | T_MATCH T_LPAREN expression T_COMMA pattern_argument T_RPAREN
-           { $$ = $3; gen_match_call(); }
-       | getline_head %prec P_CONCAT { close_plain_getline(true); }
-       | getline_head getline_target %prec P_CONCAT { $$ = $2; close_plain_getline(false); }
-       | getline_file_head operand %prec T_INPUT_REDIR { gen_getline_file($2); }
-       | operand T_PIPE T_GETLINE %prec T_PIPE { gen_pipe_getline(true); }
-       | operand T_PIPE T_GETLINE getline_target { gen_pipe_getline(false); }
+           { $$ = gen_match_call($3); }
+       | getline_head %prec P_CONCAT { $$ = close_plain_getline($1, true); }
+       | getline_head getline_target %prec P_CONCAT { $$ = close_plain_getline($2.code, false); }
+       | getline_file_head operand %prec T_INPUT_REDIR { $$ = gen_getline_file($1, $2); }
+       | operand T_PIPE T_GETLINE %prec T_PIPE { $$ = gen_pipe_getline($1, true); }
+       | operand T_PIPE T_GETLINE getline_target { $$ = gen_pipe_getline($1, false); }
        | substitute_head T_LPAREN pattern_argument T_COMMA replacement_argument substitute_target
-           { $$ = $3; gen_special($1); }
-       | T_FUNC_NAME code_mark call_arguments { $$ = $2; gen_call($1, $3); }
+           { $$ = gen_substitute($1, $3); }
+       | T_FUNC_NAME code_mark call_arguments { $$ = gen_call($1, $3, $2); }
        ;
 
 scalar_target: T_NAME %prec P_NAME { $$ = gen_name_target($1); }
-             | T_NAME code_mark T_LBRACKET argument_list T_RBRACKET %prec P_CONCAT
-                 { $$ = $2; gen_element_target($1, $4, $2); }
+             | T_NAME code_mark T_LBRACKET subscript T_RBRACKET %prec P_CONCAT
+                 { $$ = gen_element_target($1, $4, $2); }
              ;
 
 field_target: T_FIELD { $$ = gen_field($1); }
             | T_DOLLAR T_DOLLAR_NAME { $$ = gen_dollar_name($2); }
-            | T_DOLLAR T_DOLLAR_NAME code_mark T_LBRACKET argument_list T_RBRACKET
-                { $$ = $3; gen_dollar_element($2, $5); }
-            | T_DOLLAR operand { $$ = $2; gen_dollar(); }
+            | T_DOLLAR T_DOLLAR_NAME code_mark T_LBRACKET subscript T_RBRACKET
+                { $$ = gen_dollar_element($2, $5, $3); }
+            | T_DOLLAR operand { $$ = gen_dollar($2); }
             | T_LPAREN field_target T_RPAREN { $$ = $2; }
             ;
+
+/* The key of an element; one field read alone may be fused with the element push. */
+subscript: expression { $$ = subscript_start($1); }
+         | subscript T_COMMA expression { $$ = subscript_add($1); }
+         ;
 
 argument_list_opt: %empty { $$ = 0; }
                  | argument_list
@@ -386,31 +397,31 @@ argument_list: expression { $$ = 1; }
 code_mark: %empty { $$ = translation.emit_point; } ;
 
 builtin_call: T_BUILTIN code_mark T_LPAREN argument_list_opt T_RPAREN
-                { $$ = $2; gen_builtin($1, $4); }
+                { $$ = gen_builtin($1, $4, $2); }
             | T_BUILTIN code_mark T_LPAREN T_NAME T_RPAREN
-                { $$ = $2; gen_builtin_name($1, $4); }
+                { $$ = gen_builtin_name($1, $4, $2); }
             | T_BARE_LENGTH { $$ = gen_bare_length($1); }
             ;
 
-split_head: T_SPLIT T_LPAREN expression T_COMMA T_NAME { $$ = $3; gen_split_array($5); } ;
+split_head: T_SPLIT T_LPAREN expression T_COMMA T_NAME { $$ = $3.code; gen_split_array($5); } ;
 
 split_separator: T_RPAREN { gen_split_default(); }
                | T_COMMA expression T_RPAREN { gen_split_separator($2); }
                ;
 
-pattern_argument: expression { gen_pattern_argument($1); } ;
+pattern_argument: expression { $$ = gen_pattern_argument($1); } ;
 replacement_argument: expression { gen_replacement($1); } ;
 
 getline_head: T_GETLINE { $$ = open_getline(); } ;
 
-getline_target: scalar_target { translation.scalar_getline_target = true; }
-              | field_target { translation.scalar_getline_target = false; }
+getline_target: scalar_target
+              | field_target
               ;
 
-getline_file_head: getline_head T_INPUT_REDIR
-                     { gen_record_target(); gen_getline_file_target(nullptr, false); }
-                 | getline_head getline_target T_INPUT_REDIR
-                     { $$ = $2; gen_getline_file_target($2, translation.scalar_getline_target); }
+/* The target of a getline < file (its descriptor says whether it is an element to hold across
+ * the file's code). */
+getline_file_head: getline_head T_INPUT_REDIR { $$ = gen_record_target(); }
+                 | getline_head getline_target T_INPUT_REDIR { $$ = $2; }
                  ;
 
 substitute_head: T_SUB { $$ = bi_sub; }

@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "execute/instruction.h"
@@ -42,16 +41,6 @@ struct PendingCall {
     ArgRecord* arguments;  // still unsettled
     bool count_checked;
     unsigned line;
-};
-
-// A concatenation being translated: where its code starts, where its first operand's code ends,
-// where its own cats begin in Translation::concatenation_cats, and, once it is a whole
-// expression, where its code ends.
-struct Concatenation {
-    Instruction* code;
-    Instruction* first_end;
-    std::size_t cats;
-    Instruction* end;
 };
 
 struct Translation {
@@ -131,28 +120,13 @@ struct Translation {
     // saved before it are never put back, and hold the only references of the constants in
     // them until the reset gives those back.
     std::vector<std::vector<Instruction>> moved_code_stack;
-    // The cats that join the operands of the concatenations being translated, in the order
-    // written: a concatenation inside an operand of another one takes its own cats off when
-    // it ends, so each one's cats follow its start index.
+    // The cats that join the operands of concatenations, in the order written; a concatenation's
+    // descriptor (codegen.h) says where its own begin and how many they are. The first
+    // open_cats entries belong to the concatenations not yet ended, outermost first; the
+    // entries after them to the concatenation ended last, readable by the assignment that may
+    // take it whole, until the next cat is written (gen_cat). Never longer than the cats written.
     std::vector<Instruction*> concatenation_cats;
-    // The concatenation that became an expression last, and its cats, for the assignment that
-    // may take it whole (gen_assign); an assignment clears it.
-    Concatenation last_concatenation = {};
-    std::vector<Instruction*> last_cats;
-    // For each getline < file being translated, outermost first: where its target's code
-    // starts and the target's push when it is an element (else null); the file's code decides
-    // whether the element is held across it (gen_getline_file).
-    std::vector<std::pair<Instruction*, Instruction*>> file_getline_targets;
-    // Whether the getline target reduced last is a scalar target (a variable or an element)
-    // rather than a field; read right after, when the "<" that follows it is shifted.
-    bool scalar_getline_target = false;
-    // The field value translated last (gen_field_value): where its code starts and ends and its
-    // read opcode, so that a subscript that is exactly this field can make it fe_pushk or f_pushk.
-    struct {
-        const Instruction* start = nullptr;
-        const Instruction* end = nullptr;
-        Instruction* read = nullptr;
-    } last_field_value;
+    std::size_t open_cats = 0;
 
     // ---- Checking user-function calls (functions.cpp); see functions.h.
 

@@ -607,6 +607,76 @@ MAIN
 085 pop
 086 ol_gl
 
+### the rewrites follow an expression through parentheses and nesting
+A parenthesised concatenation is no append, an append inside an operand of another one is,
+a field in parentheses is still the whole subscript, and a target element is held (ae_pushk,
+ae_again, its key read plain again) across a getline file or a value that may delete it.
+=== only full
+=== args
+-W dump -f prog.awk /dev/null
+=== file prog.awk
+function d() { delete A; return "k" }
+{ v = (v "a"); w = w "a" (w = w "b" "c"); A[($1)]++; A[$1 $2] = A[$1 $2] "x" }
+{ getline A[$1] < d(); A[$1] = d(); while ((1)) break }
+=== stderr
+function d
+000 a_pusha	A
+002 a_clear
+003 pushs	"k"
+005 ret
+006 ret0
+MAIN
+000 omain
+001 pusha	v
+003 pushi	v
+005 pushs	"a"
+007 cat
+008 assign
+009 pop
+010 pusha	w
+012 pushi	w
+014 pushs	"a"
+016 app_text
+017 pusha	w
+019 pushi	w
+021 pushs	"b"
+023 app_text
+024 pushs	"c"
+026 app_asg	4
+028 app_asg	4
+030 pop
+031 f_pushk	$1
+034 ae_pusha	A
+036 post_inc
+037 pop
+038 f_pushi	$1
+041 f_pushi	$2
+044 cat
+045 ae_pusha	A
+047 f_pushi	$1
+050 f_pushi	$2
+053 cat
+054 ae_pushi	A
+056 pushs	"x"
+058 app_asg	3
+060 pop
+061 f_pushi	$1
+064 ae_pushk	A
+066 call	d	0
+069 ae_again	A
+071 pushint	-5
+073 getline
+075 pop
+076 f_pushi	$1
+079 ae_pushk	A
+081 call	d	0
+084 ae_again	A
+086 assign
+087 pop
+088 jmp		092
+090 jmp		088
+092 ol_gl
+
 ### nextfile, delete and length of a whole array, length of a name whose kind is open, fflush
 === only full
 === args
