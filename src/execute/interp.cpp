@@ -857,8 +857,8 @@ bool block_holding(const Instruction* at, const CodeBlock& b, const Instruction*
 //   sprintf: in the format's conversions (a missing argument, an improper conversion, the
 //     buffer's limit);
 //   print and printf: in the opening of a redirection, in the conversions or in a failed write,
-//     with the redirection's name, above the count, still theirs; print leaves each argument
-//     it has given back Uninit;
+//     with the redirection's name, above the count, still theirs; print leaves the cell of each
+//     argument it has given back Uninit;
 //   match, split, sub and gsub: in the compilation of the expression or the replacement, or
 //     later with their operands converted.
 // Every other instruction gives back what it took before it can end the run, or cannot end it.

@@ -115,10 +115,22 @@ inline void put_cell(const Cell* c, FILE* stream) {
         print_cell(c, stream);
 }
 
+// put_cell for an argument of print, which is given back once written and left Uninit.
+inline void put_argument(Cell* c, FILE* stream) {
+    if (cell_has_string(c)) {
+        write_bytes(c->str->chars(), c->str->len, stream);
+        string_release(c->str);
+        c->kind = Cell::Uninit;
+    } else {
+        print_cell(c, stream);
+    }
+}
+
 // print and printf may end the run while they write (a failed open or write, a conversion), and
 // the interpreter then gives back the operands they still hold: every argument that print has
-// not yet given back (each one it has is left Uninit, which holds nothing), every argument of
-// printf, and the redirection's name, which both keep until they are done.
+// not yet written (each string it has written is given back at once, its cell left Uninit,
+// which holds nothing), every argument of printf, and the redirection's name, which both keep
+// until they are done.
 __attribute__((always_inline)) inline Cell* print_to(FILE* stream, Cell* sp) {
     const Cell* ors = &values_state.builtin_cells[BV_ORS];
     int n = entry_int(sp);
@@ -130,14 +142,10 @@ __attribute__((always_inline)) inline Cell* print_to(FILE* stream, Cell* sp) {
     }
     Cell* args = sp - n;  // the first argument
     const Cell* ofs = &values_state.builtin_cells[BV_OFS];
-    put_cell(args, stream);
-    cell_release(args);
-    args->kind = Cell::Uninit;
+    put_argument(args, stream);
     for (int i = 1; i < n; ++i) {
         put_cell(ofs, stream);
-        put_cell(args + i, stream);
-        cell_release(args + i);
-        args[i].kind = Cell::Uninit;
+        put_argument(args + i, stream);
     }
     put_cell(ors, stream);
     return args - 1;
@@ -618,9 +626,9 @@ SharedString* do_printf(FILE* stream, const char* format, std::size_t format_len
     return new_string_from(buffer, static_cast<std::size_t>(o.w - buffer));
 }
 
-Cell* bi_printf(Cell* sp) {
-    const Cell* top = sp;
-    FILE* stream = output_stream(sp);
+namespace {
+
+__attribute__((always_inline)) inline Cell* printf_to(FILE* stream, Cell* sp) {
     int n = entry_int(sp);
     Cell* args = sp - n;
     if (n > 0) {
@@ -629,8 +637,22 @@ Cell* bi_printf(Cell* sp) {
         string_release(args->str);
         for (int i = 1; i < n; ++i) cell_release(args + i);
     }
-    if (top != sp) string_release((top - 1)->str);  // the redirection's name
     return args - 1;
+}
+
+[[gnu::noinline]] Cell* printf_redirected(Cell* sp) {
+    const Cell* name = sp - 1;
+    FILE* stream = output_stream(sp);
+    Cell* below = printf_to(stream, sp);
+    string_release(name->str);
+    return below;
+}
+
+}  // namespace
+
+Cell* bi_printf(Cell* sp) {
+    if (entry_int(sp) < 0) return printf_redirected(sp);
+    return printf_to(stdout, sp);
 }
 
 Cell* bi_sprintf(Cell* sp) {
