@@ -860,7 +860,11 @@ bool block_holding(const Instruction* at, const CodeBlock& b, const Instruction*
 //     with the redirection's name, above the count, still theirs; print leaves the cell of each
 //     argument it has given back Uninit;
 //   match, split, sub and gsub: in the compilation of the expression or the replacement, or
-//     later with their operands converted.
+//     later with their operands converted;
+//   getline from a file or a command, system, close and fflush: in the finding of the stream
+//     or the running of the command (an inconsistent use of the name, a command interpreter
+//     that cannot start, a failed write), with the name still theirs; getline leaves its cell
+//     Uninit once it has given the name back.
 // Every other instruction gives back what it took before it can end the run, or cannot end it.
 bool operands_still_held(const Instruction* p) {
     switch (p->op) {
@@ -873,7 +877,8 @@ bool operands_still_held(const Instruction* p) {
     }
     BuiltinRoutine r = p[1].routine;
     return r == bi_print || r == bi_printf || r == bi_sprintf || r == bi_match || r == bi_split ||
-           r == bi_sub || r == bi_gsub;
+           r == bi_sub || r == bi_gsub || r == bi_getline || r == bi_system || r == bi_close ||
+           r == bi_fflush;
 }
 
 // An activation of the loop that a run ended inside, that a nextfile leaves (see

@@ -195,6 +195,45 @@ TEST_F(RunAndReset, AnExitInsideCallsGivesBackWhatEachActivationHeld) {
     }
 }
 
+// A command whose interpreter cannot start ends the run from getline or system, one too long
+// for the system to start from close (which runs an output pipe's command), and a getline from
+// a name used for output ends it as an inconsistent use: each gives back the command or the
+// name it was holding.
+TEST_F(RunAndReset, ARoutineEndedByItsStreamGivesBackTheName) {
+    const std::string s = "BEGIN { s = sprintf(\"%200s\", \"a\"); c = \"cat \" s; ";
+    const std::string written = input("");
+    struct Case {
+        const char* shell;  // VOLESHELL, or null for the POSIX shell
+        std::string program;
+        const char* message;
+    };
+    const std::string too_long =
+        "BEGIN { c = \"x\"; while (length(c) < 300000) c = c c; c = \"echo \" c; ";
+    const std::vector<Case> cases = {
+        {"/nonexistent/sh", s + "c | getline x }", "cannot run command interpreter"},
+        {"/nonexistent/sh", s + "while ((c | getline t) > 0) n++ }",
+         "cannot run command interpreter"},
+        {"/nonexistent/sh", s + "system(c) }", "cannot run command interpreter"},
+        {nullptr, too_long + "print \"x\" | c; close(c) }", "Argument list too long"},
+        {nullptr, s + "f = \"" + written + "\" substr(s, 1, 0); print s > f; getline x < f }",
+         "is inconsistent with previous use"},
+        {nullptr, s + "print s | c; c | getline x }", "is inconsistent with previous use"},
+    };
+    for (const Case& c : cases) {
+        if (c.shell)
+            ::setenv("VOLESHELL", c.shell, 1);
+        else
+            ::unsetenv("VOLESHELL");
+        testing::internal::CaptureStderr();
+        RunResult r = run({c.program});
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.status, 1) << c.program;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.program << "\n" << err;
+        reset_all();
+    }
+    ::unsetenv("VOLESHELL");
+}
+
 // A translation that fails deep inside a function, a loop and a print statement (nested
 // deeper than the parser's stack) leaves nothing for the next program: its function is unknown
 // there, and each line reports what it would report on its own.
