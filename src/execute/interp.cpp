@@ -9,7 +9,6 @@
 #include <exception>
 #include <vector>
 
-#include "builtins/builtins.h"
 #include "builtins/math.h"
 #include "execute/program.h"
 #include "execute/stack_depth.h"
@@ -850,35 +849,26 @@ bool block_holding(const Instruction* at, const CodeBlock& b, const Instruction*
 // Whether the instruction at `p`, when it ends the run, still holds every value among its
 // operands: they are then given back with the entries below. Such an instruction ends the run
 // only at points where each of those entries still owns its value, converted in place perhaps
-// (an expression to a Regex, a replacement to a Repl or ReplVector, text to a number):
+// (an expression to a Regex, a replacement to a Repl or ReplVector, text to a number), or holds
+// nothing (Uninit, a number):
 //   match1, match2: in the conversion of the expression or in the matcher;
 //   f_assign: inside the assignment (a bad FS or RS expression, a negative NF, an unusable
 //     CONVFMT), while the value is still its operand;
-//   sprintf: in the format's conversions (a missing argument, an improper conversion, the
-//     buffer's limit);
-//   print and printf: in the opening of a redirection, in the conversions or in a failed write,
-//     with the redirection's name, above the count, still theirs; print leaves the cell of each
-//     argument it has given back Uninit;
-//   match, split, sub and gsub: in the compilation of the expression or the replacement, or
-//     later with their operands converted;
-//   getline from a file or a command, system, close and fflush: in the finding of the stream
-//     or the running of the command (an inconsistent use of the name, a command interpreter
-//     that cannot start, a failed write), with the name still theirs; getline leaves its cell
-//     Uninit once it has given the name back.
+//   builtin and print: wherever the routine ends it (a format's conversions, the compilation
+//     of an expression or a replacement, a redirection or a command that cannot be opened or
+//     started, a failed write), since every routine keeps each value it took until it can no
+//     longer end the run. The two that give some back earlier leave their cells Uninit: print
+//     each string it has written, getline the name once it has the stream.
 // Every other instruction gives back what it took before it can end the run, or cannot end it.
 bool operands_still_held(const Instruction* p) {
     switch (p->op) {
         case OP_match1:
         case OP_match2:
-        case OP_f_assign: return true;
+        case OP_f_assign:
         case OP_builtin:
-        case OP_print: break;
+        case OP_print: return true;
         default: return false;
     }
-    BuiltinRoutine r = p[1].routine;
-    return r == bi_print || r == bi_printf || r == bi_sprintf || r == bi_match || r == bi_split ||
-           r == bi_sub || r == bi_gsub || r == bi_getline || r == bi_system || r == bi_close ||
-           r == bi_fflush;
 }
 
 // An activation of the loop that a run ended inside, that a nextfile leaves (see
