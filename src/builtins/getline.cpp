@@ -39,22 +39,25 @@ void store_record(Cell* target, const char* text, std::size_t len) {
     string_release(value.str);
 }
 
+SharedString* string_of(Cell* c) {
+    if (c->kind < Cell::String) cell_to_string(c);
+    return c->str;
+}
+
 // The next record of a redirected getline's stream into `target`: 1, 0 at its end, -1 when the
-// file or command could not be opened.
-double read_redirected(SharedString* name, int kind, Cell* target) {
-    InputFile* in = file_find_input(name, kind);
-    string_release(name);
+// file or command could not be opened. The cell `name` holds the file name or command until the
+// stream is found (a run that ends there gives it back with the other operands), and is then
+// given back and left Uninit: the read and the store may end the run too.
+double read_redirected(Cell* name, int kind, Cell* target) {
+    InputFile* in = file_find_input(string_of(name), kind);
+    string_release(name->str);
+    name->kind = Cell::Uninit;
     if (!in) return -1;
     std::size_t len;
     char* text = input_next_record(in, &len);
     if (!text) return 0;
     store_record(target, text, len);
     return 1;
-}
-
-SharedString* string_of(Cell* c) {
-    if (c->kind < Cell::String) cell_to_string(c);
-    return c->str;
 }
 
 }  // namespace
@@ -82,14 +85,14 @@ Cell* bi_getline(Cell* sp) {
         case InFile: {
             Cell* target = sp[-2].cell;
             Cell* result = sp - 2;
-            result->number = read_redirected(string_of(sp - 1), InFile, target);
+            result->number = read_redirected(sp - 1, InFile, target);
             result->kind = Cell::Number;
             return result;
         }
         case InPipe: {
             Cell* target = sp[-1].cell;
             Cell* result = sp - 2;
-            result->number = read_redirected(string_of(sp - 2), InPipe, target);
+            result->number = read_redirected(sp - 2, InPipe, target);
             result->kind = Cell::Number;
             return result;
         }

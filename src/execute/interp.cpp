@@ -3,14 +3,12 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <vector>
 
-#include "builtins/builtins.h"
 #include "builtins/math.h"
 #include "execute/program.h"
 #include "execute/stack_depth.h"
@@ -684,11 +682,18 @@ void keep_abandoned_arrays() {
     execute_state.active_calls = nullptr;
 }
 
+#ifdef VOLE_IN_PROCESS
+void release_left_activations();
+#endif
+
 // exit0: runs the END code unless it is absent or already running. Returns where to go on.
 Instruction* leave_for_end(Cell** sp) {
     if (!program.end_block.start || execute_state.end_started)
         exit_program(execute_state.exit_code);
     execute_state.end_started = true;
+#ifdef VOLE_IN_PROCESS
+    release_left_activations();
+#endif
     if (execute_state.active_calls) keep_abandoned_arrays();
     if (program.begin_block.start) release_code_block(&program.begin_block);
     if (program.main_block.start) release_code_block(&program.main_block);
@@ -860,45 +865,39 @@ bool block_holding(const Instruction* at, const CodeBlock& b, const Instruction*
     return true;
 }
 
-// Whether the instruction at `p`, when it ends the run, still holds the values among its
-// `operands` (flags as stack_values_below gives them; the ones it no longer holds are cleared
-// here): they are then given back with the entries below. Such an instruction ends the run only
-// at points where each of those entries still owns its value, converted in place perhaps (an
-// expression to a Regex, a replacement to a Repl or ReplVector, text to a number):
+// Whether the instruction at `p`, when it ends the run, still holds every value among its
+// operands: they are then given back with the entries below. Such an instruction ends the run
+// only at points where each of those entries still owns its value, converted in place perhaps
+// (an expression to a Regex, a replacement to a Repl or ReplVector, text to a number), or holds
+// nothing (Uninit, a number):
 //   match1, match2: in the conversion of the expression or in the matcher;
 //   f_assign: inside the assignment (a bad FS or RS expression, a negative NF, an unusable
 //     CONVFMT), while the value is still its operand;
-//   sprintf and printf: in the format's conversions (a missing argument, an improper
-//     conversion, the buffer's limit, a failed write); printf has given back a redirection's
-//     name, above the count, once it found the stream;
-//   match, split, sub and gsub: in the compilation of the expression or the replacement, or
-//     later with their operands converted.
+//   builtin and print: wherever the routine ends it (a format's conversions, the compilation
+//     of an expression or a replacement, a redirection or a command that cannot be opened or
+//     started, a failed write), since every routine keeps each value it took until it can no
+//     longer end the run. The two that give some back earlier leave their cells Uninit: print
+//     each string it has written, getline the name once it has the stream.
 // Every other instruction gives back what it took before it can end the run, or cannot end it.
-bool operands_still_held(const Instruction* p, std::vector<bool>* operands) {
+bool operands_still_held(const Instruction* p) {
     switch (p->op) {
         case OP_match1:
         case OP_match2:
-        case OP_f_assign: return true;
+        case OP_f_assign:
         case OP_builtin:
-        case OP_print: break;
+        case OP_print: return true;
         default: return false;
     }
-    BuiltinRoutine r = p[1].routine;
-    if (r == bi_printf) {
-        // The arguments, the format first, are the values below their count.
-        auto count = std::find(operands->begin(), operands->end(), false);
-        std::fill(count, operands->end(), false);
-        return true;
-    }
-    return r == bi_sprintf || r == bi_match || r == bi_split || r == bi_sub || r == bi_gsub;
 }
 
-// An activation of the loop that a run ended inside, or that a nextfile leaves (see
-// leave_record): `pc` and `sp` as they were then. The entries it pushed are given back, all but
+// An activation of the loop that a run ended inside, that a nextfile leaves (see
+// leave_record) or that an exit leaves for END: `pc` and `sp` as they were then, and `call`, the
+// call whose body it runs if it is a function's. The entries it pushed are given back, all but
 // the operands of the instruction it was in, which that instruction (or a routine it called)
 // had begun to take: the translator's stack discipline tells which entries are values
 // (stack_depth.h). The calls end their frames themselves (call_function).
-[[gnu::cold]] void release_entries(const Instruction* pc, Cell* fp, Cell* entry_sp) {
+[[gnu::cold]] void release_entries(const Instruction* pc, Cell* fp, Cell* entry_sp,
+                                   const ActiveCall* call) {
     const Instruction* at = pc - 1;
     const Instruction* code = nullptr;
     std::size_t words = 0;
@@ -911,9 +910,9 @@ bool operands_still_held(const Instruction* p, std::vector<bool>* operands) {
         // run on the base stack by an exit from wherever it happened.
         zero = execute_state.base_segment + 1;
         skip = fp ? 0 : entry_sp - execute_state.base_segment;
-    } else if (fp && execute_state.active_calls && execute_state.active_calls->frame == fp) {
-        code = execute_state.active_calls->f->code;
-        words = execute_state.active_calls->f->code_words;
+    } else if (fp && call && call->frame == fp) {
+        code = call->f->code;
+        words = call->f->code_words;
         zero = entry_sp + 1;
         skip = 0;
     } else {
@@ -925,7 +924,7 @@ bool operands_still_held(const Instruction* p, std::vector<bool>* operands) {
     std::vector<bool> operands;
     const Instruction* instruction;
     if (!stack_values_below(code, words, at, &values, &operands, &instruction)) return;
-    if (operands_still_held(instruction, &operands))
+    if (operands_still_held(instruction))
         values.insert(values.end(), operands.begin(), operands.end());
     for (std::size_t i = to_size(skip); i < values.size(); ++i) {
         if (!values[i]) continue;
@@ -944,7 +943,7 @@ bool operands_still_held(const Instruction* p, std::vector<bool>* operands) {
 // Returns true in the main rules' activation, which clears it; the others return. Their
 // frames are ended by call_function as at a return.
 [[gnu::cold, gnu::noinline]] bool leave_record(const Instruction* pc, Cell* fp, Cell* entry_sp) {
-    release_entries(pc, fp, entry_sp);
+    release_entries(pc, fp, entry_sp, execute_state.active_calls);
     if (fp || execute_state.range_patterns != 0) return false;
     execute_state.leaving_record = false;
     return true;
@@ -971,12 +970,53 @@ struct ActivationRelease {
     Cell* fp;
     Cell* entry_sp;
     ~ActivationRelease() {
-        if (std::uncaught_exceptions() > 0) release_entries(pc, fp, entry_sp);
+        if (std::uncaught_exceptions() > 0)
+            release_entries(pc, fp, entry_sp, execute_state.active_calls);
     }
 };
-#define RELEASE_ON_THROW ActivationRelease release_on_throw{pc, fp, entry_sp};
+
+// The activations in progress, innermost first, each linked on its native frame, for an exit
+// that leaves them all for END. Each records the word after the one it is at when it runs
+// another (a call, a range pattern) or takes the exit: a copy, so that the loop keeps its own
+// pc in a register (an address of it that others could reach would cost the loop that).
+struct ActivationLink {
+    const Instruction* at;
+    Cell* fp;
+    Cell* entry_sp;
+    ActivationLink* up;
+    ActivationLink(Cell* fp_, Cell* entry_sp_)
+        : at(nullptr), fp(fp_), entry_sp(entry_sp_), up(execute_state.activations) {
+        execute_state.activations = this;
+    }
+    ActivationLink(const ActivationLink&) = delete;
+    ActivationLink& operator=(const ActivationLink&) = delete;
+    ~ActivationLink() { execute_state.activations = up; }
+};
+
+#define RELEASE_ON_THROW                                  \
+    ActivationRelease release_on_throw{pc, fp, entry_sp}; \
+    ActivationLink activation_link{fp, entry_sp};
+#define MARK_ACTIVATION() (activation_link.at = pc)
+
+namespace {
+
+// An exit that runs END leaves every activation in progress for good: END runs on the base
+// stack from the innermost one, over the cells the others held their entries in. Each gives
+// back its entries here, with its call for a function body (the calls pair with the function
+// activations in the same order); their frames go with keep_abandoned_arrays. When END ends the
+// run, the cleanup finds their code released or their calls gone and gives back nothing more.
+void release_left_activations() {
+    const ActiveCall* call = execute_state.active_calls;
+    for (const ActivationLink* a = execute_state.activations; a; a = a->up) {
+        release_entries(a->at, a->fp, a->entry_sp, a->fp ? call : nullptr);
+        if (a->fp && call) call = call->up;
+    }
+}
+
+}  // namespace
 #else
 #define RELEASE_ON_THROW
+#define MARK_ACTIVATION() ((void)0)
 #endif
 
 void execute(Instruction* pc, Cell* sp, Cell* fp) {
@@ -1404,10 +1444,12 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 if (sp->kind != Cell::Number) cell_to_number(sp);
                 execute_state.exit_code = d_to_i16(sp->number);
                 --sp;
+                MARK_ACTIVATION();
                 pc = leave_for_end(&sp);
                 NEXT;
             }
             OPCASE(exit0) {
+                MARK_ACTIVATION();
                 pc = leave_for_end(&sp);
                 NEXT;
             }
@@ -1423,6 +1465,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 Instruction* P = pc;
                 if (P[0].ival != 0) {
                     ++execute_state.range_patterns;
+                    MARK_ACTIVATION();
                     execute(P + 4, sp, fp);
                     --execute_state.range_patterns;
                     if (execute_state.leaving_record) goto record_left;
@@ -1433,6 +1476,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                     P[0].ival = 0;
                 }
                 ++execute_state.range_patterns;
+                MARK_ACTIVATION();
                 execute(P + P[1].ival, sp, fp);
                 --execute_state.range_patterns;
                 if (execute_state.leaving_record) goto record_left;
@@ -1444,6 +1488,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 FunctionInfo* f = pc[0].function;
                 int a = static_cast<int>(pc[1].ival);
                 pc += 2;
+                MARK_ACTIVATION();
                 sp = call_function(f, a, sp);
                 if (__builtin_expect(execute_state.leaving_record, 0)) goto record_left;
                 NEXT;

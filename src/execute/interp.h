@@ -50,7 +50,8 @@ Cell* eval_stack_empty();
 // `fp` the frame base of the running function (null outside functions). A value that the
 // invocation leaves (a range pattern's, a function's result) lies in the cell above `sp`.
 // Built with VOLE_IN_PROCESS (for runs inside another program, main/embed.h), a run that ends
-// by a throw inside it first gives back the values this invocation holds on the stack.
+// by a throw inside it first gives back the values this invocation holds on the stack, and an
+// exit that leaves it (and every invocation below it) for END gives back theirs.
 void execute(Instruction* pc, Cell* sp, Cell* fp);
 
 // Gives back what a run that ended inside calls or after an exit left: the stack segments in

@@ -19,6 +19,7 @@
 #include "execute/interp.h"
 #include "values/cell.h"
 
+struct ActivationLink;
 struct ActiveCall;
 struct AssocArray;
 struct ListedFunction;
@@ -57,6 +58,9 @@ struct ExecuteState {
     uint64_t activation_counter = 1;
     // The calls in progress, innermost first, each linked on its call's native frame.
     ActiveCall* active_calls = nullptr;
+    // The interpreter activations in progress, innermost first, each linked on its native frame:
+    // kept only when interp.cpp is built with VOLE_IN_PROCESS (ActivationLink in interp.cpp).
+    ActivationLink* activations = nullptr;
     // Local arrays of calls that an exit left for good (malloc'd, abandoned_count entries).
     AssocArray** abandoned_arrays = nullptr;
     std::size_t abandoned_count = 0;

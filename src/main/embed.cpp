@@ -4,9 +4,9 @@
 // caught in vole_run. A throw, unlike a longjmp, runs the destructors of the C++ objects on the
 // way (the std::vector and std::string locals of the translator and the command routines), so
 // no frame is skipped over with something still to release. The interpreter, built for this
-// use, catches the throw on the way only to give back what its stack holds and throws it on
-// (execute/interp.cpp); nothing else between the run end and vole_run catches every exception,
-// and no function on the way is noexcept.
+// use, gives back what its stack holds as the throw passes (a cleanup in each activation, not
+// a catch: execute/interp.cpp); nothing between the run end and vole_run catches every
+// exception, and no function on the way is noexcept.
 #include "main/embed.h"
 
 #include <cstdio>

@@ -201,29 +201,32 @@ void* file_find(SharedString* name, int kind) {
 
 int file_close(const SharedString* name) {
     ensure_ready();
-    FileEntry** link = link_to(name);
-    FileEntry* e = *link;
+    FileEntry* e = *link_to(name);
     if (!e) return -1;
-    *link = e->next;
+    // The entry leaves the table once the close is done: closing may end the run (a failed
+    // write, an output pipe's command that cannot start), and the table's release then gives
+    // the entry back. Its stream is taken out at once, as the close-down does.
+    void* stream = e->stream;
+    e->stream = nullptr;
 
     int status = 0;
     int err = 0;
     bool ok = true;
     switch (e->kind) {
-        case InFile: input_close(static_cast<InputFile*>(e->stream)); break;
+        case InFile: input_close(static_cast<InputFile*>(stream)); break;
         case InPipe:
-            input_close(static_cast<InputFile*>(e->stream));
+            input_close(static_cast<InputFile*>(stream));
             status = finish_input_pipe(e->temp_number);
             break;
         case OutPipe:
-            ok = close_ok(static_cast<std::FILE*>(e->stream), &err);
+            ok = close_ok(static_cast<std::FILE*>(stream), &err);
             if (ok)
                 status = finish_output_pipe(e->name->chars(), e->temp_number);
             else
                 remove_temp_file(e->temp_number);  // the command would get partial input
             break;
         default: {
-            auto* f = static_cast<std::FILE*>(e->stream);
+            auto* f = static_cast<std::FILE*>(stream);
             // The standard streams stay open (standard error for vole's own messages, standard
             // output for print): closing their names only flushes them.
             ok = is_standard_stream(f) ? flush_ok(f, &err) : close_ok(f, &err);
@@ -231,9 +234,10 @@ int file_close(const SharedString* name) {
         }
     }
     if (!ok) {
-        note_failed_write(static_cast<std::FILE*>(e->stream), e->name->chars(), err);
+        note_failed_write(static_cast<std::FILE*>(stream), e->name->chars(), err);
         exit_program(1);
     }
+    *link_to(name) = e->next;
     string_release(e->name);
     block_free(e, entry_units);
     return status;
@@ -287,8 +291,8 @@ void close_down() {
     // Files and standard output are flushed before the commands of output pipes run, so that
     // a command sees what the program wrote to a file.
     for (FileEntry* e = t.first; e; e = e->next) {
-        if ((e->kind != OutWrite && e->kind != OutAppend) || is_standard_stream(e->stream) ||
-            e->stream == t.failed)
+        if ((e->kind != OutWrite && e->kind != OutAppend) || !e->stream ||
+            is_standard_stream(e->stream) || e->stream == t.failed)
             continue;
         if (!flush_ok(static_cast<std::FILE*>(e->stream), &err)) {
             note_failed_write(static_cast<std::FILE*>(e->stream), e->name->chars(), err);

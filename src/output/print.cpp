@@ -77,14 +77,14 @@ void print_number(double d, FILE* stream) {
 }
 
 // The stream of a print or printf: a redirection on top (name below its kind), or standard
-// output. Returns the stream and moves `sp` to the count entry.
+// output. Returns the stream and moves `sp` to the count entry. The name, now a string, stays
+// on the stack for the caller to give back once it is done.
 FILE* output_stream(Cell*& sp) {
     int kind = entry_int(sp);
     if (kind >= 0) return stdout;
     Cell* name = sp - 1;
     if (name->kind < Cell::String) cell_to_string(name);
     FILE* stream = file_find_output(name->str, kind);
-    string_release(name->str);
     sp -= 2;
     return stream;
 }
@@ -115,27 +115,55 @@ inline void put_cell(const Cell* c, FILE* stream) {
         print_cell(c, stream);
 }
 
-}  // namespace
+// put_cell for an argument of print, which is given back once written and left Uninit.
+inline void put_argument(Cell* c, FILE* stream) {
+    if (cell_has_string(c)) {
+        write_bytes(c->str->chars(), c->str->len, stream);
+        string_release(c->str);
+        c->kind = Cell::Uninit;
+    } else {
+        print_cell(c, stream);
+    }
+}
 
-Cell* bi_print(Cell* sp) {
-    FILE* stream = entry_int(sp) >= 0 ? stdout : output_stream(sp);
+// print and printf may end the run while they write (a failed open or write, a conversion), and
+// the interpreter then gives back the operands they still hold: every argument that print has
+// not yet written (each string it has written is given back at once, its cell left Uninit,
+// which holds nothing), every argument of printf, and the redirection's name, which both keep
+// until they are done.
+__attribute__((always_inline)) inline Cell* print_to(FILE* stream, Cell* sp) {
+    const Cell* ors = &values_state.builtin_cells[BV_ORS];
     int n = entry_int(sp);
-    Cell* args = sp - n;  // the first argument
     if (n == 0) {
         record_ready();
         put_cell(record_cell, stream);
-    } else {
-        const Cell* ofs = &values_state.builtin_cells[BV_OFS];
-        put_cell(args, stream);
-        cell_release(args);
-        for (int i = 1; i < n; ++i) {
-            put_cell(ofs, stream);
-            put_cell(args + i, stream);
-            cell_release(args + i);
-        }
+        put_cell(ors, stream);
+        return sp - 1;
     }
-    put_cell(&values_state.builtin_cells[BV_ORS], stream);
+    Cell* args = sp - n;  // the first argument
+    const Cell* ofs = &values_state.builtin_cells[BV_OFS];
+    put_argument(args, stream);
+    for (int i = 1; i < n; ++i) {
+        put_cell(ofs, stream);
+        put_argument(args + i, stream);
+    }
+    put_cell(ors, stream);
     return args - 1;
+}
+
+[[gnu::noinline]] Cell* print_redirected(Cell* sp) {
+    const Cell* name = sp - 1;
+    FILE* stream = output_stream(sp);
+    Cell* below = print_to(stream, sp);
+    string_release(name->str);
+    return below;
+}
+
+}  // namespace
+
+Cell* bi_print(Cell* sp) {
+    if (entry_int(sp) < 0) return print_redirected(sp);
+    return print_to(stdout, sp);
 }
 
 namespace {
@@ -598,8 +626,9 @@ SharedString* do_printf(FILE* stream, const char* format, std::size_t format_len
     return new_string_from(buffer, static_cast<std::size_t>(o.w - buffer));
 }
 
-Cell* bi_printf(Cell* sp) {
-    FILE* stream = output_stream(sp);
+namespace {
+
+__attribute__((always_inline)) inline Cell* printf_to(FILE* stream, Cell* sp) {
     int n = entry_int(sp);
     Cell* args = sp - n;
     if (n > 0) {
@@ -609,6 +638,21 @@ Cell* bi_printf(Cell* sp) {
         for (int i = 1; i < n; ++i) cell_release(args + i);
     }
     return args - 1;
+}
+
+[[gnu::noinline]] Cell* printf_redirected(Cell* sp) {
+    const Cell* name = sp - 1;
+    FILE* stream = output_stream(sp);
+    Cell* below = printf_to(stream, sp);
+    string_release(name->str);
+    return below;
+}
+
+}  // namespace
+
+Cell* bi_printf(Cell* sp) {
+    if (entry_int(sp) < 0) return printf_redirected(sp);
+    return printf_to(stdout, sp);
 }
 
 Cell* bi_sprintf(Cell* sp) {

@@ -165,6 +165,75 @@ TEST_F(RunAndReset, AnExitInsideCallsLeavesNothingForTheNextRun) {
     EXPECT_EQ(next.out, "end 1\n");
 }
 
+// An exit inside calls runs END on the base stack, over the entries that every activation in
+// progress held: the values under each call in the rules, in a range pattern and in the callers'
+// bodies (deep enough for stack segments of their own), and the arguments of the routine a call
+// was computing one of. Each activation gives them back as it is left for END.
+TEST_F(RunAndReset, AnExitInsideCallsGivesBackWhatEachActivationHeld) {
+    std::string data = input("a\nb\n");
+    const std::string s = "s = sprintf(\"%200s\", \"a\")";
+    const std::string x = "function x() { exit 3 } ";
+    const std::vector<std::vector<std::string>> cases = {
+        {x + "BEGIN { " + s + "; print s, x() } END { print \"end\" }", "end\n"},
+        {x + "{ " + s + "; t = s x() } END { print \"end\", NR }", "end 1\n"},
+        {x + "BEGIN { " + s + " } /a/, s x() { print } END { print \"end\" }", "end\n"},
+        {x + "function g(v, w) { w = v v; return w v x() } BEGIN { " + s +
+             "; print g(s) } END { print \"end\" }",
+         "end\n"},
+        {x + "function f(n) { return n ? s f(n - 1) : x() } BEGIN { " + s +
+             "; f(400) } END { print \"end\" }",
+         "end\n"},
+        {x + "BEGIN { " + s + "; printf \"%s %s\", s, x() } END { print \"end\" }", "end\n"},
+        {x + "BEGIN { " + s + "; t = s; n = sub(/a/, s x(), t) } END { print \"end\", n + 0 }",
+         "end 0\n"},
+    };
+    for (const std::vector<std::string>& c : cases) {
+        RunResult r = run({c[0], data});
+        EXPECT_EQ(r.status, 3) << c[0];
+        EXPECT_EQ(r.out, c[1]) << c[0];
+        reset_all();
+    }
+}
+
+// A command whose interpreter cannot start ends the run from getline or system, one too long
+// for the system to start from close (which runs an output pipe's command), and a getline from
+// a name used for output ends it as an inconsistent use: each gives back the command or the
+// name it was holding.
+TEST_F(RunAndReset, ARoutineEndedByItsStreamGivesBackTheName) {
+    const std::string s = "BEGIN { s = sprintf(\"%200s\", \"a\"); c = \"cat \" s; ";
+    const std::string written = input("");
+    struct Case {
+        const char* shell;  // VOLESHELL, or null for the POSIX shell
+        std::string program;
+        const char* message;
+    };
+    const std::string too_long =
+        "BEGIN { c = \"x\"; while (length(c) < 300000) c = c c; c = \"echo \" c; ";
+    const std::vector<Case> cases = {
+        {"/nonexistent/sh", s + "c | getline x }", "cannot run command interpreter"},
+        {"/nonexistent/sh", s + "while ((c | getline t) > 0) n++ }",
+         "cannot run command interpreter"},
+        {"/nonexistent/sh", s + "system(c) }", "cannot run command interpreter"},
+        {nullptr, too_long + "print \"x\" | c; close(c) }", "Argument list too long"},
+        {nullptr, s + "f = \"" + written + "\" substr(s, 1, 0); print s > f; getline x < f }",
+         "is inconsistent with previous use"},
+        {nullptr, s + "print s | c; c | getline x }", "is inconsistent with previous use"},
+    };
+    for (const Case& c : cases) {
+        if (c.shell)
+            ::setenv("VOLESHELL", c.shell, 1);
+        else
+            ::unsetenv("VOLESHELL");
+        testing::internal::CaptureStderr();
+        RunResult r = run({c.program});
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(r.status, 1) << c.program;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.program << "\n" << err;
+        reset_all();
+    }
+    ::unsetenv("VOLESHELL");
+}
+
 // A translation that fails deep inside a function, a loop and a print statement (nested
 // deeper than the parser's stack) leaves nothing for the next program: its function is unknown
 // there, and each line reports what it would report on its own.
@@ -325,6 +394,12 @@ TEST_F(RunAndReset, AnEndedRunGivesBackWhatItsStackAndItsParserHeld) {
         four_errors + "{ a = \"" + x + "\"; print 1 ) }",
         "function f() { a = \"" + x + "\"; 1 ) }\nBEGIN { f() }",
         four_errors + "BEGIN { delete \"" + x + "\" }",
+        // A redirection that cannot be opened, and a write that fails with arguments still to
+        // be written (the first one longer than the stream's buffer).
+        s + "print s, s > (\"/nonexistent/\" s) }",
+        s + "printf \"%s\", s > (\"/nonexistent/\" s) }",
+        s + "while (length(t) < 70000) t = t s; print t, s, s > \"/dev/full\" }",
+        s + "while (length(t) < 70000) t = t s; printf \"%s%s\", t, s > \"/dev/full\" }",
     };
     std::string data = input("a\nb\n");
     for (const std::string& p : programs) {

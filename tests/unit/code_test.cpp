@@ -21,13 +21,19 @@ Instruction* fresh_main() {
     return program.main_block.start;
 }
 
+// The block of each test is given back after it, the last one's too.
+class Code : public testing::Test {
+   protected:
+    void TearDown() override { program_reset(); }
+};
+
 void emit_pops(int n) {
     for (int i = 0; i < n; ++i) emit_op(OP_pop);
 }
 
 }  // namespace
 
-TEST(Code, JumpDistancesCountFromTheOperandWord) {
+TEST_F(Code, JumpDistancesCountFromTheOperandWord) {
     Instruction* b = fresh_main();
     emit_jump(OP_jz);  // opcode at 1, operand at 2
     emit_pops(5);      // words 3..7
@@ -39,7 +45,7 @@ TEST(Code, JumpDistancesCountFromTheOperandWord) {
     EXPECT_EQ(emit_offset(), 10);
 }
 
-TEST(Code, EachLoopResolvesOnlyItsOwnExits) {
+TEST_F(Code, EachLoopResolvesOnlyItsOwnExits) {
     Instruction* b = fresh_main();
     loop_open();
     loop_add_exit(EXIT_BREAK);
@@ -57,7 +63,7 @@ TEST(Code, EachLoopResolvesOnlyItsOwnExits) {
     EXPECT_EQ(b[2].ival, 30 - 2);
 }
 
-TEST(Code, MovedPiecesComeBackMostRecentFirst) {
+TEST_F(Code, MovedPiecesComeBackMostRecentFirst) {
     Instruction* b = fresh_main();
     emit_op(OP_dup);
     emit_op(OP_not);
@@ -73,7 +79,7 @@ TEST(Code, MovedPiecesComeBackMostRecentFirst) {
     EXPECT_EQ(restore_code(translation.emit_point), 0);  // nothing left
 }
 
-TEST(Code, AfterACompileErrorNoJumpIsWrittenOrRecorded) {
+TEST_F(Code, AfterACompileErrorNoJumpIsWrittenOrRecorded) {
     Instruction* b = fresh_main();
     values_state.diagnostics.compile_error_count = 1;
     testing::internal::CaptureStderr();

@@ -10,6 +10,7 @@
 #include "values/exit.h"
 #include "values/limits.h"
 #include "values/state.h"
+#include "owned_machine.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(RegexCache, EachTextCompilesOnce) {
     EXPECT_EQ(compile_regex(one), m);
     EXPECT_STREQ(regex_source(m)->chars(), "ca+t");
     EXPECT_STREQ(regex_source(compile_regex(other))->chars(), "dog");
-    EXPECT_EQ(regex_source(REcompile("ca+t", 4)), nullptr);  // not from the cache
+    EXPECT_EQ(regex_source(owned_compile("ca+t", 4)), nullptr);  // not from the cache
 
     // Texts compare over their whole length: a zero byte is part of the expression.
     SharedString* with_zero = new_string_from("ca+t\0x", 6);
@@ -164,10 +165,19 @@ TEST(Replacement, Pieces) {
 
 TEST(ReplacementDeathTest, PieceLimit) {
     const int limit = limits::split_pieces;
-    Cell* most = build_replacement(text(std::string(limit, '&').c_str()));
+    SharedString* all = text(std::string(limit, '&').c_str());
+    Cell* most = build_replacement(all);
     EXPECT_EQ(most->piece_count, limit);
     std::string over = std::string(limit - 1, '&') + "x";  // the limit exactly
-    EXPECT_EQ(build_replacement(text(over.c_str()))->piece_count, limit);
+    SharedString* exact = text(over.c_str());
+    Cell* at_limit = build_replacement(exact);
+    EXPECT_EQ(at_limit->piece_count, limit);
+    for (Cell* c : {most, at_limit}) {
+        release_replacement(c);
+        block_free(c, bytes_to_units(sizeof(Cell)));
+    }
+    string_release(all);
+    string_release(exact);
     over += "&";
     std::string message =
         "^vole: program limit exceeded: replacement pieces size=" + std::to_string(limit) + "\n$";

@@ -7,6 +7,7 @@
 #include "regex/regex.h"
 #include "regex/state.h"
 #include "values/limits.h"
+#include "owned_machine.h"
 
 namespace {
 
@@ -41,19 +42,19 @@ std::string shape(const ReMachine* m) {
     return out;
 }
 
-ReMachine* compile(const std::string& text) {
-    return REcompile(text.data(), text.size());
+OwnedMachine compile(const std::string& text) {
+    return owned_compile(text);
 }
 
 std::string shape_of(const std::string& text) {
-    ReMachine* m = compile(text);
+    OwnedMachine m = compile(text);
     if (!m) return "error " + std::to_string(regex_state.compiler.error_code);
     return shape(m);
 }
 
 // The members of the class that `text` compiles to (its first instruction).
 std::string members(const std::string& text) {
-    ReMachine* m = compile(text);
+    OwnedMachine m = compile(text);
     if (!m || m->code[0].opcode % ReAtEnd != ReClass) return "not a class";
     std::string out;
     for (int c = 0; c < 256; ++c)
@@ -374,9 +375,9 @@ TEST(RegexCompile, ClassMembers) {
 }
 
 TEST(RegexCompile, EqualClassesShareOneSet) {
-    ReMachine* one = compile("[0-9]");
-    ReMachine* two = compile("x[0123456789]y");
-    ReMachine* other = compile("[0-8]");
+    OwnedMachine one = compile("[0-9]");
+    OwnedMachine two = compile("x[0123456789]y");
+    OwnedMachine other = compile("[0-8]");
     ASSERT_TRUE(one && two && other);
     EXPECT_EQ(one->code[0].set, two->code[1].set);
     EXPECT_NE(one->code[0].set, other->code[0].set);
@@ -385,7 +386,7 @@ TEST(RegexCompile, EqualClassesShareOneSet) {
 TEST(RegexCompile, LongLiteralKeepsItsLength) {
     std::string text(1000, 'q');
     text[999] = 'r';
-    ReMachine* m = compile(text);
+    OwnedMachine m = compile(text);
     ASSERT_TRUE(m);
     const char* lit;
     std::size_t len;
@@ -403,7 +404,7 @@ TEST(RegexCompile, PlainStringOf) {
         {"x|y", nullptr}, {"x*", nullptr},  {"[x]", nullptr}, {"", nullptr},
     };
     for (auto& c : cases) {
-        ReMachine* m = compile(c.text);
+        OwnedMachine m = compile(c.text);
         ASSERT_TRUE(m) << c.text;
         const char* lit = nullptr;
         std::size_t len = 0;

@@ -18,6 +18,7 @@
 #include "regex/regex.h"
 #include "regex/state.h"
 #include "values/limits.h"
+#include "owned_machine.h"
 #include "regex_reference.h"
 
 namespace {
@@ -33,8 +34,8 @@ const char* way_name(Way way) {
     return way == Way::Parallel ? " (parallel)" : "";
 }
 
-ReMachine* compiled(const std::string& text) {
-    ReMachine* m = REcompile(text.data(), text.size());
+OwnedMachine compiled(const std::string& text) {
+    OwnedMachine m = owned_compile(text);
     EXPECT_TRUE(m) << text;
     return m;
 }
@@ -197,7 +198,7 @@ TEST(RegexMatch, Table) {
         {"(xc|c.)(a|b*c)", "cxxxcbbcx", 3, 5},
     };
     for (auto& c : cases) {
-        ReMachine* m = REcompile(c.pattern, std::strlen(c.pattern));
+        OwnedMachine m = owned_compile(c.pattern, std::strlen(c.pattern));
         if (!m) {
             EXPECT_EQ(c.start, -1) << c.pattern << " does not compile";
             continue;
@@ -225,7 +226,7 @@ TEST(RegexMatch, FromAPositionInsideAText) {
         {"x*|^a", 2, 0, 0}, {"[ab]+", 3, 0, 1},
     };
     for (auto& c : cases) {
-        ReMachine* m = compiled(c.pattern);
+        OwnedMachine m = compiled(c.pattern);
         std::size_t len = 99;
         const char* at = REmatch_from(text, text + c.from, text + 4, m, &len);
         EXPECT_EQ(at ? at - (text + c.from) : -1, c.start) << c.pattern << " from " << c.from;
@@ -258,7 +259,7 @@ TEST(RegexMatch, PathsNeedingBytesNoLongerToComeEnd) {
     for (Way way : kWays) {
         use(way);
         for (auto& c : cases) {
-            ReMachine* m = compiled(c.pattern);
+            OwnedMachine m = compiled(c.pattern);
             const char* text = c.text;
             const char* end = text + std::strlen(text);
             std::size_t len = 99;
@@ -291,7 +292,7 @@ TEST(RegexMatch, ZeroBytesAreData) {
         {"b[^a]*d", 1, 4}, {"\0d"s, -1, 0},     {"a\0"s, -1, 0},     {"[\0]$"s, -1, 0},
     };
     for (auto& c : cases) {
-        ReMachine* m = compiled(c.pattern);
+        OwnedMachine m = compiled(c.pattern);
         std::string shown = "/" + c.pattern + "/ (" + std::to_string(c.pattern.size()) + " bytes)";
         EXPECT_EQ(matches(subject, m), c.start >= 0) << shown;
         EXPECT_EQ(match_at(subject, m), std::make_pair(c.start, c.length)) << shown;
@@ -318,8 +319,8 @@ TEST(RegexMatch, ZeroBytesAreData) {
 TEST(RegexMatch, LongLiteralsMatchInFull) {
     std::string lit(300, 'x');
     lit += 'y';
-    ReMachine* plain = compiled(lit);
-    ReMachine* anchored = compiled(lit + "$");
+    OwnedMachine plain = compiled(lit);
+    OwnedMachine anchored = compiled(lit + "$");
     std::string near = std::string(300, 'x') + "z";  // differs past the 255th character
     EXPECT_FALSE(matches(near, plain));
     EXPECT_FALSE(matches(near, anchored));
@@ -374,7 +375,7 @@ TEST(RegexMatch, ManyPathsStayFast) {
         {"(a|aa){1,255}b", std::string(5000, 'a'), -1, 0},
     };
     for (auto& c : cases) {
-        ReMachine* m = compiled(c.pattern);
+        OwnedMachine m = compiled(c.pattern);
         EXPECT_EQ(matches(c.subject, m), c.start >= 0) << c.pattern;
         auto got = match_at(c.subject, m);
         EXPECT_EQ(got.first, c.start) << c.pattern;
@@ -408,14 +409,14 @@ TEST(RegexMatch, IntervalsOnLongLines) {
         {"(ab|c){2,200}$", &abab, "", 100000 - 400, 400},
     };
     for (auto& c : cases) {
-        ReMachine* m = compiled(c.pattern);
+        OwnedMachine m = compiled(c.pattern);
         std::string subject = *c.subject + c.tail;
         EXPECT_EQ(matches(subject, m), c.start >= 0) << c.pattern << " + " << c.tail;
         EXPECT_EQ(match_at(subject, m), std::make_pair(c.start, c.length))
             << c.pattern << " + " << c.tail;
     }
     // A global substitution's walk: 100 000 / 255 matches of 255 bytes, then the rest.
-    ReMachine* m = compiled("a{1,255}");
+    OwnedMachine m = compiled("a{1,255}");
     const char* text = as.data();
     const char* end = text + as.size();
     std::size_t len = 0, count = 0;
@@ -433,7 +434,7 @@ TEST(RegexMatch, IntervalsOnLongLines) {
 // alternative is kept). Past re_stack_most entries the run goes on with the parallel run, with
 // the same answer and the stack no larger.
 TEST(RegexMatch, RunTimeStackGrowsThenFallsBack) {
-    ReMachine* m = compiled("(ab)*");
+    OwnedMachine m = compiled("(ab)*");
     auto repeat = [](std::size_t n) {
         std::string s;
         for (std::size_t i = 0; i < n; ++i) s += "ab";
@@ -477,7 +478,7 @@ TEST(RegexMatchDeathTest, NoMemoryToMatchEndsTheRun) {
 #else
     std::string keywords;
     for (int i = 0; i < 5000; ++i) keywords += (i ? "|kw" : "kw") + std::to_string(i) + "xyz";
-    ReMachine* m = compiled(keywords);
+    OwnedMachine m = compiled(keywords);
     std::string subject = "kw4999xyz";
     EXPECT_EXIT(match_with_memory_used_up(subject, m), ::testing::ExitedWithCode(100),
                 "^vole: out of memory for RE run time stack\n$");
@@ -498,7 +499,7 @@ TEST(RegexMatch, AgreesWithReferenceOnGeneratedCases) {
     int checked = 0;
     for (int i = 0; i < 6000; ++i) {
         std::unique_ptr<Node> pattern = gen.tree(1 + i % 5);
-        ReMachine* m = REcompile(pattern->text.data(), pattern->text.size());
+        OwnedMachine m = owned_compile(pattern->text);
         ASSERT_TRUE(m) << pattern->text;
         for (int j = 0; j < 12; ++j) {
             std::string s = gen.subject();
@@ -674,7 +675,7 @@ std::unique_ptr<Node> with_text(std::unique_ptr<Node> n, std::string text) {
 // then REmatch_next from after each match) over `s` against the long reference.
 void check_long(const Node* pattern, const std::string& s) {
     ASSERT_LE(s.size(), kLongSubject);
-    ReMachine* m = REcompile(pattern->text.data(), pattern->text.size());
+    OwnedMachine m = owned_compile(pattern->text);
     ASSERT_TRUE(m) << pattern->text;
     LongReference ref{s, {}, {}};
     std::string where = "/" + pattern->text + "/ on " + std::to_string(s.size()) + " bytes \"" +
@@ -758,7 +759,7 @@ TEST(RegexMatch, ArbitraryTextsAreSafe) {
         std::string text;
         for (auto n = rng() % 12; n > 0; --n) text += alphabet[rng() % (sizeof alphabet - 1)];
         regex_compiler_reset();
-        ReMachine* m = REcompile(text.data(), text.size());
+        OwnedMachine m = owned_compile(text);
         if (!m) {
             int code = regex_state.compiler.error_code;
             EXPECT_TRUE((code >= 1 && code <= 4) || code == 6 || code == 7) << text << " " << code;

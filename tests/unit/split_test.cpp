@@ -201,6 +201,7 @@ TEST_F(Split, FirstNonemptyMatch) {
 struct SplitCall {
     AssocArray* array = array_new();
     Cell stack[4];
+    ~SplitCall() { array_free(array); }
     double run(const char* text, Cell sep) {
         stack[1].kind = Cell::String;
         stack[1].str = new_string(text);

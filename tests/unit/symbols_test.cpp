@@ -9,6 +9,7 @@
 #include "translate/code.h"
 #include "translate/parse.h"
 #include "translate/symbols.h"
+#include "values/array.h"
 #include "values/cell.h"
 #include "values/diagnostics.h"
 #include "values/state.h"
@@ -155,6 +156,7 @@ TEST(Symbols, SettlingByUse) {
         }
         // A parameter's use is written into the function's parameter kinds.
         EXPECT_EQ(kinds[2], c.kind == SK_LOCAL_NONE ? c.after : uint8_t{SK_LOCAL_NONE});
+        if (s.kind == SK_ARRAY && c.kind == SK_NONE) array_free(s.value.array);
     }
     translation_reset();
     diagnostics_reset();
