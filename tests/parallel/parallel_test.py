@@ -5,10 +5,14 @@ counts and sums, and the result must be that of map.awk run once over the whole 
 turn must be the totals computed here.
 
     parallel_test.py PATH/TO/vole
+    parallel_test.py docs README PAGE
 
-Exits with status 77 (skipped) when GNU parallel is not installed.
+Exits with status 77 (skipped) when GNU parallel is not installed. The second form checks that
+the README's section "Beyond one machine" and the manual page's subsection of that name show
+the programs that the first form runs, line for line.
 """
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -59,9 +63,40 @@ def table(output):
     return sorted(output.split(b"\n")[:-1])
 
 
+def program_text(name):
+    """The program's lines without its comments, as the documentation shows it."""
+    with open(os.path.join(HERE, name)) as f:
+        return "\n".join(line.rstrip() for line in f if line.strip() and not line.startswith("#"))
+
+
+def check_docs(readme, page):
+    with open(readme) as f:
+        m = re.search(r"^## Beyond one machine\n(.*?)(?=^## |\Z)", f.read(), re.M | re.S)
+    if not m:
+        fail(f"{readme} has no section '## Beyond one machine'")
+    shown = {readme: [line[4:].rstrip() for line in m.group(1).split("\n")
+                      if line.startswith("    ")]}
+    r = subprocess.run(["groff", "-t", "-man", "-Tascii", "-P-cbou", "-rLL=200n", "-rHY=0", page],
+                       capture_output=True, timeout=TIMEOUT)
+    if r.returncode != 0:
+        fail(f"groff could not render {page}: {r.stderr.decode(errors='replace')}")
+    m = re.search(r"^   Beyond one machine\n(.*?)(?=^\S|^   \S|\Z)", r.stdout.decode(), re.M | re.S)
+    if not m:
+        fail(f"{page} has no subsection 'Beyond one machine'")
+    shown[page] = [line.strip() for line in m.group(1).split("\n")]
+    for where, lines in shown.items():
+        for name in ("map.awk", "reduce.awk"):
+            if program_text(name) not in "\n".join(lines):
+                fail(f"{where} does not show tests/parallel/{name} as it is")
+    print("the README and the manual page show both programs as they are")
+    return 0
+
+
 def main(argv):
+    if len(argv) == 4 and argv[1] == "docs":
+        return check_docs(argv[2], argv[3])
     if len(argv) != 2:
-        fail("usage: parallel_test.py PATH/TO/vole")
+        fail("usage: parallel_test.py PATH/TO/vole | parallel_test.py docs README PAGE")
     vole = os.path.abspath(argv[1])
     if shutil.which("parallel") is None:
         print("GNU parallel is not installed (Debian package parallel): skipped")
