@@ -34,6 +34,9 @@ if [ "${1:-}" = test ]; then
   have dpkg-shlibdeps || need+=(dpkg-dev)
   have file || need+=(file)
   have lintian || need+=(lintian)
+  # GNU parallel, for the test that spreads one job over several processes with it (moreutils
+  # has a command of the same name that is another program).
+  parallel --version 2>/dev/null | grep -q '^GNU parallel' || need+=(parallel)
 fi
 if [ "${1:-}" = test ]; then have clang++ || need+=(clang); fi
 install_needed

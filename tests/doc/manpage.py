@@ -317,15 +317,20 @@ def check_limits(page, readme, limits_h, build, vole):
 # ---- examples ------------------------------------------------------------------------------
 
 def example_commands(page):
-    """The commands of EXAMPLES: runs of lines indented deeper than the descriptions."""
+    """The commands of EXAMPLES before its first subsection: runs of lines indented deeper than
+    the descriptions. Subsections (indented less than descriptions) show recipes with other
+    commands, which their own tests run."""
     commands, current = [], []
     for line in section(render(page), "EXAMPLES") + [""]:
         indent = len(line) - len(line.lstrip())
         if line.strip() and indent > 7:
             current.append(line.strip())
-        elif current:
+            continue
+        if current:
             commands.append("\n".join(current))
             current = []
+        if line.strip() and indent < 7:
+            break
     return commands
 
 
