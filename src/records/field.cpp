@@ -557,7 +557,7 @@ void assign_field(Cell* target, const Cell* value) {
         return;
     }
     if (records_state.field_phase < FieldPhase::Split) split_record();
-    if (target >= nf_cell && target <= ofmt_cell) {
+    if (is_field_variable(target)) {
         switch (target - nf_cell) {
             case FV_NF: {
                 make_all_fields_ready();
