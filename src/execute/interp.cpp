@@ -686,6 +686,7 @@ void keep_abandoned_arrays() {
 
 // exit0: runs the END code unless it is absent or already running. Returns where to go on.
 Instruction* leave_for_end(Cell** sp) {
+    if (execute_state.rule_exit && !execute_state.end_started) execute_state.rule_exit();
     if (!program.end_block.start || execute_state.end_started)
         exit_program(execute_state.exit_code);
     execute_state.end_started = true;
@@ -1472,6 +1473,17 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 NEXT;
             }
             OPCASE(omain) {
+                if (execute_state.main_rules_start) {
+                    const int how = execute_state.main_rules_start();
+                    if (how == MAIN_RULES_DONE) {
+                        pc = input_exhausted();
+                        NEXT;
+                    }
+                    if (how == MAIN_RULES_EXITED) {
+                        pc = leave_for_end(&sp);
+                        NEXT;
+                    }
+                }
                 main_input_open();
                 execute_state.main_loop_top = pc;
                 pc = program.main_loop_read;

@@ -131,6 +131,9 @@ struct Translation {
     // saved before it are never put back, and hold the only references of the constants in
     // them until the reset gives those back.
     std::vector<std::vector<Instruction>> moved_code_stack;
+    // The line marks of each piece on moved_code_stack, offsets counted from the piece's start
+    // (empty unless program.record_lines).
+    std::vector<std::vector<LineMark>> moved_line_marks;
     // The cats that join the operands of the concatenations being translated, in the order
     // written: a concatenation inside an operand of another one takes its own cats off when
     // it ends, so each one's cats follow its start index.

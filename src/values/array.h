@@ -89,6 +89,12 @@ bool array_next_key(ArrayLoopState* state);
 
 // Releases every element and the array itself.
 void array_free(AssocArray* array);
+// Releases every element and makes the array as array_new makes one, in place: unlike
+// array_clear, no hole is left, so the elements made next take the places a new array gives.
+void array_renew(AssocArray* array);
+// Calls `visit` with each live element's key and value, in the order the elements were made.
+using ArrayVisitor = void (*)(void* context, const SharedString* key, Cell* value);
+void array_visit_by_creation(AssocArray* array, ArrayVisitor visit, void* context);
 
 // A new loop state for the translator (zeroed).
 ArrayLoopState* array_loop_state_new();

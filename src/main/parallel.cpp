@@ -1,0 +1,788 @@
+// The parallel run: the coordinator and its workers; see parallel.h.
+#include "main/parallel.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "execute/parallel_plan.h"
+#include "execute/program.h"
+#include "execute/state.h"
+#include "main/state.h"
+#include "output/files.h"
+#include "records/field.h"
+#include "records/input.h"
+#include "records/state.h"
+#include "values/array.h"
+#include "values/cell.h"
+#include "values/diagnostics.h"
+#include "values/exit.h"
+#include "values/memory.h"
+#include "values/state.h"
+#include "values/symbol_table.h"
+#include "values/variables.h"
+
+namespace {
+
+// One input file of the run: its ARGV text and a descriptor the workers read it by.
+struct Source {
+    std::string name;
+    int descriptor;
+};
+
+// A piece of a file: [offset, offset + length), ending just after an RS byte or at the end of
+// the file, and the records before it (when the program uses NR or FNR).
+struct Piece {
+    int source;
+    off_t offset;
+    std::size_t length;
+    double nr_before;
+    double fnr_before;
+};
+
+// What a frame says about the piece it ends.
+enum FrameKind : uint32_t {
+    FRAME_PIECE = 1,   // the piece's records are done
+    FRAME_EXIT = 2,    // an exit in a rule ended it; status is the exit status
+    FRAME_FAILED = 3,  // the run ended in it (a run-time error); status is the run's status
+};
+
+struct FrameHeader {
+    uint32_t kind;
+    int32_t status;
+    uint64_t out_bytes;
+    uint64_t err_bytes;
+    uint64_t merge_bytes;
+    double nr;
+    double fnr;
+};
+
+struct Run {
+    ParallelPlan plan;
+    int jobs = 0;
+    std::size_t chunk = 0;
+    std::vector<Source> sources;
+    std::vector<Piece> pieces;
+    std::vector<pid_t> workers;
+    std::vector<int> channels;  // the coordinator's read end of each worker's pipe
+    pid_t coordinator = 0;
+
+    // A worker's own: its number, its pipe's write end, its output and error files, the
+    // piece it is on, the buffer that piece is read into, and the untouched mark.
+    int worker = -1;
+    int channel = -1;
+    int out_file = -1;
+    int err_file = -1;
+    std::size_t current = 0;
+    InputFile input = {};
+    char* buffer = nullptr;
+    std::size_t buffer_room = 0;
+    SharedString* untouched = nullptr;
+};
+
+Run run;
+
+// ---- byte transport ----
+
+void write_all(int fd, const void* data, std::size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        ssize_t k = ::write(fd, p, n);
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            std::_Exit(2);  // the coordinator is gone: nothing to tell
+        }
+        p += k;
+        n -= static_cast<std::size_t>(k);
+    }
+}
+
+// Reads exactly n bytes; false at an early end of the pipe.
+bool read_all(int fd, void* data, std::size_t n) {
+    char* p = static_cast<char*>(data);
+    while (n > 0) {
+        ssize_t k = ::read(fd, p, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        p += k;
+        n -= static_cast<std::size_t>(k);
+    }
+    return true;
+}
+
+// ---- the merge data ----
+
+struct Writer {
+    std::string bytes;
+    void put(const void* p, std::size_t n) { bytes.append(static_cast<const char*>(p), n); }
+    void put_u8(uint8_t v) { put(&v, 1); }
+    void put_u64(uint64_t v) { put(&v, sizeof v); }
+    void put_double(double v) { put(&v, sizeof v); }
+    void put_text(const char* s, std::size_t n) {
+        put_u64(n);
+        put(s, n);
+    }
+    void put_cell(const Cell* c) {
+        put_u8(static_cast<uint8_t>(c->kind));
+        switch (c->kind) {
+            case Cell::Number: put_double(c->number); break;
+            case Cell::StrNum:
+                put_double(c->number);
+                put_text(c->str->chars(), c->str->len);
+                break;
+            case Cell::String:
+            case Cell::MaybeStrNum: put_text(c->str->chars(), c->str->len); break;
+            default: break;
+        }
+    }
+};
+
+struct Reader {
+    const char* p;
+    const char* end;
+    bool ok = true;
+    void get(void* out, std::size_t n) {
+        if (static_cast<std::size_t>(end - p) < n) {
+            ok = false;
+            std::memset(out, 0, n);
+            return;
+        }
+        std::memcpy(out, p, n);
+        p += n;
+    }
+    uint8_t get_u8() {
+        uint8_t v = 0;
+        get(&v, 1);
+        return v;
+    }
+    uint64_t get_u64() {
+        uint64_t v = 0;
+        get(&v, sizeof v);
+        return v;
+    }
+    double get_double() {
+        double v = 0;
+        get(&v, sizeof v);
+        return v;
+    }
+    // A text: its bytes stay in the frame.
+    std::size_t get_text(const char** text) {
+        const uint64_t n = get_u64();
+        if (static_cast<uint64_t>(end - p) < n) {
+            ok = false;
+            *text = p;
+            return 0;
+        }
+        *text = p;
+        p += n;
+        return static_cast<std::size_t>(n);
+    }
+    // Into `c`, which holds nothing.
+    void get_cell(Cell* c) {
+        const uint8_t kind = get_u8();
+        const char* text;
+        std::size_t n;
+        switch (kind) {
+            case Cell::Number:
+                c->kind = Cell::Number;
+                c->number = get_double();
+                return;
+            case Cell::StrNum:
+                c->number = get_double();
+                n = get_text(&text);
+                c->kind = Cell::StrNum;
+                c->str = new_string_from(text, n);
+                return;
+            case Cell::String:
+            case Cell::MaybeStrNum:
+                n = get_text(&text);
+                c->kind = static_cast<Cell::Kind>(kind);
+                c->str = new_string_from(text, n);
+                return;
+            default: c->kind = Cell::Uninit; return;
+        }
+    }
+};
+
+// ---- the worker ----
+
+// Before each piece: the merged globals as the plan says, so that what the piece does to them
+// is all they hold after it.
+void reset_merged_globals() {
+    for (const PlannedGlobal& g : run.plan.globals) {
+        if (g.array) {
+            array_renew(g.array);
+            continue;
+        }
+        cell_release(g.cell);
+        if (g.kind == MERGE_ACCUMULATED) {
+            g.cell->kind = Cell::Uninit;
+        } else {
+            g.cell->kind = Cell::String;
+            g.cell->str = string_ref(run.untouched);
+        }
+    }
+}
+
+struct ElementWriter {
+    Writer* w;
+    MergeKind kind;
+};
+
+void write_element(void* context, const SharedString* key, Cell* value) {
+    auto* e = static_cast<ElementWriter*>(context);
+    e->w->put_text(key->chars(), key->len);
+    if (e->kind == MERGE_ACCUMULATED) {
+        cell_to_number(value);
+        e->w->put_double(value->number);
+    } else {
+        e->w->put_cell(value);
+    }
+}
+
+void write_merge_data(Writer* w) {
+    for (const PlannedGlobal& g : run.plan.globals) {
+        if (g.array) {
+            w->put_u64(array_size(g.array));
+            ElementWriter e{w, g.kind};
+            array_visit_by_creation(g.array, write_element, &e);
+            continue;
+        }
+        Cell* c = g.cell;
+        if (g.kind == MERGE_ACCUMULATED) {
+            if (c->kind == Cell::Uninit) {
+                w->put_u8(0);
+            } else {
+                w->put_u8(1);
+                cell_to_number(c);
+                w->put_double(c->number);
+            }
+        } else if (c->kind == Cell::String && c->str == run.untouched) {
+            w->put_u8(0);
+        } else {
+            w->put_u8(1);
+            w->put_cell(c);
+        }
+    }
+    // The last record, for END.
+    record_ready();
+    if (cell_has_string(record_cell))
+        w->put_text(record_cell->str->chars(), record_cell->str->len);
+    else
+        w->put_text("", 0);
+}
+
+// The bytes of an in-memory file into the pipe, and the file emptied for the next piece.
+void send_file(int file, uint64_t bytes) {
+    off_t at = 0;
+    char block[65536];
+    while (static_cast<uint64_t>(at) < bytes) {
+        std::size_t want = sizeof block;
+        if (bytes - static_cast<uint64_t>(at) < want) want = static_cast<std::size_t>(bytes - static_cast<uint64_t>(at));
+        ssize_t k = ::pread(file, block, want, at);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) std::_Exit(2);
+        write_all(run.channel, block, static_cast<std::size_t>(k));
+        at += k;
+    }
+    if (::ftruncate(file, 0) != 0 || ::lseek(file, 0, SEEK_SET) != 0) std::_Exit(2);
+}
+
+// Ends the current piece with a frame of `kind`.
+void send_frame(FrameKind kind, int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    Writer merge;
+    if (kind != FRAME_FAILED) write_merge_data(&merge);
+    FrameHeader h{};
+    h.kind = kind;
+    h.status = status;
+    const off_t out = ::lseek(run.out_file, 0, SEEK_CUR);
+    const off_t err = ::lseek(run.err_file, 0, SEEK_CUR);
+    h.out_bytes = out > 0 ? static_cast<uint64_t>(out) : 0;
+    h.err_bytes = err > 0 ? static_cast<uint64_t>(err) : 0;
+    h.merge_bytes = merge.bytes.size();
+    Cell nr[2];
+    cell_copy(&nr[0], &values_state.builtin_cells[BV_NR]);
+    cell_copy(&nr[1], &values_state.builtin_cells[BV_FNR]);
+    cell_pair_to_number(nr);
+    h.nr = nr[0].number;
+    h.fnr = nr[1].number;
+    cell_release(&nr[0]);
+    cell_release(&nr[1]);
+    write_all(run.channel, &h, sizeof h);
+    send_file(run.out_file, h.out_bytes);
+    send_file(run.err_file, h.err_bytes);
+    write_all(run.channel, merge.bytes.data(), merge.bytes.size());
+}
+
+void set_counter(int which, double value) {
+    Cell* c = &values_state.builtin_cells[which];
+    cell_release(c);
+    c->kind = Cell::Number;
+    c->number = value;
+}
+
+// The main input of the worker: piece `k`.
+InputFile* begin_piece(std::size_t k) {
+    const Piece& piece = run.pieces[k];
+    const bool new_file = k < static_cast<std::size_t>(run.jobs) ||
+                          run.pieces[k - static_cast<std::size_t>(run.jobs)].source != piece.source;
+    if (new_file) {
+        Cell* fn = &values_state.builtin_cells[BV_FILENAME];
+        cell_release(fn);
+        fn->kind = Cell::String;
+        fn->str = new_string(run.sources[static_cast<std::size_t>(piece.source)].name.c_str());
+    }
+    if (run.plan.reads_position) {
+        set_counter(BV_NR, piece.nr_before);
+        set_counter(BV_FNR, piece.fnr_before);
+    }
+    reset_merged_globals();
+    if (piece.length + 1 > run.buffer_room) {
+        std::free(run.buffer);
+        run.buffer_room = piece.length + 1;
+        run.buffer = static_cast<char*>(std::malloc(run.buffer_room));
+        if (!run.buffer) report_runtime_error("out of memory");
+    }
+    const int fd = run.sources[static_cast<std::size_t>(piece.source)].descriptor;
+    std::size_t got = 0;
+    while (got < piece.length) {
+        ssize_t n = ::pread(fd, run.buffer + got, piece.length - got,
+                            piece.offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) report_fatal_at_once(errno, "read error");
+        if (n == 0) break;  // the file shrank: its records end here
+        got += static_cast<std::size_t>(n);
+    }
+    run.buffer[got] = 0;
+    InputFile& f = run.input;
+    f.descriptor = -1;
+    f.line_stream = nullptr;
+    f.buffer = run.buffer;
+    f.position = run.buffer;
+    f.end = run.buffer + got;
+    f.capacity = run.buffer_room - 1;
+    f.flags = InputMain | InputAtEnd | InputWholeBlocks;
+    run.current = k;
+    return &f;
+}
+
+// The end of a piece's records: its frame, then the next piece, or the worker's end.
+InputFile* worker_next_piece() {
+    send_frame(FRAME_PIECE, 0);
+    const std::size_t next = run.current + static_cast<std::size_t>(run.jobs);
+    if (next >= run.pieces.size()) std::_Exit(0);
+    return begin_piece(next);
+}
+
+[[noreturn]] void worker_rule_exit() {
+    send_frame(FRAME_EXIT, execute_state.exit_code);
+    std::_Exit(0);
+}
+
+// A run-time error (or any other end of the run) in a worker: what the piece wrote, then its
+// status. The close-down is the worker's own: the files and commands of BEGIN are the
+// coordinator's to finish.
+void worker_close_down() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
+
+[[noreturn]] void worker_run_end(int status) {
+    send_frame(FRAME_FAILED, status);
+    std::_Exit(0);
+}
+
+// ---- the coordinator ----
+
+// The input as the main rules would read it, if it allows a parallel run: every operand a
+// regular file, no assignment operand, nothing read yet.
+bool gather_sources() {
+    if (records_state.main_input) return false;  // a getline in BEGIN has read from it
+    if (records_state.rs_shadow.type != RsChar) return false;
+    Symbol* argv = find_symbol("ARGV");
+    if (argv->kind != SK_ARRAY) return false;
+    Cell argc;
+    cell_copy(&argc, &values_state.builtin_cells[BV_ARGC]);
+    cell_to_number(&argc);
+    std::vector<std::string> names;
+    for (double i = records_state.argv_index; i < argc.number; i += 1) {
+        Cell key;
+        key.kind = Cell::Number;
+        key.number = i;
+        Cell* element = array_find(argv->value.array, &key, ARRAY_LOOK);
+        if (!element) continue;
+        Cell name;
+        cell_copy(&name, element);
+        cell_to_string(&name);
+        std::string text(name.str->chars(), name.str->len);
+        string_release(name.str);
+        if (text.empty()) continue;
+        // An assignment operand (a name, "=", ...) takes effect between files.
+        std::size_t e = 0;
+        while (e < text.size() && (std::isalnum(static_cast<unsigned char>(text[e])) ||
+                                   text[e] == '_'))
+            ++e;
+        if (e > 0 && e < text.size() && text[e] == '=' &&
+            !std::isdigit(static_cast<unsigned char>(text[0])))
+            return false;
+        if (text.find('\0') != std::string::npos) return false;
+        names.push_back(text);
+    }
+    if (names.empty() && argc.number == 1) names.push_back("-");
+    for (const std::string& name : names) {
+        int fd;
+        if (name == "-") {
+            fd = ::dup(0);
+        } else {
+            do fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+            while (fd < 0 && errno == EINTR);
+        }
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (fd >= 0) ::close(fd);
+            return false;  // the serial run reports what is wrong, in its place
+        }
+        run.sources.push_back({name, fd});
+    }
+    return !run.sources.empty();
+}
+
+// Cuts every source into pieces and, when the program uses NR or FNR, counts the records
+// before each.
+void cut_pieces() {
+    const int rs = records_state.rs_shadow.character;
+    const bool count = run.plan.reads_position;
+    Cell nr;
+    cell_copy(&nr, &values_state.builtin_cells[BV_NR]);
+    cell_to_number(&nr);
+    double records = nr.number;
+    std::vector<char> window(65536);
+    for (std::size_t s = 0; s < run.sources.size(); ++s) {
+        const int fd = run.sources[s].descriptor;
+        struct stat st;
+        if (::fstat(fd, &st) != 0) continue;
+        off_t at = 0;
+        if (run.sources[s].name == "-") {
+            at = ::lseek(fd, 0, SEEK_CUR);
+            if (at < 0) at = 0;
+        }
+        const off_t size = st.st_size;
+        double in_file = 0;
+        while (at < size) {
+            off_t cut = at + static_cast<off_t>(run.chunk);
+            if (cut >= size) {
+                cut = size;
+            } else {
+                // Just after the first RS byte at or past the cut.
+                off_t look = cut - 1;
+                for (;;) {
+                    ssize_t n = ::pread(fd, window.data(), window.size(), look);
+                    if (n <= 0) {
+                        cut = size;
+                        break;
+                    }
+                    auto* hit = static_cast<char*>(
+                        std::memchr(window.data(), rs, static_cast<std::size_t>(n)));
+                    if (hit) {
+                        cut = look + (hit - window.data()) + 1;
+                        break;
+                    }
+                    look += n;
+                }
+            }
+            Piece piece{static_cast<int>(s), at, static_cast<std::size_t>(cut - at), records,
+                        in_file};
+            if (count) {
+                double n = 0;
+                bool last_ends = false;
+                for (off_t p = at; p < cut;) {
+                    std::size_t want = window.size();
+                    if (cut - p < static_cast<off_t>(want)) want = static_cast<std::size_t>(cut - p);
+                    ssize_t got = ::pread(fd, window.data(), want, p);
+                    if (got <= 0) break;
+                    const char* q = window.data();
+                    const char* e = q + got;
+                    while ((q = static_cast<const char*>(
+                                std::memchr(q, rs, static_cast<std::size_t>(e - q))))) {
+                        n += 1;
+                        ++q;
+                    }
+                    last_ends = static_cast<unsigned char>(window[static_cast<std::size_t>(got - 1)]) == rs;
+                    p += got;
+                }
+                if (!last_ends) n += 1;  // the file's last record has no RS after it
+                records += n;
+                in_file += n;
+            }
+            run.pieces.push_back(piece);
+            at = cut;
+        }
+    }
+}
+
+void stop_workers() {
+    for (pid_t w : run.workers)
+        if (w > 0) ::kill(w, SIGKILL);
+    for (pid_t& w : run.workers)
+        if (w > 0) {
+            while (::waitpid(w, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            w = 0;
+        }
+}
+
+[[noreturn]] void worker_failed() {
+    stop_workers();
+    report_message(0, "a worker of the parallel run ended unexpectedly");
+    exit_program(2);
+}
+
+// Copies n bytes from a worker's pipe to descriptor `to` (1 or 2).
+void copy_out(int from, int to, uint64_t n) {
+    bool can_splice = true;
+    char block[65536];
+    while (n > 0) {
+        const std::size_t want = n < sizeof block ? static_cast<std::size_t>(n) : sizeof block;
+        if (can_splice) {
+            ssize_t k = ::splice(from, nullptr, to, nullptr, want, SPLICE_F_MOVE);
+            if (k > 0) {
+                n -= static_cast<uint64_t>(k);
+                continue;
+            }
+            if (k < 0 && errno == EINTR) continue;
+            if (k == 0) worker_failed();
+            if (errno != EINVAL && errno != ENOSYS) {
+                const int err = errno;
+                stop_workers();
+                if (to == 1) {
+                    std::clearerr(stdout);
+                    output_write_failed(stdout, err);
+                }
+                // Standard error that cannot be written: the rest of its bytes are dropped.
+                can_splice = false;
+            }
+            can_splice = false;
+        }
+        if (!read_all(from, block, want)) worker_failed();
+        const char* p = block;
+        std::size_t left = want;
+        while (left > 0) {
+            ssize_t k = ::write(to, p, left);
+            if (k < 0 && errno == EINTR) continue;
+            if (k < 0) {
+                if (to == 1) {
+                    const int err = errno;
+                    stop_workers();
+                    output_write_failed(stdout, err);
+                }
+                break;
+            }
+            p += k;
+            left -= static_cast<std::size_t>(k);
+        }
+        n -= want;
+    }
+}
+
+void merge_piece(Reader* r, std::string* last_record) {
+    for (const PlannedGlobal& g : run.plan.globals) {
+        if (g.array) {
+            const uint64_t count = r->get_u64();
+            for (uint64_t i = 0; i < count && r->ok; ++i) {
+                const char* key;
+                const std::size_t len = r->get_text(&key);
+                Cell* c = array_find_text(g.array, key, len, ARRAY_CREATE);
+                if (g.kind == MERGE_ACCUMULATED) {
+                    const double d = r->get_double();
+                    cell_to_number(c);
+                    c->number += d;
+                } else {
+                    cell_release(c);
+                    r->get_cell(c);
+                }
+            }
+            continue;
+        }
+        if (!r->get_u8()) continue;
+        if (g.kind == MERGE_ACCUMULATED) {
+            const double d = r->get_double();
+            cell_to_number(g.cell);
+            g.cell->number += d;
+        } else {
+            cell_release(g.cell);
+            r->get_cell(g.cell);
+        }
+    }
+    const char* text;
+    const std::size_t len = r->get_text(&text);
+    last_record->assign(text, len);
+}
+
+// END's view after the last piece merged: the record, and the main input at its end.
+void finish_input(const std::string& last_record, bool any, double nr, bool exited,
+                  int last_source) {
+    if (any) set_record(last_record.data(), last_record.size());
+    if (exited) {
+        Cell* fn = &values_state.builtin_cells[BV_FILENAME];
+        cell_release(fn);
+        fn->kind = Cell::String;
+        fn->str = new_string(run.sources[static_cast<std::size_t>(last_source)].name.c_str());
+        records_state.main_input = &records_state.exhausted_input;
+        return;
+    }
+    if (run.plan.reads_position) set_counter(BV_NR, nr);
+    // As the serial run leaves them at the end of the input: past the last operand.
+    Cell argc;
+    cell_copy(&argc, &values_state.builtin_cells[BV_ARGC]);
+    cell_to_number(&argc);
+    if (records_state.argv_index < argc.number) records_state.argv_index = argc.number;
+    next_main_input(false);
+}
+
+int coordinate() {
+    run.coordinator = ::getpid();
+    run.channels.assign(static_cast<std::size_t>(run.jobs), -1);
+    run.workers.assign(static_cast<std::size_t>(run.jobs), 0);
+    std::vector<int> write_ends(static_cast<std::size_t>(run.jobs), -1);
+    for (int k = 0; k < run.jobs; ++k) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            report_message(errno, "cannot start the parallel run");
+            stop_workers();
+            exit_program(2);
+        }
+        ::fcntl(ends[0], F_SETPIPE_SZ, 1 << 20);
+        run.channels[static_cast<std::size_t>(k)] = ends[0];
+        write_ends[static_cast<std::size_t>(k)] = ends[1];
+        pid_t pid = ::fork();
+        if (pid < 0) {
+            report_message(errno, "cannot start the parallel run");
+            stop_workers();
+            exit_program(2);
+        }
+        if (pid == 0) {
+            run.channel = ends[1];
+            for (int j = 0; j < k; ++j) ::close(write_ends[static_cast<std::size_t>(j)]);
+            run.channels.resize(static_cast<std::size_t>(k) + 1);
+            return -1 - k;
+        }
+        run.workers[static_cast<std::size_t>(k)] = pid;
+    }
+    for (int fd : write_ends) ::close(fd);
+
+    std::string last_record;
+    bool any = false;
+    std::vector<char> merge;
+    FrameHeader h{};
+    for (std::size_t k = 0; k < run.pieces.size(); ++k) {
+        const int from = run.channels[k % static_cast<std::size_t>(run.jobs)];
+        if (!read_all(from, &h, sizeof h)) worker_failed();
+        copy_out(from, 1, h.out_bytes);
+        copy_out(from, 2, h.err_bytes);
+        merge.resize(static_cast<std::size_t>(h.merge_bytes));
+        if (!read_all(from, merge.data(), merge.size())) worker_failed();
+        if (h.kind == FRAME_FAILED) {
+            stop_workers();
+            exit_program(h.status);
+        }
+        Reader r{merge.data(), merge.data() + merge.size()};
+        merge_piece(&r, &last_record);
+        if (!r.ok) worker_failed();
+        any = true;
+        if (h.kind == FRAME_EXIT) {
+            stop_workers();
+            if (run.plan.reads_position) {
+                set_counter(BV_NR, h.nr);
+                set_counter(BV_FNR, h.fnr);
+            }
+            finish_input(last_record, any, h.nr, true, run.pieces[k].source);
+            execute_state.exit_code = static_cast<int16_t>(h.status);
+            return MAIN_RULES_EXITED;
+        }
+    }
+    for (pid_t& w : run.workers) {
+        int status = 0;
+        while (::waitpid(w, &status, 0) < 0 && errno == EINTR) {
+        }
+        w = 0;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) worker_failed();
+    }
+    for (int fd : run.channels) ::close(fd);
+    for (const Source& s : run.sources) ::close(s.descriptor);
+    finish_input(last_record, any, h.nr, false, 0);
+    return MAIN_RULES_DONE;
+}
+
+int start_main_rules() {
+    execute_state.main_rules_start = nullptr;
+    if (!gather_sources()) {
+        for (const Source& s : run.sources) ::close(s.descriptor);
+        run.sources.clear();
+        return MAIN_RULES_HERE;
+    }
+    cut_pieces();
+    if (run.pieces.size() < 2) {
+        // One piece is a serial run's work: no worker would pay for itself.
+        for (const Source& s : run.sources) ::close(s.descriptor);
+        run.sources.clear();
+        run.pieces.clear();
+        return MAIN_RULES_HERE;
+    }
+    if (static_cast<std::size_t>(run.jobs) > run.pieces.size())
+        run.jobs = static_cast<int>(run.pieces.size());
+    // Nothing buffered may be written twice, once by a worker.
+    file_flush_all();
+    const int how = coordinate();
+    if (how < 0) {
+        // A worker, with its first piece as the main input.
+        const int k = -1 - how;
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != run.coordinator) std::_Exit(2);
+        run.worker = k;
+        for (int fd : run.channels)
+            if (fd >= 0) ::close(fd);
+        run.out_file = ::memfd_create("vole-out", MFD_CLOEXEC);
+        run.err_file = ::memfd_create("vole-err", MFD_CLOEXEC);
+        if (run.out_file < 0 || run.err_file < 0 || ::dup2(run.out_file, 1) < 0 ||
+            ::dup2(run.err_file, 2) < 0)
+            std::_Exit(2);
+        run.untouched = new_string("");
+        records_state.next_piece = worker_next_piece;
+        execute_state.rule_exit = worker_rule_exit;
+        set_close_down(worker_close_down);
+        set_run_end(worker_run_end);
+        records_state.main_input = begin_piece(static_cast<std::size_t>(k));
+        return MAIN_RULES_HERE;
+    }
+    return how;
+}
+
+}  // namespace
+
+void prepare_parallel_run() {
+    if (startup_state.jobs < 2) return;
+    run.plan = plan_parallel_run();
+    if (execute_state.dump_requested) {
+        std::fflush(stdout);
+        print_parallel_plan(run.plan, stderr);
+    }
+    if (!run.plan.parallel) return;
+    run.jobs = startup_state.jobs;
+    run.chunk = startup_state.chunk ? startup_state.chunk : default_chunk_bytes;
+    execute_state.main_rules_start = start_main_rules;
+}
