@@ -88,6 +88,7 @@ enum Access : uint8_t {
     ACCESS_DELETE,      // deletes elements of the array it takes
     ACCESS_RANGE,       // a range pattern: its state runs from record to record
     ACCESS_NEXTFILE,    // skips the rest of the file
+    ACCESS_EXIT,        // ends the main rules: the rest of the input is left unread
 };
 
 enum Opcode : uint16_t {

@@ -65,6 +65,11 @@ public:
         if (reason_.empty()) settle_uses();
         if (reason_.empty() && record_changed_ && end_reads_record())
             fail("a record changed in a rule and read in END", record_line_);
+        // END would read on from the record that exited; the workers have read past it.
+        if (reason_.empty() && exits_)
+            if (const Instruction* p = end_reads_input())
+                fail("getline in END after an exit in a rule",
+                     program_line_of(&program.end_block, program.end_block.start, p));
         ParallelPlan plan;
         plan.parallel = reason_.empty();
         plan.reason = reason_;
@@ -90,6 +95,7 @@ private:
     std::map<const void*, Use> uses_;
     std::vector<const void*> order_cells_;
     bool record_changed_ = false;
+    bool exits_ = false;
     unsigned record_line_ = 0;
     Symbol* argv_ = nullptr;
 
@@ -231,6 +237,22 @@ private:
         return false;
     }
 
+    // The first getline of END, or call (which may read), or null.
+    static const Instruction* end_reads_input() {
+        const Instruction* p = program.end_block.start;
+        if (!p) return nullptr;
+        for (const Instruction* end = program.end_block.position; p < end;) {
+            const OpcodeInfo& info = opcode_info[p->op];
+            if (info.shape == SHAPE_CALL) return p;
+            if (info.shape == SHAPE_ROUTINE) {
+                const RoutineEntry* r = builtin_routine(p[1].routine);
+                if (r && r->effect == EFFECT_INPUT) return p;
+            }
+            p += 1 + info.operands;
+        }
+        return nullptr;
+    }
+
     // The stack entries an instruction takes, by its row (and for a routine, by its own).
     static int taken_by(const Instruction* p, const std::vector<Entry>& stack) {
         const OpcodeInfo& info = opcode_info[p->op];
@@ -350,6 +372,7 @@ private:
                 break;
             case ACCESS_RANGE: fail("range pattern", line_at(p)); break;
             case ACCESS_NEXTFILE: fail("nextfile in a rule", line_at(p)); break;
+            case ACCESS_EXIT: exits_ = true; break;
             case ACCESS_NONE: break;
         }
         if (info.shape == SHAPE_CALL) {

@@ -176,15 +176,17 @@ def descriptors(secs, build):
 PLAN_LINE = re.compile(rb"^(parallel|serial: .*)\n", re.M)
 
 
-def lists_code(args):
+def w_words(args):
+    """The first letters of the -W words of a command line, in lower case."""
+    letters = set()
     for i, a in enumerate(args):
-        word = a[2:] if a.startswith("-W") and len(a) > 2 else (
-            args[i + 1] if a == "-W" and i + 1 < len(args) else None)
-        if word and word[:1] in ("d", "D"):
-            return True
         if a == "--":
             break
-    return False
+        word = a[2:] if a.startswith("-W") and len(a) > 2 else (
+            args[i + 1] if a == "-W" and i + 1 < len(args) else None)
+        if word:
+            letters.add(word[:1].lower())
+    return letters
 
 
 def run_case(vole, build, case, extra=()):
@@ -194,6 +196,8 @@ def run_case(vole, build, case, extra=()):
     if "only small" in secs and build != "small":
         return None
     args = shlex.split(pick(secs, "args", build).decode()) if pick(secs, "args", build) is not None else []
+    # The plan line that only the extra words bring is not the case's to expect.
+    strip_plan = bool(extra) and "d" in w_words(args) and "j" not in w_words(args)
     args = list(extra) + args
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
     # A sanitizer report must never pass for an expected status of 1.
@@ -245,7 +249,7 @@ def run_case(vole, build, case, extra=()):
                 os.close(fd)
         p.stdout = p.stdout or b""
         p.stderr = p.stderr or b""
-        if extra and lists_code(args):
+        if strip_plan:
             p.stderr = PLAN_LINE.sub(b"", p.stderr, count=1)
         problems = []
         for header, body in secs.items():

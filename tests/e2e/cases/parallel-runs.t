@@ -1,0 +1,671 @@
+Parallel runs with workers and pieces of a few bytes, each against what the serial run of the
+same program gives: merged globals and their kinds, the order of for (k in A), exit and run-time
+errors in a rule, NR, FNR and FILENAME over files, standard error, END's record.
+
+### merged counts and sums, and for (k in A) in the serial order
+=== args
+-W jobs=3 -W chunk=9 '{ n[$1]++; s[$1] += $2; t += $2 } END { for (k in n) print k, n[k], s[k]; print t, NR }' a b
+=== file a
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+bob 2
+eve 12
+fay 6
+eve 7
+fay 12
+eve 12
+eve 10
+fay 11
+eve 3
+gus 16
+bob 16
+eve 15
+fay 6
+bob 6
+eve 11
+fay 17
+bob 19
+ann 3
+ann 14
+ann 19
+cy 19
+cy 19
+cy 4
+cy 10
+eve 10
+=== file b
+gus 15
+eve 7
+cy 5
+ann 20
+gus 4
+fay 16
+bob 11
+eve 5
+fay 19
+ann 13
+bob 15
+ann 2
+fay 14
+dee 1
+bob 8
+fay 1
+bob 2
+eve 15
+fay 3
+cy 1
+gus 13
+dee 7
+ann 3
+cy 15
+eve 7
+=== stdout
+dee 4 26
+eve 14 143
+bob 8 79
+ann 11 121
+fay 11 112
+gus 6 61
+cy 11 109
+651 65
+
+### assigned values keep their kind, the last assignment in input order wins
+=== args
+-W jobs=3 -W chunk=9 '{ last = $2; a[$1] = $2 } END { print last, (last < 9); for (k in a) print k, a[k], (a[k] < 9) }' a
+=== file a
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+bob 2
+eve 12
+fay 6
+eve 7
+fay 12
+eve 12
+eve 10
+fay 11
+eve 3
+gus 16
+bob 16
+eve 15
+fay 6
+bob 6
+eve 11
+fay 17
+bob 19
+ann 3
+ann 14
+ann 19
+cy 19
+cy 19
+cy 4
+cy 10
+eve 10
+=== stdout
+10 0
+dee 1 1
+eve 10 0
+bob 19 0
+ann 19 0
+fay 17 0
+gus 16 0
+cy 10 0
+
+### accumulated onto what BEGIN left; untouched globals keep their value and kind
+=== args
+-W jobs=3 -W chunk=9 'BEGIN { s = "5x"; c["k"] = "abc"; u = "text"; v = "10" } { s += $2; c["k"]++ } $2 > 1000 { u++; v = 1 } END { print s, c["k"], u, v, (v < 9) }' a
+=== file a
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+bob 2
+eve 12
+fay 6
+eve 7
+fay 12
+eve 12
+eve 10
+fay 11
+eve 3
+gus 16
+bob 16
+eve 15
+fay 6
+bob 6
+eve 11
+fay 17
+bob 19
+ann 3
+ann 14
+ann 19
+cy 19
+cy 19
+cy 4
+cy 10
+eve 10
+=== stdout
+434 40 text 10 0
+
+### exit in a rule: the output before it, END with that record and the status
+=== args
+-W jobs=3 -W chunk=9 'FNR == 7 && FILENAME == "b" { exit 3 } { print NR ": " $0; s += $2 } END { print "end", NR, FNR, FILENAME, $0, s }' a b
+=== file a
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+bob 2
+eve 12
+fay 6
+eve 7
+fay 12
+eve 12
+eve 10
+fay 11
+eve 3
+gus 16
+bob 16
+eve 15
+fay 6
+bob 6
+eve 11
+fay 17
+bob 19
+ann 3
+ann 14
+ann 19
+cy 19
+cy 19
+cy 4
+cy 10
+eve 10
+=== file b
+gus 15
+eve 7
+cy 5
+ann 20
+gus 4
+fay 16
+bob 11
+eve 5
+fay 19
+ann 13
+bob 15
+ann 2
+fay 14
+dee 1
+bob 8
+fay 1
+bob 2
+eve 15
+fay 3
+cy 1
+gus 13
+dee 7
+ann 3
+cy 15
+eve 7
+=== stdout
+1: gus 10
+2: gus 3
+3: ann 19
+4: cy 14
+5: dee 17
+6: cy 5
+7: fay 7
+8: cy 15
+9: ann 8
+10: eve 15
+11: ann 4
+12: ann 16
+13: dee 1
+14: eve 14
+15: cy 2
+16: bob 2
+17: eve 12
+18: fay 6
+19: eve 7
+20: fay 12
+21: eve 12
+22: eve 10
+23: fay 11
+24: eve 3
+25: gus 16
+26: bob 16
+27: eve 15
+28: fay 6
+29: bob 6
+30: eve 11
+31: fay 17
+32: bob 19
+33: ann 3
+34: ann 14
+35: ann 19
+36: cy 19
+37: cy 19
+38: cy 4
+39: cy 10
+40: eve 10
+41: gus 15
+42: eve 7
+43: cy 5
+44: ann 20
+45: gus 4
+46: fay 16
+end 47 7 b bob 11 496
+=== status
+3
+
+### a run-time error in a rule: the output before it, the message, its status, no END
+=== args
+-W jobs=3 -W chunk=9 '{ print } NR == 23 { x = 1 % 0 } END { print "not reached" }' a
+=== file a
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+bob 2
+eve 12
+fay 6
+eve 7
+fay 12
+eve 12
+eve 10
+fay 11
+eve 3
+gus 16
+bob 16
+eve 15
+fay 6
+bob 6
+eve 11
+fay 17
+bob 19
+ann 3
+ann 14
+ann 19
+cy 19
+cy 19
+cy 4
+cy 10
+eve 10
+=== stdout
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+bob 2
+eve 12
+fay 6
+eve 7
+fay 12
+eve 12
+eve 10
+fay 11
+=== stderr
+vole: run time error: division by zero
+	FILENAME="a" FNR=23 NR=23
+=== status
+1
+
+### NR, FNR and FILENAME over files, standard input among them
+=== args
+-W jobs=3 -W chunk=9 '{ print FILENAME, NR, FNR, $1 } END { print NR, FNR, FILENAME "|" }' a - b
+=== file a -n
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 
+=== file b -n
+gus 15
+eve 7
+cy 5
+ann 20
+gus 4
+fay 16
+bob 11
+eve 5
+=== stdin
+15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+bob 2
+eve 12
+fay 6
+eve 7
+fay 12
+eve 12
+eve 10
+=== stdout
+a 1 1 gus
+a 2 2 gus
+a 3 3 ann
+a 4 4 cy
+a 5 5 dee
+a 6 6 cy
+a 7 7 fay
+a 8 8 cy
+a 9 9 ann
+a 10 10 eve
+- 11 1 15
+- 12 2 ann
+- 13 3 ann
+- 14 4 dee
+- 15 5 eve
+- 16 6 cy
+- 17 7 bob
+- 18 8 eve
+- 19 9 fay
+- 20 10 eve
+- 21 11 fay
+- 22 12 eve
+- 23 13 eve
+b 24 1 gus
+b 25 2 eve
+b 26 3 cy
+b 27 4 ann
+b 28 5 gus
+b 29 6 fay
+b 30 7 bob
+b 31 8 eve
+31 0 |
+
+### standard output and /dev/stderr, each in input order
+=== args
+-W jobs=3 -W chunk=9 '{ print "out", NR, $0; print "err", NR > "/dev/stderr" }' a
+=== file a -n
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+bob 2
+eve 12
+fay 6
+eve 7
+f
+=== stdout
+out 1 gus 10
+out 2 gus 3
+out 3 ann 19
+out 4 cy 14
+out 5 dee 17
+out 6 cy 5
+out 7 fay 7
+out 8 cy 15
+out 9 ann 8
+out 10 eve 15
+out 11 ann 4
+out 12 ann 16
+out 13 dee 1
+out 14 eve 14
+out 15 cy 2
+out 16 bob 2
+out 17 eve 12
+out 18 fay 6
+out 19 eve 7
+out 20 f
+=== stderr
+err 1
+err 2
+err 3
+err 4
+err 5
+err 6
+err 7
+err 8
+err 9
+err 10
+err 11
+err 12
+err 13
+err 14
+err 15
+err 16
+err 17
+err 18
+err 19
+err 20
+
+### END sees the last record and its fields
+=== args
+-W jobs=3 -W chunk=9 '{ n++ } END { print n, NF, $2, $0 }' a
+=== file a
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+bob 2
+eve 12
+fay 6
+eve 7
+fay 12
+eve 12
+eve 10
+fay 11
+eve 3
+gus 16
+bob 16
+eve 15
+fay 6
+bob 6
+eve 11
+fay 17
+bob 19
+ann 3
+ann 14
+ann 19
+cy 19
+cy 19
+cy 4
+cy 10
+eve 10
+=== stdout
+40 2 10 eve 10
+
+### an empty file and a last line without a line feed
+=== args
+-W jobs=3 -W chunk=9 '{ print FNR, NR, $0 }' a e b
+=== file a
+one
+two
+=== file e
+=== file b -n
+three
+four
+=== stdout
+1 1 one
+2 2 two
+1 3 three
+2 4 four
+
+### a record separator of one other character
+=== args
+-W jobs=3 -W chunk=9 'BEGIN { RS = ";" } { print NR, $0 } END { print NR }' a
+=== file a
+a;bb;ccc;dddd;eeeee;ffffff;
+=== stdout
+1 a
+2 bb
+3 ccc
+4 dddd
+5 eeeee
+6 ffffff
+7 
+
+7
+
+### a record longer than a piece
+=== args
+-W jobs=3 -W chunk=9 '{ print length($0), NR }' a
+=== file a
+x
+yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy
+z
+=== stdout
+1 1
+100 2
+1 3
+
+### an assignment operand between files runs serially, as it must
+=== args
+-W jobs=3 -W chunk=9 '{ print v, $0 }' a v=2 b
+=== file a
+p
+q
+=== file b
+r
+s
+=== stdout
+ p
+ q
+2 r
+2 s
+
+### output through a function and a match
+=== args
+-W jobs=3 -W chunk=9 'function show(s) { printf "%s;", s } match($0, /[0-9]+/) { hits++; show(substr($0, RSTART, RLENGTH)) } END { print ""; print hits, RSTART, RLENGTH }' a
+=== file a
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+bob 2
+eve 12
+fay 6
+eve 7
+fay 12
+eve 12
+eve 10
+fay 11
+eve 3
+gus 16
+bob 16
+eve 15
+fay 6
+bob 6
+eve 11
+fay 17
+bob 19
+ann 3
+ann 14
+ann 19
+cy 19
+cy 19
+cy 4
+cy 10
+eve 10
+=== stdout
+10;3;19;14;17;5;7;15;8;15;4;16;1;14;2;2;12;6;7;12;12;10;11;3;16;16;15;6;6;11;17;19;3;14;19;19;19;4;10;10;
+40 5 2
