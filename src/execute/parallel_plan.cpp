@@ -94,6 +94,15 @@ private:
     // The globals by their cell or array (both are addresses), in the order first met.
     std::map<const void*, Use> uses_;
     std::vector<const void*> order_cells_;
+    struct Event {
+        long at;  // the word of the instruction in the main rules
+        const void* target;
+        bool read;
+        bool write;
+    };
+    std::vector<Event> events_;
+    std::set<const void*> read_in_function_;
+    const Instruction* current_ = nullptr;
     bool record_changed_ = false;
     bool exits_ = false;
     unsigned record_line_ = 0;
@@ -141,6 +150,17 @@ private:
         Use& u = is_array ? use_of(target, nullptr, static_cast<AssocArray*>(const_cast<void*>(target)))
                           : use_of(target, static_cast<Cell*>(const_cast<void*>(target)), nullptr);
         u.read = true;
+        if (!is_array) note_event(target, true, false);
+    }
+
+    // A read or write of a global scalar by the instruction being examined, for the reads
+    // that follow an assignment in the same record (record_local).
+    void note_event(const void* target, bool read, bool write) {
+        if (owner_ != &program.main_block) {
+            if (read) read_in_function_.insert(target);
+            return;
+        }
+        events_.push_back({current_ - start_, target, read, write});
     }
 
     // A write of kind `access` (ASSIGN, ACCUMULATE, UPDATE) into the place `e` names.
@@ -166,6 +186,9 @@ private:
                 }
                 Use& u = use_of(e.target, static_cast<Cell*>(const_cast<void*>(e.target)), nullptr);
                 note_write(u, access, value_used, line);
+                note_event(e.target, access == ACCESS_UPDATE || value_used ||
+                                          access == ACCESS_ACCUMULATE,
+                           true);
                 return;
             }
             case E_ELEMENT: {
@@ -193,7 +216,77 @@ private:
         }
     }
 
+    // The scalars that the main rules always assign, in each record, before they read them
+    // (a loop's index): what a record finds in them is never what an earlier record left, so
+    // they merge as assigned ones whatever their writes are. Found by following the main
+    // rules' paths from the start of a record with the set of scalars surely assigned so far.
+    std::set<const void*> record_local() const {
+        const Instruction* code = program.main_block.start;
+        const auto size = static_cast<long>(program.main_block.position - code);
+        std::set<const void*> candidates;
+        for (const Event& e : events_)
+            if (e.write && !read_in_function_.count(e.target)) candidates.insert(e.target);
+        if (candidates.empty() || size <= 1) return {};
+        std::vector<std::vector<const Event*>> at(static_cast<std::size_t>(size));
+        for (const Event& e : events_) at[static_cast<std::size_t>(e.at)].push_back(&e);
+        // The set surely assigned on entry to each word; absent: not reached yet.
+        std::vector<std::set<const void*>> in(static_cast<std::size_t>(size));
+        std::vector<bool> reached(static_cast<std::size_t>(size), false);
+        std::vector<long> work{1};
+        reached[1] = true;
+        std::set<const void*> uncovered;
+        while (!work.empty()) {
+            const long o = work.back();
+            work.pop_back();
+            std::set<const void*> state = in[static_cast<std::size_t>(o)];
+            for (const Event* e : at[static_cast<std::size_t>(o)]) {
+                if (e->read && !state.count(e->target)) uncovered.insert(e->target);
+                if (e->write) state.insert(e->target);
+            }
+            const Instruction* p = code + o;
+            const OpcodeInfo& info = opcode_info[p->op];
+            long next[4];
+            int n = 0;
+            if (info.flow == FLOW_ON || info.flow == FLOW_BRANCH) next[n++] = o + 1 + info.operands;
+            if (info.flow == FLOW_BRANCH || info.flow == FLOW_JUMP) {
+                if (info.shape == SHAPE_JUMP || info.shape == SHAPE_ALOOP)
+                    next[n++] = o + 1 + p[1].ival;
+                if (info.shape == SHAPE_RANGE)
+                    for (int d = 2; d <= 4; ++d) next[n++] = o + 1 + p[d].ival;
+            }
+            for (int k = 0; k < n; ++k) {
+                const long t = next[k];
+                if (t < 0 || t >= size) continue;
+                auto& dst = in[static_cast<std::size_t>(t)];
+                if (!reached[static_cast<std::size_t>(t)]) {
+                    reached[static_cast<std::size_t>(t)] = true;
+                    dst = state;
+                    work.push_back(t);
+                    continue;
+                }
+                std::set<const void*> meet;
+                for (const void* v : dst)
+                    if (state.count(v)) meet.insert(v);
+                if (meet.size() != dst.size()) {
+                    dst = std::move(meet);
+                    work.push_back(t);
+                }
+            }
+        }
+        std::set<const void*> local;
+        for (const void* v : candidates)
+            if (!uncovered.count(v)) local.insert(v);
+        return local;
+    }
+
     void settle_uses() {
+        const std::set<const void*> local = record_local();
+        for (const void* key : local) {
+            Use& u = uses_.at(key);
+            u.read = false;
+            u.accumulated = false;
+            u.assigned = true;
+        }
         for (const void* key : order_cells_) {
             const Use& u = uses_.at(key);
             if (!u.assigned && !u.accumulated) continue;
@@ -340,6 +433,7 @@ private:
 
     // One instruction: what it does to what it takes and names.
     void examine(const Instruction* p, const std::vector<Entry>& taken) {
+        current_ = p;
         const OpcodeInfo& info = opcode_info[p->op];
         const Instruction* next = p + 1 + info.operands;
         const bool value_dropped = info.fuses == FUSE_POP && next->op == OP_pop;

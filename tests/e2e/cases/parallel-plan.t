@@ -102,6 +102,45 @@ serial: seen read and written in the main rules, line 2
 serial: max read and written in the main rules, line 1
 === only full
 
+### plan of { for (i = 1; i <= NF; i++) n[$i]++ } END { print i }
+=== args
+-W jobs=2 -W dump '{ for (i = 1; i <= NF; i++) n[$i]++ }
+END { print i }'
+=== stderr-has
+parallel
+=== stdout
+
+=== only full
+
+### plan of { if (NR > 1) print prev; prev = $0 }
+=== args
+-W jobs=2 -W dump '{ if (NR > 1) print prev; prev = $0 }'
+=== stderr-has
+serial: prev read and written in the main rules, line 1
+=== only full
+
+### plan of { if ($1 > 5) x = 1; print x }
+=== args
+-W jobs=2 -W dump '{ if ($1 > 5) x = 1; print x }'
+=== stderr-has
+serial: x read and written in the main rules, line 1
+=== only full
+
+### plan of { t = $1; t = t * 2; print t }
+=== args
+-W jobs=2 -W dump '{ t = $1; t = t * 2; print t }'
+=== stderr-has
+parallel
+=== only full
+
+### plan of { j = 0; k(); j++ } function k() { return j }
+=== args
+-W jobs=2 -W dump '{ j = 0; k(); j++ }
+function k() { return j }'
+=== stderr-has
+serial: j read and written in the main rules, line 1
+=== only full
+
 ### plan of { x = x + 1 }
 === args
 -W jobs=2 -W dump '{ x = x + 1 }'
