@@ -288,6 +288,14 @@ void write_merge_data(Writer* w) {
 // The bytes of an in-memory file into the pipe, and the file emptied for the next piece.
 void send_file(int file, uint64_t bytes) {
     off_t at = 0;
+    // splice moves the file's pages into the pipe without copying them through here.
+    while (static_cast<uint64_t>(at) < bytes) {
+        ssize_t k = ::splice(file, &at, run.channel, nullptr,
+                             static_cast<std::size_t>(bytes - static_cast<uint64_t>(at)), 0);
+        if (k > 0) continue;
+        if (k < 0 && errno == EINTR) continue;
+        break;  // then by reads and writes
+    }
     char block[65536];
     while (static_cast<uint64_t>(at) < bytes) {
         std::size_t want = sizeof block;
@@ -684,6 +692,9 @@ int coordinate() {
         run.workers[static_cast<std::size_t>(k)] = pid;
     }
     for (int fd : write_ends) ::close(fd);
+    // The output is all copied here: a larger pipe to the reader (when it is one) takes it in
+    // fewer, longer writes. Nothing changes for anything else.
+    ::fcntl(1, F_SETPIPE_SZ, 1 << 20);
 
     std::string last_record;
     bool any = false;

@@ -29,7 +29,7 @@
 #include <cstddef>
 
 // The size of the pieces when -W chunk does not give one.
-inline constexpr std::size_t default_chunk_bytes = 4u << 20;
+inline constexpr std::size_t default_chunk_bytes = 1u << 20;
 
 // After translation: plans the run when -W jobs asks for workers, prints the plan when -W dump
 // lists the code, and when the plan is parallel arranges for the main rules to start through
