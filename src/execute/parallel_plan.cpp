@@ -75,6 +75,7 @@ public:
         plan.reason = reason_;
         plan.line = line_;
         plan.reads_position = values_state.diagnostics.record_counters_used;
+        plan.exits = exits_;
         if (plan.parallel)
             for (const void* c : order_cells_) {
                 const Use& u = uses_.at(c);

@@ -45,6 +45,9 @@ struct ParallelPlan {
     std::vector<PlannedGlobal> globals;
     // NR, FNR or FILENAME is read somewhere in the program (so each piece needs its counts).
     bool reads_position = false;
+    // The main rules hold an exit: the globals must then merge piece by piece, up to the
+    // piece that exits.
+    bool exits = false;
 };
 
 // The plan of the program translated (program.h). The source lines come from

@@ -58,6 +58,7 @@ enum FrameKind : uint32_t {
     FRAME_PIECE = 1,   // the piece's records are done
     FRAME_EXIT = 2,    // an exit in a rule ended it; status is the exit status
     FRAME_FAILED = 3,  // the run ended in it (a run-time error); status is the run's status
+    FRAME_TOTALS = 4,  // after a worker's last piece: its totals of the accumulated arrays
 };
 
 struct FrameHeader {
@@ -91,6 +92,11 @@ struct Run {
     char* buffer = nullptr;
     std::size_t buffer_room = 0;
     SharedString* untouched = nullptr;
+    // Accumulated arrays are summed over all of a worker's pieces and sent once, at its end,
+    // unless an exit may stop the run in the middle (the sums must then stop at that piece).
+    // Each piece still names the elements it made first, for the order they are made in.
+    bool deferred = false;
+    std::vector<uint32_t> marks;  // per planned global: the elements made before the piece
 };
 
 Run run;
@@ -221,8 +227,19 @@ struct Reader {
 
 // Before each piece: the merged globals as the plan says, so that what the piece does to them
 // is all they hold after it.
-void reset_merged_globals() {
-    for (const PlannedGlobal& g : run.plan.globals) {
+bool summed_over_pieces(const PlannedGlobal& g) {
+    return run.deferred && g.array && g.kind == MERGE_ACCUMULATED;
+}
+
+void reset_merged_globals(bool first) {
+    run.marks.resize(run.plan.globals.size());
+    for (std::size_t i = 0; i < run.plan.globals.size(); ++i) {
+        const PlannedGlobal& g = run.plan.globals[i];
+        if (summed_over_pieces(g)) {
+            if (first) array_renew(g.array);  // no hole of BEGIN's for a new element to take
+            run.marks[i] = array_creation_mark(g.array);
+            continue;
+        }
         if (g.array) {
             array_renew(g.array);
             continue;
@@ -253,8 +270,37 @@ void write_element(void* context, const SharedString* key, Cell* value) {
     }
 }
 
-void write_merge_data(Writer* w) {
+struct KeyList {
+    Writer keys;
+    uint64_t count = 0;
+};
+
+void list_key(void* context, const SharedString* key, Cell*) {
+    auto* k = static_cast<KeyList*>(context);
+    k->keys.put_text(key->chars(), key->len);
+    ++k->count;
+}
+
+// The worker's totals of the arrays summed over its pieces.
+void write_totals(Writer* w) {
     for (const PlannedGlobal& g : run.plan.globals) {
+        if (!summed_over_pieces(g)) continue;
+        w->put_u64(array_size(g.array));
+        ElementWriter e{w, g.kind};
+        array_visit_by_creation(g.array, write_element, &e);
+    }
+}
+
+void write_merge_data(Writer* w) {
+    for (std::size_t i = 0; i < run.plan.globals.size(); ++i) {
+        const PlannedGlobal& g = run.plan.globals[i];
+        if (summed_over_pieces(g)) {
+            KeyList k;
+            array_visit_made_since(g.array, run.marks[i], list_key, &k);
+            w->put_u64(k.count);
+            w->put(k.keys.bytes.data(), k.keys.bytes.size());
+            continue;
+        }
         if (g.array) {
             w->put_u64(array_size(g.array));
             ElementWriter e{w, g.kind};
@@ -314,7 +360,10 @@ void send_frame(FrameKind kind, int status) {
     std::fflush(stdout);
     std::fflush(stderr);
     Writer merge;
-    if (kind != FRAME_FAILED) write_merge_data(&merge);
+    if (kind == FRAME_TOTALS)
+        write_totals(&merge);
+    else if (kind != FRAME_FAILED)
+        write_merge_data(&merge);
     FrameHeader h{};
     h.kind = kind;
     h.status = status;
@@ -359,7 +408,7 @@ InputFile* begin_piece(std::size_t k) {
         set_counter(BV_NR, piece.nr_before);
         set_counter(BV_FNR, piece.fnr_before);
     }
-    reset_merged_globals();
+    reset_merged_globals(k < static_cast<std::size_t>(run.jobs));
     if (piece.length + 1 > run.buffer_room) {
         std::free(run.buffer);
         run.buffer_room = piece.length + 1;
@@ -393,7 +442,10 @@ InputFile* begin_piece(std::size_t k) {
 InputFile* worker_next_piece() {
     send_frame(FRAME_PIECE, 0);
     const std::size_t next = run.current + static_cast<std::size_t>(run.jobs);
-    if (next >= run.pieces.size()) std::_Exit(0);
+    if (next >= run.pieces.size()) {
+        if (run.deferred) send_frame(FRAME_TOTALS, 0);
+        std::_Exit(0);
+    }
     return begin_piece(next);
 }
 
@@ -609,6 +661,16 @@ void copy_out(int from, int to, uint64_t n) {
 
 void merge_piece(Reader* r, std::string* last_record) {
     for (const PlannedGlobal& g : run.plan.globals) {
+        if (summed_over_pieces(g)) {
+            // The elements the piece made first: made here in that order, their sums later.
+            const uint64_t count = r->get_u64();
+            for (uint64_t i = 0; i < count && r->ok; ++i) {
+                const char* key;
+                const std::size_t len = r->get_text(&key);
+                array_find_text(g.array, key, len, ARRAY_CREATE);
+            }
+            continue;
+        }
         if (g.array) {
             const uint64_t count = r->get_u64();
             for (uint64_t i = 0; i < count && r->ok; ++i) {
@@ -641,6 +703,21 @@ void merge_piece(Reader* r, std::string* last_record) {
     last_record->assign(text, len);
 }
 
+void merge_totals(Reader* r) {
+    for (const PlannedGlobal& g : run.plan.globals) {
+        if (!summed_over_pieces(g)) continue;
+        const uint64_t count = r->get_u64();
+        for (uint64_t i = 0; i < count && r->ok; ++i) {
+            const char* key;
+            const std::size_t len = r->get_text(&key);
+            Cell* c = array_find_text(g.array, key, len, ARRAY_CREATE);
+            const double d = r->get_double();
+            cell_to_number(c);
+            c->number += d;
+        }
+    }
+}
+
 // END's view after the last piece merged: the record, and the main input at its end.
 void finish_input(const std::string& last_record, bool any, double nr, bool exited,
                   int last_source) {
@@ -654,6 +731,9 @@ void finish_input(const std::string& last_record, bool any, double nr, bool exit
         return;
     }
     if (run.plan.reads_position) set_counter(BV_NR, nr);
+    // A serial run reads standard input to its end, where a command that END runs finds it.
+    for (const Source& s : run.sources)
+        if (s.name == "-") ::lseek(0, 0, SEEK_END);
     // As the serial run leaves them at the end of the input: past the last operand.
     Cell argc;
     cell_copy(&argc, &values_state.builtin_cells[BV_ARGC]);
@@ -726,6 +806,20 @@ int coordinate() {
             return MAIN_RULES_EXITED;
         }
     }
+    if (run.deferred) {
+        for (int w = 0; w < run.jobs; ++w) {
+            const int from = run.channels[static_cast<std::size_t>(w)];
+            FrameHeader t{};
+            if (!read_all(from, &t, sizeof t) || t.kind != FRAME_TOTALS) worker_failed();
+            copy_out(from, 1, t.out_bytes);
+            copy_out(from, 2, t.err_bytes);
+            merge.resize(static_cast<std::size_t>(t.merge_bytes));
+            if (!read_all(from, merge.data(), merge.size())) worker_failed();
+            Reader r{merge.data(), merge.data() + merge.size()};
+            merge_totals(&r);
+            if (!r.ok) worker_failed();
+        }
+    }
     for (pid_t& w : run.workers) {
         int status = 0;
         while (::waitpid(w, &status, 0) < 0 && errno == EINTR) {
@@ -795,5 +889,6 @@ void prepare_parallel_run() {
     if (!run.plan.parallel) return;
     run.jobs = startup_state.jobs;
     run.chunk = startup_state.chunk ? startup_state.chunk : default_chunk_bytes;
+    run.deferred = !run.plan.exits;
     execute_state.main_rules_start = start_main_rules;
 }
