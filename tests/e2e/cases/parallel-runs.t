@@ -185,7 +185,7 @@ eve 10
 
 ### exit in a rule: the output before it, END with that record and the status
 === args
--W jobs=3 -W chunk=9 'FNR == 7 && FILENAME == "b" { exit 3 } { print NR ": " $0; s += $2 } END { print "end", NR, FNR, FILENAME, $0, s }' a b
+-W jobs=3 -W chunk=9 'FNR == 7 && FILENAME == "b" { exit 3 } { print NR ": " $0; s += $2; c[$1]++ } END { print "end", NR, FNR, FILENAME, $0, s; for (k in c) print k, c[k] }' a b
 === file a
 gus 10
 gus 3
@@ -301,6 +301,13 @@ eve 7
 45: gus 4
 46: fay 16
 end 47 7 b bob 11 496
+dee 2
+eve 11
+bob 4
+ann 8
+fay 7
+gus 5
+cy 9
 === status
 3
 
@@ -621,6 +628,158 @@ s
  q
 2 r
 2 s
+
+### elements made in the serial order, into the places that BEGIN deleted
+=== args
+-W jobs=3 -W chunk=9 'BEGIN { n["gus"] = 1; n["x"]; n["bob"]; delete n["x"]; delete n["bob"] } { n[$1]++; m[$1 "-" $2]++ } END { for (k in n) print k, n[k]; for (k in m) print k, m[k] }' a b
+=== file a
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+bob 2
+eve 12
+fay 6
+eve 7
+fay 12
+eve 12
+eve 10
+fay 11
+eve 3
+gus 16
+bob 16
+eve 15
+fay 6
+bob 6
+eve 11
+fay 17
+bob 19
+ann 3
+ann 14
+ann 19
+cy 19
+cy 19
+cy 4
+cy 10
+eve 10
+=== file b
+gus 15
+eve 7
+cy 5
+ann 20
+gus 4
+fay 16
+bob 11
+eve 5
+fay 19
+ann 13
+bob 15
+ann 2
+fay 14
+dee 1
+bob 8
+fay 1
+bob 2
+eve 15
+fay 3
+cy 1
+gus 13
+dee 7
+ann 3
+cy 15
+eve 7
+=== stdout
+dee 4
+eve 14
+bob 8
+ann 11
+fay 11
+gus 7
+cy 11
+bob-19 1
+dee-17 1
+cy-19 2
+eve-10 2
+eve-7 3
+eve-11 1
+fay-6 2
+eve-12 2
+fay-7 1
+gus-3 1
+gus-4 1
+ann-20 1
+ann-13 1
+eve-14 1
+ann-14 1
+fay-11 1
+eve-15 3
+fay-12 1
+ann-16 1
+cy-1 1
+fay-14 1
+cy-2 1
+fay-16 1
+ann-19 2
+cy-4 1
+fay-17 1
+cy-5 2
+gus-10 1
+fay-19 1
+ann-2 1
+gus-13 1
+ann-3 2
+ann-4 1
+gus-15 1
+gus-16 1
+ann-8 1
+bob-2 2
+dee-1 2
+bob-11 1
+cy-10 1
+bob-6 1
+bob-15 1
+cy-14 1
+dee-7 1
+fay-1 1
+bob-8 1
+bob-16 1
+eve-3 1
+cy-15 2
+fay-3 1
+eve-5 1
+
+### standard input is left at its end for the commands END runs
+=== args
+-W jobs=3 -W chunk=9 '{ s += $2 } END { print s; system("cat") }'
+=== stdin
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+=== stdout
+150
 
 ### output through a function and a match
 === args
