@@ -194,7 +194,7 @@ constexpr bool numbers_are_positions() {
     return true;
 }
 static_assert(numbers_are_positions(), "every opcode's number is its position in opcodes.def");
-static_assert(opcode_count == 100, "100 opcodes, numbered 0 to 99");
+static_assert(opcode_count == 104, "104 opcodes, numbered 0 to 103");
 static_assert(sizeof fusion_info / sizeof fusion_info[0] == 4, "four kinds of fusion");
 }  // namespace opcode_order
 

@@ -75,13 +75,16 @@ public:
         plan.reason = reason_;
         plan.line = line_;
         plan.reads_position = values_state.diagnostics.record_counters_used;
-        plan.exits = exits_;
         if (plan.parallel)
             for (const void* c : order_cells_) {
                 const Use& u = uses_.at(c);
                 plan.globals.push_back({u.cell, u.array,
                                         u.accumulated ? MERGE_ACCUMULATED : MERGE_ASSIGNED});
             }
+        if (plan.parallel)
+            for (const auto& a : accumulations_)
+                if (uses_.at(a.second).accumulated)
+                    plan.accumulations.push_back(const_cast<Instruction*>(a.first));
         return plan;
     }
 
@@ -102,6 +105,8 @@ private:
         bool write;
     };
     std::vector<Event> events_;
+    // Every accumulation into a global scalar or element, with the global.
+    std::vector<std::pair<const Instruction*, const void*>> accumulations_;
     std::set<const void*> read_in_function_;
     const Instruction* current_ = nullptr;
     bool record_changed_ = false;
@@ -187,6 +192,7 @@ private:
                 }
                 Use& u = use_of(e.target, static_cast<Cell*>(const_cast<void*>(e.target)), nullptr);
                 note_write(u, access, value_used, line);
+                if (access == ACCESS_ACCUMULATE) accumulations_.push_back({p, e.target});
                 note_event(e.target, access == ACCESS_UPDATE || value_used ||
                                           access == ACCESS_ACCUMULATE,
                            true);
@@ -200,6 +206,7 @@ private:
                 Use& u = use_of(e.target, nullptr,
                                 static_cast<AssocArray*>(const_cast<void*>(e.target)));
                 note_write(u, access, value_used, line);
+                if (access == ACCESS_ACCUMULATE) accumulations_.push_back({p, e.target});
                 return;
             }
             default: return;  // a local

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "execute/instruction.h"
 #include "values/cell.h"
 
 struct AssocArray;
@@ -45,9 +46,9 @@ struct ParallelPlan {
     std::vector<PlannedGlobal> globals;
     // NR, FNR or FILENAME is read somewhere in the program (so each piece needs its counts).
     bool reads_position = false;
-    // The main rules hold an exit: the globals must then merge piece by piece, up to the
-    // piece that exits.
-    bool exits = false;
+    // The instructions (add_asg, sub_asg, increments) that accumulate into the globals that
+    // merge as accumulated: a worker notes their addends (see note_add in opcodes.def).
+    std::vector<Instruction*> accumulations;
 };
 
 // The plan of the program translated (program.h). The source lines come from

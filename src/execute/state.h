@@ -76,6 +76,9 @@ struct ExecuteState {
     // is called by an exit in the main rules of a worker, and does not return.
     int (*main_rules_start)() = nullptr;
     void (*rule_exit)() = nullptr;
+    // Called by note_add, note_sub, note_inc and note_dec with the target, the addend and
+    // whether it is subtracted, before the target changes.
+    void (*note_addend)(Cell* target, double addend, bool subtract) = nullptr;
 
     // ---- The listing (listing.cpp); see listing.h.
 

@@ -11,11 +11,13 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "execute/parallel_plan.h"
@@ -58,7 +60,6 @@ enum FrameKind : uint32_t {
     FRAME_PIECE = 1,   // the piece's records are done
     FRAME_EXIT = 2,    // an exit in a rule ended it; status is the exit status
     FRAME_FAILED = 3,  // the run ended in it (a run-time error); status is the run's status
-    FRAME_TOTALS = 4,  // after a worker's last piece: its totals of the accumulated arrays
 };
 
 struct FrameHeader {
@@ -69,6 +70,13 @@ struct FrameHeader {
     uint64_t merge_bytes;
     double nr;
     double fnr;
+};
+
+// `count` times `value` added (or subtracted) in turn.
+struct AddendRun {
+    double value;
+    bool subtract;
+    uint64_t count;
 };
 
 struct Run {
@@ -92,11 +100,12 @@ struct Run {
     char* buffer = nullptr;
     std::size_t buffer_room = 0;
     SharedString* untouched = nullptr;
-    // Accumulated arrays are summed over all of a worker's pieces and sent once, at its end,
-    // unless an exit may stop the run in the middle (the sums must then stop at that piece).
-    // Each piece still names the elements it made first, for the order they are made in.
-    bool deferred = false;
-    std::vector<uint32_t> marks;  // per planned global: the elements made before the piece
+    // The addends noted in the piece, for each accumulated target (a scalar's cell or an
+    // element's), as runs of one addend repeated; `noted` finds a target's runs.
+    std::vector<std::vector<AddendRun>> addends;
+    std::unordered_map<const Cell*, std::size_t> noted;
+    const Cell* last_target = nullptr;
+    std::size_t last_index = 0;
 };
 
 Run run;
@@ -227,19 +236,11 @@ struct Reader {
 
 // Before each piece: the merged globals as the plan says, so that what the piece does to them
 // is all they hold after it.
-bool summed_over_pieces(const PlannedGlobal& g) {
-    return run.deferred && g.array && g.kind == MERGE_ACCUMULATED;
-}
-
-void reset_merged_globals(bool first) {
-    run.marks.resize(run.plan.globals.size());
-    for (std::size_t i = 0; i < run.plan.globals.size(); ++i) {
-        const PlannedGlobal& g = run.plan.globals[i];
-        if (summed_over_pieces(g)) {
-            if (first) array_renew(g.array);  // no hole of BEGIN's for a new element to take
-            run.marks[i] = array_creation_mark(g.array);
-            continue;
-        }
+void reset_merged_globals() {
+    run.addends.clear();
+    run.noted.clear();
+    run.last_target = nullptr;
+    for (const PlannedGlobal& g : run.plan.globals) {
         if (g.array) {
             array_renew(g.array);
             continue;
@@ -254,6 +255,65 @@ void reset_merged_globals(bool first) {
     }
 }
 
+// note_addend in a worker.
+void note_addend(Cell* target, double addend, bool subtract) {
+    std::size_t index;
+    if (target == run.last_target) {
+        index = run.last_index;
+    } else {
+        auto it = run.noted.find(target);
+        if (it == run.noted.end()) {
+            it = run.noted.emplace(target, run.addends.size()).first;
+            run.addends.emplace_back();
+        }
+        index = it->second;
+        run.last_target = target;
+        run.last_index = index;
+    }
+    std::vector<AddendRun>& runs = run.addends[index];
+    if (!runs.empty()) {
+        AddendRun& last = runs.back();
+        if (last.subtract == subtract &&
+            std::memcmp(&last.value, &addend, sizeof addend) == 0) {
+            ++last.count;
+            return;
+        }
+    }
+    runs.push_back({addend, subtract, 1});
+}
+
+void write_runs(Writer* w, const Cell* target) {
+    auto it = run.noted.find(target);
+    if (it == run.noted.end() || run.addends[it->second].empty()) {
+        w->put_u64(0);
+        return;
+    }
+    const std::vector<AddendRun>& runs = run.addends[it->second];
+    w->put_u64(runs.size());
+    // Addends each added once (a column summed): the bare numbers, which the coordinator
+    // adds in one tight loop.
+    bool plain = true;
+    for (const AddendRun& r : runs) plain = plain && !r.subtract && r.count == 1;
+    w->put_u8(plain ? 1 : 0);
+    if (plain) {
+        const std::size_t at = w->bytes.size();
+        w->bytes.resize(at + runs.size() * sizeof(double));
+        char* out = &w->bytes[at];
+        for (const AddendRun& r : runs) {
+            std::memcpy(out, &r.value, sizeof(double));
+            out += sizeof(double);
+        }
+        return;
+    }
+    // Otherwise a tag (bit 0: subtracted, bit 1: a count follows), the addend, and a count
+    // above 1.
+    for (const AddendRun& r : runs) {
+        w->put_u8(static_cast<uint8_t>((r.subtract ? 1 : 0) | (r.count > 1 ? 2 : 0)));
+        w->put_double(r.value);
+        if (r.count > 1) w->put_u64(r.count);
+    }
+}
+
 struct ElementWriter {
     Writer* w;
     MergeKind kind;
@@ -263,44 +323,14 @@ void write_element(void* context, const SharedString* key, Cell* value) {
     auto* e = static_cast<ElementWriter*>(context);
     e->w->put_text(key->chars(), key->len);
     if (e->kind == MERGE_ACCUMULATED) {
-        cell_to_number(value);
-        e->w->put_double(value->number);
+        write_runs(e->w, value);
     } else {
         e->w->put_cell(value);
     }
 }
 
-struct KeyList {
-    Writer keys;
-    uint64_t count = 0;
-};
-
-void list_key(void* context, const SharedString* key, Cell*) {
-    auto* k = static_cast<KeyList*>(context);
-    k->keys.put_text(key->chars(), key->len);
-    ++k->count;
-}
-
-// The worker's totals of the arrays summed over its pieces.
-void write_totals(Writer* w) {
-    for (const PlannedGlobal& g : run.plan.globals) {
-        if (!summed_over_pieces(g)) continue;
-        w->put_u64(array_size(g.array));
-        ElementWriter e{w, g.kind};
-        array_visit_by_creation(g.array, write_element, &e);
-    }
-}
-
 void write_merge_data(Writer* w) {
-    for (std::size_t i = 0; i < run.plan.globals.size(); ++i) {
-        const PlannedGlobal& g = run.plan.globals[i];
-        if (summed_over_pieces(g)) {
-            KeyList k;
-            array_visit_made_since(g.array, run.marks[i], list_key, &k);
-            w->put_u64(k.count);
-            w->put(k.keys.bytes.data(), k.keys.bytes.size());
-            continue;
-        }
+    for (const PlannedGlobal& g : run.plan.globals) {
         if (g.array) {
             w->put_u64(array_size(g.array));
             ElementWriter e{w, g.kind};
@@ -313,8 +343,7 @@ void write_merge_data(Writer* w) {
                 w->put_u8(0);
             } else {
                 w->put_u8(1);
-                cell_to_number(c);
-                w->put_double(c->number);
+                write_runs(w, c);
             }
         } else if (c->kind == Cell::String && c->str == run.untouched) {
             w->put_u8(0);
@@ -360,10 +389,7 @@ void send_frame(FrameKind kind, int status) {
     std::fflush(stdout);
     std::fflush(stderr);
     Writer merge;
-    if (kind == FRAME_TOTALS)
-        write_totals(&merge);
-    else if (kind != FRAME_FAILED)
-        write_merge_data(&merge);
+    if (kind != FRAME_FAILED) write_merge_data(&merge);
     FrameHeader h{};
     h.kind = kind;
     h.status = status;
@@ -408,7 +434,7 @@ InputFile* begin_piece(std::size_t k) {
         set_counter(BV_NR, piece.nr_before);
         set_counter(BV_FNR, piece.fnr_before);
     }
-    reset_merged_globals(k < static_cast<std::size_t>(run.jobs));
+    reset_merged_globals();
     if (piece.length + 1 > run.buffer_room) {
         std::free(run.buffer);
         run.buffer_room = piece.length + 1;
@@ -442,10 +468,7 @@ InputFile* begin_piece(std::size_t k) {
 InputFile* worker_next_piece() {
     send_frame(FRAME_PIECE, 0);
     const std::size_t next = run.current + static_cast<std::size_t>(run.jobs);
-    if (next >= run.pieces.size()) {
-        if (run.deferred) send_frame(FRAME_TOTALS, 0);
-        std::_Exit(0);
-    }
+    if (next >= run.pieces.size()) std::_Exit(0);
     return begin_piece(next);
 }
 
@@ -659,18 +682,47 @@ void copy_out(int from, int to, uint64_t n) {
     }
 }
 
-void merge_piece(Reader* r, std::string* last_record) {
-    for (const PlannedGlobal& g : run.plan.globals) {
-        if (summed_over_pieces(g)) {
-            // The elements the piece made first: made here in that order, their sums later.
-            const uint64_t count = r->get_u64();
-            for (uint64_t i = 0; i < count && r->ok; ++i) {
-                const char* key;
-                const std::size_t len = r->get_text(&key);
-                array_find_text(g.array, key, len, ARRAY_CREATE);
-            }
+// The addends of a piece into `c`, one by one as the serial run adds them: the sum of numbers
+// that are not all integers depends on the order. A run of one integer added to an integer
+// is added at once while every partial sum is an exact integer.
+void add_runs(Reader* r, Cell* c) {
+    cell_to_number(c);
+    const uint64_t n = r->get_u64();
+    if (n == 0) return;
+    if (r->get_u8()) {
+        if (static_cast<uint64_t>(r->end - r->p) / sizeof(double) < n) {
+            r->ok = false;
+            return;
+        }
+        double x = c->number;
+        for (uint64_t i = 0; i < n; ++i) {
+            double v;
+            std::memcpy(&v, r->p + i * sizeof(double), sizeof v);
+            x += v;
+        }
+        c->number = x;
+        r->p += n * sizeof(double);
+        return;
+    }
+    constexpr double exact = 9007199254740992.0;  // 2^53
+    for (uint64_t i = 0; i < n && r->ok; ++i) {
+        const uint8_t tag = r->get_u8();
+        const double v = r->get_double();
+        const bool subtract = tag & 1;
+        const uint64_t count = tag & 2 ? r->get_u64() : 1;
+        double& x = c->number;
+        const double whole = static_cast<double>(count) * std::fabs(v);
+        if (std::floor(x) == x && std::floor(v) == v && count < (uint64_t{1} << 53) &&
+            std::fabs(x) + whole <= exact) {
+            x = subtract ? x - v * static_cast<double>(count) : x + v * static_cast<double>(count);
             continue;
         }
+        for (uint64_t k = 0; k < count; ++k) x = subtract ? x - v : x + v;
+    }
+}
+
+void merge_piece(Reader* r, std::string* last_record) {
+    for (const PlannedGlobal& g : run.plan.globals) {
         if (g.array) {
             const uint64_t count = r->get_u64();
             for (uint64_t i = 0; i < count && r->ok; ++i) {
@@ -678,9 +730,7 @@ void merge_piece(Reader* r, std::string* last_record) {
                 const std::size_t len = r->get_text(&key);
                 Cell* c = array_find_text(g.array, key, len, ARRAY_CREATE);
                 if (g.kind == MERGE_ACCUMULATED) {
-                    const double d = r->get_double();
-                    cell_to_number(c);
-                    c->number += d;
+                    add_runs(r, c);
                 } else {
                     cell_release(c);
                     r->get_cell(c);
@@ -690,9 +740,7 @@ void merge_piece(Reader* r, std::string* last_record) {
         }
         if (!r->get_u8()) continue;
         if (g.kind == MERGE_ACCUMULATED) {
-            const double d = r->get_double();
-            cell_to_number(g.cell);
-            g.cell->number += d;
+            add_runs(r, g.cell);
         } else {
             cell_release(g.cell);
             r->get_cell(g.cell);
@@ -701,21 +749,6 @@ void merge_piece(Reader* r, std::string* last_record) {
     const char* text;
     const std::size_t len = r->get_text(&text);
     last_record->assign(text, len);
-}
-
-void merge_totals(Reader* r) {
-    for (const PlannedGlobal& g : run.plan.globals) {
-        if (!summed_over_pieces(g)) continue;
-        const uint64_t count = r->get_u64();
-        for (uint64_t i = 0; i < count && r->ok; ++i) {
-            const char* key;
-            const std::size_t len = r->get_text(&key);
-            Cell* c = array_find_text(g.array, key, len, ARRAY_CREATE);
-            const double d = r->get_double();
-            cell_to_number(c);
-            c->number += d;
-        }
-    }
 }
 
 // END's view after the last piece merged: the record, and the main input at its end.
@@ -806,20 +839,6 @@ int coordinate() {
             return MAIN_RULES_EXITED;
         }
     }
-    if (run.deferred) {
-        for (int w = 0; w < run.jobs; ++w) {
-            const int from = run.channels[static_cast<std::size_t>(w)];
-            FrameHeader t{};
-            if (!read_all(from, &t, sizeof t) || t.kind != FRAME_TOTALS) worker_failed();
-            copy_out(from, 1, t.out_bytes);
-            copy_out(from, 2, t.err_bytes);
-            merge.resize(static_cast<std::size_t>(t.merge_bytes));
-            if (!read_all(from, merge.data(), merge.size())) worker_failed();
-            Reader r{merge.data(), merge.data() + merge.size()};
-            merge_totals(&r);
-            if (!r.ok) worker_failed();
-        }
-    }
     for (pid_t& w : run.workers) {
         int status = 0;
         while (::waitpid(w, &status, 0) < 0 && errno == EINTR) {
@@ -869,6 +888,16 @@ int start_main_rules() {
         run.untouched = new_string("");
         records_state.next_piece = worker_next_piece;
         execute_state.rule_exit = worker_rule_exit;
+        execute_state.note_addend = note_addend;
+        // The worker's own copy of the code: its accumulations into merged globals note
+        // their addends.
+        for (Instruction* p : run.plan.accumulations) {
+            const intptr_t op = p->op;
+            p->op = op == OP_add_asg   ? OP_note_add
+                    : op == OP_sub_asg ? OP_note_sub
+                    : op == OP_post_inc || op == OP_pre_inc ? OP_note_inc
+                                                             : OP_note_dec;
+        }
         set_close_down(worker_close_down);
         set_run_end(worker_run_end);
         records_state.main_input = begin_piece(static_cast<std::size_t>(k));
@@ -889,6 +918,5 @@ void prepare_parallel_run() {
     if (!run.plan.parallel) return;
     run.jobs = startup_state.jobs;
     run.chunk = startup_state.chunk ? startup_state.chunk : default_chunk_bytes;
-    run.deferred = !run.plan.exits;
     execute_state.main_rules_start = start_main_rules;
 }

@@ -14,9 +14,12 @@
 // merges (parallel_plan.h: the accumulated ones reset to nothing before each piece, the
 // assigned ones to an untouched mark, arrays emptied), and the piece's last record. The
 // coordinator takes the frames in piece order, copies the output and error to its own, and
-// merges: accumulated values are added to what BEGIN left, assigned ones replaced, array
-// elements made in the order a serial run makes them (piece by piece, each in its own order),
-// which is what decides the order of for (k in A). END then runs in the coordinator.
+// merges: assigned values replaced, array elements made in the order a serial run makes them
+// (piece by piece, each in its own order), which is what decides the order of for (k in A),
+// and accumulated values given the piece's addends in turn, onto what BEGIN left. The addends
+// themselves travel, not their sum: a sum of fractions depends on the order of its additions,
+// and only the serial order gives the serial sum to the last bit (the worker's copy of the code
+// notes them, through note_add and its kin of opcodes.def). END then runs in the coordinator.
 //
 // An exit in a rule ends the worker's piece there, and a run-time error ends the worker: the
 // coordinator writes what came before, stops the other workers, and runs END with the exit

@@ -781,6 +781,86 @@ cy 2
 === stdout
 150
 
+### sums of fractions are the serial sums to the last bit
+=== args
+-W jobs=3 -W chunk=9 'BEGIN { t = 0.1 } { t += $2 / 7; a[$1] -= $2 * 0.1; a[$1]++ } END { printf "%.17g\n", t; for (k in a) printf "%s %.17g\n", k, a[k] }' a b
+=== file a
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+bob 2
+eve 12
+fay 6
+eve 7
+fay 12
+eve 12
+eve 10
+fay 11
+eve 3
+gus 16
+bob 16
+eve 15
+fay 6
+bob 6
+eve 11
+fay 17
+bob 19
+ann 3
+ann 14
+ann 19
+cy 19
+cy 19
+cy 4
+cy 10
+eve 10
+=== file b
+gus 15
+eve 7
+cy 5
+ann 20
+gus 4
+fay 16
+bob 11
+eve 5
+fay 19
+ann 13
+bob 15
+ann 2
+fay 14
+dee 1
+bob 8
+fay 1
+bob 2
+eve 15
+fay 3
+cy 1
+gus 13
+dee 7
+ann 3
+cy 15
+eve 7
+=== stdout
+93.099999999999994
+dee 1.3999999999999999
+eve -0.30000000000000115
+bob 0.099999999999999645
+ann -1.1000000000000005
+fay -0.20000000000000173
+gus -0.10000000000000009
+cy 0.099999999999999756
+
 ### output through a function and a match
 === args
 -W jobs=3 -W chunk=9 'function show(s) { printf "%s;", s } match($0, /[0-9]+/) { hits++; show(substr($0, RSTART, RLENGTH)) } END { print ""; print hits, RSTART, RLENGTH }' a
