@@ -12,7 +12,6 @@ pairwise ratios (serial / parallel: the speed-up) and the largest peak resident 
 process in either form, and it checks that both outputs are the same (sorted first for the
 workloads whose output order is unspecified). The table is Markdown, for bench/parallel.md.
 """
-import hashlib
 import os
 import statistics
 import subprocess
@@ -49,19 +48,34 @@ def workloads(data, tmp):
     ]
 
 
-def run(cmd):
+def run(cmd, keep=False):
+    """Wall seconds, peak resident KB of the largest process, and the output when kept (else
+    it is only read, as fast as a reader that throws it away)."""
+    buf = bytearray(1 << 20)
+    view = memoryview(buf)
+    kept = []
+    fd_peak, peak_file = tempfile.mkstemp()
+    os.close(fd_peak)
     start = time.perf_counter()
-    p = subprocess.Popen(cmd, stdout=subprocess.PIPE)
-    digest = hashlib.md5()
-    lines = []
-    for block in iter(lambda: p.stdout.read(1 << 20), b""):
-        digest.update(block)
-        lines.append(block)
-    _, status, usage = os.wait4(p.pid, 0)
+    # /usr/bin/time reports the peak of the largest process among vole and its workers.
+    p = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak_file] + cmd,
+                         stdout=subprocess.PIPE, bufsize=0)
+    fd = p.stdout.fileno()
+    while True:
+        n = os.readv(fd, [view])
+        if n == 0:
+            break
+        if keep:
+            kept.append(bytes(view[:n]))
+    status = p.wait()
     wall = time.perf_counter() - start
+    p.stdout.close()
+    with open(peak_file) as f:
+        peak = int(f.read().split()[-1])
+    os.unlink(peak_file)
     if status != 0:
         raise SystemExit(f"{cmd}: status {status}")
-    return wall, usage.ru_maxrss, b"".join(lines)
+    return wall, peak, b"".join(kept)
 
 
 def main():
@@ -86,20 +100,21 @@ def main():
         for name, argv, sort in workloads(data, tmp):
             par = [vole, "-W", f"jobs={jobs}"] + argv
             ser = [vole] + argv
-            run(par)
-            run(ser)
+            # The warm-up runs keep the outputs, to compare them.
+            _, _, oa = run(par, keep=True)
+            _, _, ob = run(ser, keep=True)
+            if sort:
+                oa, ob = sorted(oa.split(b"\n")), sorted(ob.split(b"\n"))
+            same = oa == ob
+            del oa, ob
             a, b, ratios, peak = [], [], [], 0
-            same = True
             for _ in range(runs):
-                wa, ma, oa = run(par)
-                wb, mb, ob = run(ser)
+                wa, ma, _ = run(par)
+                wb, mb, _ = run(ser)
                 a.append(wa)
                 b.append(wb)
                 ratios.append(wb / wa)
                 peak = max(peak, ma, mb)
-                if sort:
-                    oa, ob = sorted(oa.split(b"\n")), sorted(ob.split(b"\n"))
-                same = same and oa == ob
             print(f"| {name} | {statistics.median(b):.3f} | {statistics.median(a):.3f} | "
                   f"{statistics.median(ratios):.2f}x | {peak / 1024:.1f} | {'yes' if same else 'NO'} |")
             sys.stdout.flush()

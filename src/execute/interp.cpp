@@ -611,7 +611,8 @@ __attribute__((always_inline)) inline void pre_increment(Cell*& sp, Instruction*
 
 // note_add, note_sub (takes 2), note_inc, note_dec (takes 1): the accumulation of a worker's
 // merged global, its addend noted first.
-[[gnu::noinline]] Cell* noted_accumulation(Cell* sp, int takes, bool subtract) {
+[[gnu::noinline]] Cell* noted_accumulation(Cell* sp, int takes, bool subtract,
+                                           const Instruction* at) {
     double a = 1.0;
     if (takes == 2) {
         Cell* v = sp--;
@@ -620,7 +621,7 @@ __attribute__((always_inline)) inline void pre_increment(Cell*& sp, Instruction*
     }
     Cell* t = sp->cell;
     if (t->kind != Cell::Number) cell_to_number(t);
-    execute_state.note_addend(t, a, subtract);
+    execute_state.note_addend(t, a, subtract, at);
     t->number = subtract ? t->number - a : t->number + a;
     sp->kind = Cell::Number;
     sp->number = t->number;
@@ -1590,19 +1591,19 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 
             // ---- a worker's accumulations into merged globals ----
             OPCASE(note_add) {  // &v a -> v+a
-                sp = noted_accumulation(sp, 2, false);
+                sp = noted_accumulation(sp, 2, false, pc - 1);
                 NEXT;
             }
             OPCASE(note_sub) {  // &v a -> v-a
-                sp = noted_accumulation(sp, 2, true);
+                sp = noted_accumulation(sp, 2, true, pc - 1);
                 NEXT;
             }
             OPCASE(note_inc) {  // &v -> v+1
-                sp = noted_accumulation(sp, 1, false);
+                sp = noted_accumulation(sp, 1, false, pc - 1);
                 NEXT;
             }
             OPCASE(note_dec) {  // &v -> v-1
-                sp = noted_accumulation(sp, 1, true);
+                sp = noted_accumulation(sp, 1, true, pc - 1);
                 NEXT;
             }
 

@@ -82,9 +82,12 @@ public:
                                         u.accumulated ? MERGE_ACCUMULATED : MERGE_ASSIGNED});
             }
         if (plan.parallel)
-            for (const auto& a : accumulations_)
-                if (uses_.at(a.second).accumulated)
-                    plan.accumulations.push_back(const_cast<Instruction*>(a.first));
+            for (const auto& a : accumulations_) {
+                if (!uses_.at(a.second).accumulated) continue;
+                for (std::size_t g = 0; g < order_cells_.size(); ++g)
+                    if (order_cells_[g] == a.second)
+                        plan.accumulations.push_back({const_cast<Instruction*>(a.first), g});
+            }
         return plan;
     }
 

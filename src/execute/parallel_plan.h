@@ -11,7 +11,7 @@
 // RSTART and RLENGTH (fields and $0 are the record's own), delete from or split into a global
 // array, pass a global array to a function, change the record when END reads it, or write a
 // global that they also read, or both assign and accumulate into. Every global written is then
-// accumulated only (+=, -=, ++, -- with the value unused: the merge adds the pieces' changes
+// accumulated only (+=, -=, ++, -- with the value unused: the merge adds the pieces' addends in input order
 // to what BEGIN left) or assigned only (the merge keeps the last piece's assignment), scalars
 // and arrays element by element. What the input itself allows (regular files, a one-character
 // RS) is the runtime's to check (main/parallel.h).
@@ -47,8 +47,13 @@ struct ParallelPlan {
     // NR, FNR or FILENAME is read somewhere in the program (so each piece needs its counts).
     bool reads_position = false;
     // The instructions (add_asg, sub_asg, increments) that accumulate into the globals that
-    // merge as accumulated: a worker notes their addends (see note_add in opcodes.def).
-    std::vector<Instruction*> accumulations;
+    // merge as accumulated, each with the index of its global in `globals`: a worker notes
+    // their addends (see note_add in opcodes.def).
+    struct Accumulation {
+        Instruction* at;
+        std::size_t global;
+    };
+    std::vector<Accumulation> accumulations;
 };
 
 // The plan of the program translated (program.h). The source lines come from

@@ -76,9 +76,10 @@ struct ExecuteState {
     // is called by an exit in the main rules of a worker, and does not return.
     int (*main_rules_start)() = nullptr;
     void (*rule_exit)() = nullptr;
-    // Called by note_add, note_sub, note_inc and note_dec with the target, the addend and
-    // whether it is subtracted, before the target changes.
-    void (*note_addend)(Cell* target, double addend, bool subtract) = nullptr;
+    // Called by note_add, note_sub, note_inc and note_dec with the target, the addend,
+    // whether it is subtracted and the instruction, before the target changes.
+    void (*note_addend)(Cell* target, double addend, bool subtract, const Instruction* at) =
+        nullptr;
 
     // ---- The listing (listing.cpp); see listing.h.
 

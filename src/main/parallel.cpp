@@ -79,6 +79,57 @@ struct AddendRun {
     uint64_t count;
 };
 
+// The targets noted in a piece and the index of each one's runs: open addressing on the
+// target's address, as every accumulation of a worker looks its target up here.
+class NotedTargets {
+public:
+    // The index of `target`, or `fresh` after entering it with that index.
+    std::size_t find_or_add(const Cell* target, std::size_t fresh) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        std::size_t i = slot_of(target);
+        while (slots_[i].target) {
+            if (slots_[i].target == target) return slots_[i].index;
+            i = (i + 1) & (slots_.size() - 1);
+        }
+        slots_[i] = {target, fresh};
+        ++count_;
+        return fresh;
+    }
+    // The index of `target`, or -1.
+    long find(const Cell* target) const {
+        if (slots_.empty()) return -1;
+        for (std::size_t i = slot_of(target); slots_[i].target;
+             i = (i + 1) & (slots_.size() - 1))
+            if (slots_[i].target == target) return static_cast<long>(slots_[i].index);
+        return -1;
+    }
+    void clear() {
+        slots_.assign(slots_.size(), Slot{});
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        const Cell* target = nullptr;
+        std::size_t index = 0;
+    };
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+
+    std::size_t slot_of(const Cell* target) const {
+        auto h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(target));
+        h *= 0x9e3779b97f4a7c15u;
+        return static_cast<std::size_t>(h >> 20) & (slots_.size() - 1);
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.target) find_or_add(s.target, s.index);
+    }
+};
+
 struct Run {
     ParallelPlan plan;
     int jobs = 0;
@@ -102,8 +153,13 @@ struct Run {
     SharedString* untouched = nullptr;
     // The addends noted in the piece, for each accumulated target (a scalar's cell or an
     // element's), as runs of one addend repeated; `noted` finds a target's runs.
+    // An accumulated array is not emptied between pieces: the targets noted, in the order the
+    // piece first touched them (which for a new element is the order it was made in), say
+    // what the piece did to it. `touched` holds each target's global, by `addends` index.
     std::vector<std::vector<AddendRun>> addends;
-    std::unordered_map<const Cell*, std::size_t> noted;
+    std::vector<std::pair<std::size_t, const Cell*>> touched;
+    std::unordered_map<const Instruction*, std::size_t> global_of;
+    NotedTargets noted;
     const Cell* last_target = nullptr;
     std::size_t last_index = 0;
 };
@@ -238,9 +294,11 @@ struct Reader {
 // is all they hold after it.
 void reset_merged_globals() {
     run.addends.clear();
+    run.touched.clear();
     run.noted.clear();
     run.last_target = nullptr;
     for (const PlannedGlobal& g : run.plan.globals) {
+        if (g.array && g.kind == MERGE_ACCUMULATED) continue;
         if (g.array) {
             array_renew(g.array);
             continue;
@@ -256,17 +314,16 @@ void reset_merged_globals() {
 }
 
 // note_addend in a worker.
-void note_addend(Cell* target, double addend, bool subtract) {
+void note_addend(Cell* target, double addend, bool subtract, const Instruction* at) {
     std::size_t index;
     if (target == run.last_target) {
         index = run.last_index;
     } else {
-        auto it = run.noted.find(target);
-        if (it == run.noted.end()) {
-            it = run.noted.emplace(target, run.addends.size()).first;
+        index = run.noted.find_or_add(target, run.addends.size());
+        if (index == run.addends.size()) {
             run.addends.emplace_back();
+            run.touched.push_back({run.global_of.at(at), target});
         }
-        index = it->second;
         run.last_target = target;
         run.last_index = index;
     }
@@ -283,12 +340,12 @@ void note_addend(Cell* target, double addend, bool subtract) {
 }
 
 void write_runs(Writer* w, const Cell* target) {
-    auto it = run.noted.find(target);
-    if (it == run.noted.end() || run.addends[it->second].empty()) {
+    const long index = run.noted.find(target);
+    if (index < 0 || run.addends[static_cast<std::size_t>(index)].empty()) {
         w->put_u64(0);
         return;
     }
-    const std::vector<AddendRun>& runs = run.addends[it->second];
+    const std::vector<AddendRun>& runs = run.addends[static_cast<std::size_t>(index)];
     w->put_u64(runs.size());
     // Addends each added once (a column summed): the bare numbers, which the coordinator
     // adds in one tight loop.
@@ -330,7 +387,20 @@ void write_element(void* context, const SharedString* key, Cell* value) {
 }
 
 void write_merge_data(Writer* w) {
-    for (const PlannedGlobal& g : run.plan.globals) {
+    for (std::size_t i = 0; i < run.plan.globals.size(); ++i) {
+        const PlannedGlobal& g = run.plan.globals[i];
+        if (g.array && g.kind == MERGE_ACCUMULATED) {
+            uint64_t count = 0;
+            for (const auto& t : run.touched) count += t.first == i;
+            w->put_u64(count);
+            for (const auto& t : run.touched) {
+                if (t.first != i) continue;
+                const SharedString* key = array_element_key(t.second);
+                w->put_text(key->chars(), key->len);
+                write_runs(w, t.second);
+            }
+            continue;
+        }
         if (g.array) {
             w->put_u64(array_size(g.array));
             ElementWriter e{w, g.kind};
@@ -339,7 +409,7 @@ void write_merge_data(Writer* w) {
         }
         Cell* c = g.cell;
         if (g.kind == MERGE_ACCUMULATED) {
-            if (c->kind == Cell::Uninit) {
+            if (run.noted.find(c) < 0) {
                 w->put_u8(0);
             } else {
                 w->put_u8(1);
@@ -686,9 +756,9 @@ void copy_out(int from, int to, uint64_t n) {
 // that are not all integers depends on the order. A run of one integer added to an integer
 // is added at once while every partial sum is an exact integer.
 void add_runs(Reader* r, Cell* c) {
-    cell_to_number(c);
     const uint64_t n = r->get_u64();
     if (n == 0) return;
+    cell_to_number(c);
     if (r->get_u8()) {
         if (static_cast<uint64_t>(r->end - r->p) / sizeof(double) < n) {
             r->ok = false;
@@ -891,7 +961,9 @@ int start_main_rules() {
         execute_state.note_addend = note_addend;
         // The worker's own copy of the code: its accumulations into merged globals note
         // their addends.
-        for (Instruction* p : run.plan.accumulations) {
+        for (const ParallelPlan::Accumulation& a : run.plan.accumulations) {
+            Instruction* p = a.at;
+            run.global_of[p] = a.global;
             const intptr_t op = p->op;
             p->op = op == OP_add_asg   ? OP_note_add
                     : op == OP_sub_asg ? OP_note_sub

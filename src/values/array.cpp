@@ -2,6 +2,7 @@
 #include "values/array.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -747,20 +748,10 @@ void array_renew(AssocArray* array) {
     std::memset(array, 0, sizeof *array);
 }
 
-uint32_t array_creation_mark(const AssocArray* array) {
-    return array->next_seq;
-}
-
-void array_visit_made_since(AssocArray* array, uint32_t mark, ArrayVisitor visit,
-                            void* context) {
-    // Without holes every new node is at the head of its bucket's list, newest first.
-    std::vector<ArrayNode*> nodes;
-    for (unsigned b = 0; b < kBuckets; ++b)
-        for (ArrayNode* n = array->heads[b]; n && n->seq >= mark; n = n->next)
-            if (n->key) nodes.push_back(n);
-    std::sort(nodes.begin(), nodes.end(),
-              [](const ArrayNode* x, const ArrayNode* y) { return x->seq < y->seq; });
-    for (ArrayNode* n : nodes) visit(context, n->key, &n->value);
+const SharedString* array_element_key(const Cell* element) {
+    const auto* node = reinterpret_cast<const ArrayNode*>(reinterpret_cast<const char*>(element) -
+                                                          offsetof(ArrayNode, value));
+    return node->key;
 }
 
 void array_visit_by_creation(AssocArray* array, ArrayVisitor visit, void* context) {

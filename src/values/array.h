@@ -95,11 +95,10 @@ void array_renew(AssocArray* array);
 // Calls `visit` with each live element's key and value, in the order the elements were made.
 using ArrayVisitor = void (*)(void* context, const SharedString* key, Cell* value);
 void array_visit_by_creation(AssocArray* array, ArrayVisitor visit, void* context);
-// A mark of the elements made so far, and a visit of those made after it, in the order they
-// were made. Only for an array that no element was deleted from since array_new or
-// array_renew: a new element then never takes an older one's place.
-uint32_t array_creation_mark(const AssocArray* array);
-void array_visit_made_since(AssocArray* array, uint32_t mark, ArrayVisitor visit, void* context);
+// The key of the element whose value cell `element` is (an address array_find gave, of an
+// element still there).
+const SharedString* array_element_key(const Cell* element);
+
 
 // A new loop state for the translator (zeroed).
 ArrayLoopState* array_loop_state_new();
