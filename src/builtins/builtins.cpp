@@ -15,9 +15,9 @@ const BuiltinEntry builtin_table[builtin_count] = {
 namespace {
 
 const RoutineEntry routine_table[] = {
-#define BUILTIN_FUNCTION(name, least, greatest, effect)                                     \
-    {#name,   bi_##name, least == greatest ? TAKES_FIXED : TAKES_COUNTED, least, greatest, \
-     EFFECT_##effect},
+#define BUILTIN_FUNCTION(name, least, greatest, effect)                 \
+    {#name, bi_##name, least == greatest ? TAKES_FIXED : TAKES_COUNTED, \
+     least, greatest,  EFFECT_##effect},
 #define BUILTIN_KEYWORD(name, token, takes, entries, effect) \
     {#name, bi_##name, TAKES_##takes, entries, entries, EFFECT_##effect},
 #include "builtins/builtins.def"

@@ -151,7 +151,7 @@ struct OpcodeInfo {
 constexpr OpcodeInfo opcode_row(const char* name, OperandShape shape, int8_t takes, int8_t leaves,
                                 PushKind pushes, Flow flow, Fusion fuses, int16_t read,
                                 int16_t held, Access access) {
-    return {name, shape_words[shape], shape, takes, leaves, pushes, flow, fuses, read, held,
+    return {name,  shape_words[shape], shape, takes, leaves, pushes, flow, fuses, read, held,
             access};
 }
 

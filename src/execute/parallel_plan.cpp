@@ -18,15 +18,15 @@ namespace {
 
 // What a stack entry is, as far as the plan cares.
 enum EntryKind : uint8_t {
-    E_VALUE,           // a computed value
-    E_TEXT,            // a string constant (`text`)
-    E_INTEGER,         // a raw integer (`n`)
-    E_GLOBAL,          // the address of a global scalar (`cell`)
-    E_ELEMENT,         // the address of an element of a global array (`array`)
-    E_FIELD,           // the address of a field, NF, RS, FS, CONVFMT or OFMT (`cell`, null for $n)
-    E_LOCAL,           // the address of a local or of an element of a local array
-    E_GLOBAL_ARRAY,    // a global array (`array`)
-    E_LOCAL_ARRAY,     // a local array
+    E_VALUE,         // a computed value
+    E_TEXT,          // a string constant (`text`)
+    E_INTEGER,       // a raw integer (`n`)
+    E_GLOBAL,        // the address of a global scalar (`cell`)
+    E_ELEMENT,       // the address of an element of a global array (`array`)
+    E_FIELD,         // the address of a field, NF, RS, FS, CONVFMT or OFMT (`cell`, null for $n)
+    E_LOCAL,         // the address of a local or of an element of a local array
+    E_GLOBAL_ARRAY,  // a global array (`array`)
+    E_LOCAL_ARRAY,   // a local array
 };
 
 struct Entry {
@@ -52,7 +52,7 @@ const char* const builtin_names[] = {
 };
 
 class Planner {
-public:
+   public:
     ParallelPlan run() {
         argv_ = find_symbol("ARGV");
         visit(&program.main_block, program.main_block.start,
@@ -78,8 +78,8 @@ public:
         if (plan.parallel)
             for (const void* c : order_cells_) {
                 const Use& u = uses_.at(c);
-                plan.globals.push_back({u.cell, u.array,
-                                        u.accumulated ? MERGE_ACCUMULATED : MERGE_ASSIGNED});
+                plan.globals.push_back(
+                    {u.cell, u.array, u.accumulated ? MERGE_ACCUMULATED : MERGE_ASSIGNED});
             }
         if (plan.parallel)
             for (const auto& a : accumulations_) {
@@ -91,7 +91,7 @@ public:
         return plan;
     }
 
-private:
+   private:
     std::string reason_;
     unsigned line_ = 0;
     const void* owner_ = nullptr;
@@ -156,8 +156,9 @@ private:
             if (in_field_table(static_cast<const Cell*>(target))) return;
             if (b >= 0 && b != BV_RSTART && b != BV_RLENGTH) return;
         }
-        Use& u = is_array ? use_of(target, nullptr, static_cast<AssocArray*>(const_cast<void*>(target)))
-                          : use_of(target, static_cast<Cell*>(const_cast<void*>(target)), nullptr);
+        Use& u = is_array
+                     ? use_of(target, nullptr, static_cast<AssocArray*>(const_cast<void*>(target)))
+                     : use_of(target, static_cast<Cell*>(const_cast<void*>(target)), nullptr);
         u.read = true;
         if (!is_array) note_event(target, true, false);
     }
@@ -196,8 +197,8 @@ private:
                 Use& u = use_of(e.target, static_cast<Cell*>(const_cast<void*>(e.target)), nullptr);
                 note_write(u, access, value_used, line);
                 if (access == ACCESS_ACCUMULATE) accumulations_.push_back({p, e.target});
-                note_event(e.target, access == ACCESS_UPDATE || value_used ||
-                                          access == ACCESS_ACCUMULATE,
+                note_event(e.target,
+                           access == ACCESS_UPDATE || value_used || access == ACCESS_ACCUMULATE,
                            true);
                 return;
             }
@@ -424,9 +425,7 @@ private:
                 e.kind = info.pushes == PUSH_ARRAY ? E_GLOBAL_ARRAY : E_ELEMENT;
                 e.target = p[1].array;
                 return e;
-            case SHAPE_SLOT:
-                e.kind = info.pushes == PUSH_ARRAY ? E_LOCAL_ARRAY : E_LOCAL;
-                return e;
+            case SHAPE_SLOT: e.kind = info.pushes == PUSH_ARRAY ? E_LOCAL_ARRAY : E_LOCAL; return e;
             default:
                 e.kind = E_FIELD;  // $n by a computed n
                 return e;

@@ -11,11 +11,11 @@
 // RSTART and RLENGTH (fields and $0 are the record's own), delete from or split into a global
 // array, pass a global array to a function, change the record when END reads it, or write a
 // global that they also read, or both assign and accumulate into. Every global written is then
-// accumulated only (+=, -=, ++, -- with the value unused: the merge adds the pieces' addends in input order
-// to what BEGIN left) or assigned only (the merge keeps the last piece's assignment), scalars
-// and arrays element by element. What the input itself allows (regular files, a one-character
-// RS) is the runtime's to check (main/parallel.h).
-// Covered by the e2e cases parallel-*.t.
+// accumulated only (+=, -=, ++, -- with the value unused: the merge adds the pieces' addends in
+// input order to what BEGIN left) or assigned only (the merge keeps the last piece's assignment),
+// scalars and arrays element by element. What the input itself allows (regular files, a
+// one-character RS) is the runtime's to check (main/parallel.h). Covered by the e2e cases
+// parallel-*.t.
 #pragma once
 
 #include <cstdio>

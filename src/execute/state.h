@@ -78,8 +78,8 @@ struct ExecuteState {
     void (*rule_exit)() = nullptr;
     // Called by note_add, note_sub, note_inc and note_dec with the target, the addend,
     // whether it is subtracted and the instruction, before the target changes.
-    void (*note_addend)(Cell* target, double addend, bool subtract, const Instruction* at) =
-        nullptr;
+    void (*note_addend)(Cell* target, double addend, bool subtract,
+                        const Instruction* at) = nullptr;
 
     // ---- The listing (listing.cpp); see listing.h.
 

@@ -82,7 +82,7 @@ struct AddendRun {
 // The targets noted in a piece and the index of each one's runs: open addressing on the
 // target's address, as every accumulation of a worker looks its target up here.
 class NotedTargets {
-public:
+   public:
     // The index of `target`, or `fresh` after entering it with that index.
     std::size_t find_or_add(const Cell* target, std::size_t fresh) {
         if ((count_ + 1) * 2 > slots_.size()) grow();
@@ -98,8 +98,7 @@ public:
     // The index of `target`, or -1.
     long find(const Cell* target) const {
         if (slots_.empty()) return -1;
-        for (std::size_t i = slot_of(target); slots_[i].target;
-             i = (i + 1) & (slots_.size() - 1))
+        for (std::size_t i = slot_of(target); slots_[i].target; i = (i + 1) & (slots_.size() - 1))
             if (slots_[i].target == target) return static_cast<long>(slots_[i].index);
         return -1;
     }
@@ -108,7 +107,7 @@ public:
         count_ = 0;
     }
 
-private:
+   private:
     struct Slot {
         const Cell* target = nullptr;
         std::size_t index = 0;
@@ -330,8 +329,7 @@ void note_addend(Cell* target, double addend, bool subtract, const Instruction* 
     std::vector<AddendRun>& runs = run.addends[index];
     if (!runs.empty()) {
         AddendRun& last = runs.back();
-        if (last.subtract == subtract &&
-            std::memcmp(&last.value, &addend, sizeof addend) == 0) {
+        if (last.subtract == subtract && std::memcmp(&last.value, &addend, sizeof addend) == 0) {
             ++last.count;
             return;
         }
@@ -444,7 +442,8 @@ void send_file(int file, uint64_t bytes) {
     char block[65536];
     while (static_cast<uint64_t>(at) < bytes) {
         std::size_t want = sizeof block;
-        if (bytes - static_cast<uint64_t>(at) < want) want = static_cast<std::size_t>(bytes - static_cast<uint64_t>(at));
+        if (bytes - static_cast<uint64_t>(at) < want)
+            want = static_cast<std::size_t>(bytes - static_cast<uint64_t>(at));
         ssize_t k = ::pread(file, block, want, at);
         if (k < 0 && errno == EINTR) continue;
         if (k <= 0) std::_Exit(2);
@@ -587,8 +586,8 @@ bool gather_sources() {
         if (text.empty()) continue;
         // An assignment operand (a name, "=", ...) takes effect between files.
         std::size_t e = 0;
-        while (e < text.size() && (std::isalnum(static_cast<unsigned char>(text[e])) ||
-                                   text[e] == '_'))
+        while (e < text.size() &&
+               (std::isalnum(static_cast<unsigned char>(text[e])) || text[e] == '_'))
             ++e;
         if (e > 0 && e < text.size() && text[e] == '=' &&
             !std::isdigit(static_cast<unsigned char>(text[0])))
@@ -665,7 +664,8 @@ void cut_pieces() {
                 bool last_ends = false;
                 for (off_t p = at; p < cut;) {
                     std::size_t want = window.size();
-                    if (cut - p < static_cast<off_t>(want)) want = static_cast<std::size_t>(cut - p);
+                    if (cut - p < static_cast<off_t>(want))
+                        want = static_cast<std::size_t>(cut - p);
                     ssize_t got = ::pread(fd, window.data(), want, p);
                     if (got <= 0) break;
                     const char* q = window.data();
@@ -675,7 +675,8 @@ void cut_pieces() {
                         n += 1;
                         ++q;
                     }
-                    last_ends = static_cast<unsigned char>(window[static_cast<std::size_t>(got - 1)]) == rs;
+                    last_ends =
+                        static_cast<unsigned char>(window[static_cast<std::size_t>(got - 1)]) == rs;
                     p += got;
                 }
                 if (!last_ends) n += 1;  // the file's last record has no RS after it
@@ -965,10 +966,10 @@ int start_main_rules() {
             Instruction* p = a.at;
             run.global_of[p] = a.global;
             const intptr_t op = p->op;
-            p->op = op == OP_add_asg   ? OP_note_add
-                    : op == OP_sub_asg ? OP_note_sub
+            p->op = op == OP_add_asg                        ? OP_note_add
+                    : op == OP_sub_asg                      ? OP_note_sub
                     : op == OP_post_inc || op == OP_pre_inc ? OP_note_inc
-                                                             : OP_note_dec;
+                                                            : OP_note_dec;
         }
         set_close_down(worker_close_down);
         set_run_end(worker_run_end);

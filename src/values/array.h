@@ -99,7 +99,6 @@ void array_visit_by_creation(AssocArray* array, ArrayVisitor visit, void* contex
 // element still there).
 const SharedString* array_element_key(const Cell* element);
 
-
 // A new loop state for the translator (zeroed).
 ArrayLoopState* array_loop_state_new();
 

@@ -171,7 +171,8 @@ TEST(Opcodes, AccessAgreesWithTheStackEffect) {
                 break;
             case ACCESS_READ:
                 EXPECT_EQ(o.pushes, PUSH_VALUE) << o.name;
-                EXPECT_TRUE(o.shape == SHAPE_VAR || o.shape == SHAPE_ARRAY || o.shape == SHAPE_SYMBOL)
+                EXPECT_TRUE(o.shape == SHAPE_VAR || o.shape == SHAPE_ARRAY ||
+                            o.shape == SHAPE_SYMBOL)
                     << o.name;
                 break;
             case ACCESS_EXIT:
@@ -199,10 +200,10 @@ TEST(Builtins, EffectsOfTheRoutines) {
         RoutineEffect effect;
     };
     const Row rows[] = {
-        {bi_getline, EFFECT_INPUT},     {bi_system, EFFECT_COMMAND}, {bi_close, EFFECT_CLOSE},
-        {bi_rand, EFFECT_RANDOM},       {bi_srand, EFFECT_RANDOM},   {bi_match, EFFECT_MATCH},
-        {bi_sub, EFFECT_SUBSTITUTE},    {bi_gsub, EFFECT_SUBSTITUTE}, {bi_length, EFFECT_NONE},
-        {bi_substr, EFFECT_NONE},       {bi_fflush, EFFECT_NONE},
+        {bi_getline, EFFECT_INPUT},  {bi_system, EFFECT_COMMAND},  {bi_close, EFFECT_CLOSE},
+        {bi_rand, EFFECT_RANDOM},    {bi_srand, EFFECT_RANDOM},    {bi_match, EFFECT_MATCH},
+        {bi_sub, EFFECT_SUBSTITUTE}, {bi_gsub, EFFECT_SUBSTITUTE}, {bi_length, EFFECT_NONE},
+        {bi_substr, EFFECT_NONE},    {bi_fflush, EFFECT_NONE},
     };
     for (const Row& r : rows) {
         const RoutineEntry* e = builtin_routine(r.routine);
