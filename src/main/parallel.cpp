@@ -982,6 +982,8 @@ int start_main_rules() {
 }  // namespace
 
 void prepare_parallel_run() {
+    // A harness runs program after program in one process: nothing of the last run stays.
+    run = Run{};
     if (startup_state.jobs < 2) return;
     run.plan = plan_parallel_run();
     if (execute_state.dump_requested) {
