@@ -72,6 +72,31 @@ struct FrameHeader {
     double fnr;
 };
 
+struct Writer {
+    std::string bytes;
+    void put(const void* p, std::size_t n) { bytes.append(static_cast<const char*>(p), n); }
+    void put_u8(uint8_t v) { put(&v, 1); }
+    void put_u64(uint64_t v) { put(&v, sizeof v); }
+    void put_double(double v) { put(&v, sizeof v); }
+    void put_text(const char* s, std::size_t n) {
+        put_u64(n);
+        put(s, n);
+    }
+    void put_cell(const Cell* c) {
+        put_u8(static_cast<uint8_t>(c->kind));
+        switch (c->kind) {
+            case Cell::Number: put_double(c->number); break;
+            case Cell::StrNum:
+                put_double(c->number);
+                put_text(c->str->chars(), c->str->len);
+                break;
+            case Cell::String:
+            case Cell::MaybeStrNum: put_text(c->str->chars(), c->str->len); break;
+            default: break;
+        }
+    }
+};
+
 // `count` times `value` added (or subtracted) in turn.
 struct AddendRun {
     double value;
@@ -156,11 +181,18 @@ struct Run {
     // piece first touched them (which for a new element is the order it was made in), say
     // what the piece did to it. `touched` holds each target's global, by `addends` index.
     std::vector<std::vector<AddendRun>> addends;
+    std::size_t addends_used = 0;
+    Writer merge;  // the merge data of a frame (kept: its storage serves the next)
     std::vector<std::pair<std::size_t, const Cell*>> touched;
     std::unordered_map<const Instruction*, std::size_t> global_of;
     NotedTargets noted;
-    const Cell* last_target = nullptr;
-    std::size_t last_index = 0;
+    // The targets noted last, by the low bits of their address: the few scalars of a summing
+    // program then never go to the table.
+    struct Recent {
+        const Cell* target;
+        std::size_t index;
+    };
+    Recent recent[16] = {};
 };
 
 Run run;
@@ -194,31 +226,6 @@ bool read_all(int fd, void* data, std::size_t n) {
 }
 
 // ---- the merge data ----
-
-struct Writer {
-    std::string bytes;
-    void put(const void* p, std::size_t n) { bytes.append(static_cast<const char*>(p), n); }
-    void put_u8(uint8_t v) { put(&v, 1); }
-    void put_u64(uint64_t v) { put(&v, sizeof v); }
-    void put_double(double v) { put(&v, sizeof v); }
-    void put_text(const char* s, std::size_t n) {
-        put_u64(n);
-        put(s, n);
-    }
-    void put_cell(const Cell* c) {
-        put_u8(static_cast<uint8_t>(c->kind));
-        switch (c->kind) {
-            case Cell::Number: put_double(c->number); break;
-            case Cell::StrNum:
-                put_double(c->number);
-                put_text(c->str->chars(), c->str->len);
-                break;
-            case Cell::String:
-            case Cell::MaybeStrNum: put_text(c->str->chars(), c->str->len); break;
-            default: break;
-        }
-    }
-};
 
 struct Reader {
     const char* p;
@@ -292,10 +299,12 @@ struct Reader {
 // Before each piece: the merged globals as the plan says, so that what the piece does to them
 // is all they hold after it.
 void reset_merged_globals() {
-    run.addends.clear();
+    // The runs' storage is kept for the next piece (only `addends_used` of them are its).
+    for (std::size_t i = 0; i < run.addends_used; ++i) run.addends[i].clear();
+    run.addends_used = 0;
     run.touched.clear();
     run.noted.clear();
-    run.last_target = nullptr;
+    for (Run::Recent& r : run.recent) r = {};
     for (const PlannedGlobal& g : run.plan.globals) {
         if (g.array && g.kind == MERGE_ACCUMULATED) continue;
         if (g.array) {
@@ -315,16 +324,17 @@ void reset_merged_globals() {
 // note_addend in a worker.
 void note_addend(Cell* target, double addend, bool subtract, const Instruction* at) {
     std::size_t index;
-    if (target == run.last_target) {
-        index = run.last_index;
+    Run::Recent& recent = run.recent[(reinterpret_cast<uintptr_t>(target) >> 4) & 15];
+    if (target == recent.target) {
+        index = recent.index;
     } else {
-        index = run.noted.find_or_add(target, run.addends.size());
-        if (index == run.addends.size()) {
-            run.addends.emplace_back();
+        index = run.noted.find_or_add(target, run.addends_used);
+        if (index == run.addends_used) {
+            if (run.addends_used == run.addends.size()) run.addends.emplace_back();
+            ++run.addends_used;
             run.touched.push_back({run.global_of.at(at), target});
         }
-        run.last_target = target;
-        run.last_index = index;
+        recent = {target, index};
     }
     std::vector<AddendRun>& runs = run.addends[index];
     if (!runs.empty()) {
@@ -457,7 +467,8 @@ void send_file(int file, uint64_t bytes) {
 void send_frame(FrameKind kind, int status) {
     std::fflush(stdout);
     std::fflush(stderr);
-    Writer merge;
+    Writer& merge = run.merge;
+    merge.bytes.clear();
     if (kind != FRAME_FAILED) write_merge_data(&merge);
     FrameHeader h{};
     h.kind = kind;
