@@ -164,9 +164,8 @@ struct Run {
     std::vector<int> channels;  // the coordinator's read end of each worker's pipe
     pid_t coordinator = 0;
 
-    // A worker's own: its number, its pipe's write end, its output and error files, the
+    // A worker's own: its pipe's write end, its output and error files, the
     // piece it is on, the buffer that piece is read into, and the untouched mark.
-    int worker = -1;
     int channel = -1;
     int out_file = -1;
     int err_file = -1;
@@ -700,6 +699,22 @@ void cut_pieces() {
     }
 }
 
+// Gives back the descriptors of the run: the workers' pipes and the input files.
+void close_run_descriptors() {
+    for (int& fd : run.channels)
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    for (Source& s : run.sources)
+        if (s.descriptor >= 0) {
+            ::close(s.descriptor);
+            s.descriptor = -1;
+        }
+}
+
+// Ends the workers still running (none is left to outlive the run) and closes the run's
+// descriptors.
 void stop_workers() {
     for (pid_t w : run.workers)
         if (w > 0) ::kill(w, SIGKILL);
@@ -709,6 +724,7 @@ void stop_workers() {
             }
             w = 0;
         }
+    close_run_descriptors();
 }
 
 [[noreturn]] void worker_failed() {
@@ -928,8 +944,7 @@ int coordinate() {
         w = 0;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) worker_failed();
     }
-    for (int fd : run.channels) ::close(fd);
-    for (const Source& s : run.sources) ::close(s.descriptor);
+    close_run_descriptors();
     finish_input(last_record, any, h.nr, false, 0);
     return MAIN_RULES_DONE;
 }
@@ -937,14 +952,14 @@ int coordinate() {
 int start_main_rules() {
     execute_state.main_rules_start = nullptr;
     if (!gather_sources()) {
-        for (const Source& s : run.sources) ::close(s.descriptor);
+        close_run_descriptors();
         run.sources.clear();
         return MAIN_RULES_HERE;
     }
     cut_pieces();
     if (run.pieces.size() < 2) {
         // One piece is a serial run's work: no worker would pay for itself.
-        for (const Source& s : run.sources) ::close(s.descriptor);
+        close_run_descriptors();
         run.sources.clear();
         run.pieces.clear();
         return MAIN_RULES_HERE;
@@ -959,7 +974,6 @@ int start_main_rules() {
         const int k = -1 - how;
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != run.coordinator) std::_Exit(2);
-        run.worker = k;
         for (int fd : run.channels)
             if (fd >= 0) ::close(fd);
         run.out_file = ::memfd_create("vole-out", MFD_CLOEXEC);
