@@ -951,6 +951,11 @@ int coordinate() {
 
 int start_main_rules() {
     execute_state.main_rules_start = nullptr;
+    if (run.jobs < 0) {
+        const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+        run.jobs = online > 1024 ? 1024 : online > 1 ? static_cast<int>(online) : 1;
+        if (run.jobs < 2) return MAIN_RULES_HERE;
+    }
     if (!gather_sources()) {
         close_run_descriptors();
         run.sources.clear();
@@ -1009,7 +1014,7 @@ int start_main_rules() {
 void prepare_parallel_run() {
     // A harness runs program after program in one process: nothing of the last run stays.
     run = Run{};
-    if (startup_state.jobs < 2) return;
+    if (startup_state.jobs == 0 || startup_state.jobs == 1) return;
     run.plan = plan_parallel_run();
     if (execute_state.dump_requested) {
         std::fflush(stdout);

@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <unistd.h>
-
 #include "execute/listing.h"
 #include "execute/program.h"
 #include "main/run.h"
@@ -81,14 +79,14 @@ long number_after_equals(const char* value) {
     return eq ? std::strtol(eq + 1, nullptr, 10) : 0;
 }
 
-// -W jobs=N: N workers; 0, "auto" or no number: one per online CPU.
+// -W jobs=N: N workers; 0, "auto" or no number: one per online CPU (-1 until the main rules
+// start, so that a run that never reads input never asks how many there are).
 void set_jobs(const char* value) {
     const char* eq = std::strchr(value, '=');
     long n = eq && std::strcmp(eq + 1, "auto") != 0 ? std::strtol(eq + 1, nullptr, 10) : 0;
-    if (n <= 0) n = ::sysconf(_SC_NPROCESSORS_ONLN);
-    startup_state.jobs = n > 1 ? static_cast<int>(n > 1024 ? 1024 : n) : 1;
+    startup_state.jobs = n <= 0 ? -1 : static_cast<int>(n > 1024 ? 1024 : n);
     // The plan names the source line of the reason a program runs serially.
-    program.record_lines = startup_state.jobs > 1;
+    program.record_lines = startup_state.jobs != 1;
 }
 
 int clamp_to_int(long n) {

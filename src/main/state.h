@@ -15,8 +15,8 @@ struct StartupState {
     // Asked once the program is translated; false ends the run there with status 0. None in
     // the programs.
     bool (*accept_program)() = nullptr;
-    // -W jobs: the workers of a parallel run (0 or 1: a serial run); -W chunk: the size of the
-    // pieces the input is cut into for them (main/parallel.h).
+    // -W jobs: the workers of a parallel run (0 or 1: a serial run; -1: one per online CPU);
+    // -W chunk: the size of the pieces the input is cut into for them (main/parallel.h).
     int jobs = 0;
     std::size_t chunk = 0;
 };
