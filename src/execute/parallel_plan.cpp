@@ -78,12 +78,14 @@ class Planner {
         if (plan.parallel)
             for (const void* c : order_cells_) {
                 const Use& u = uses_.at(c);
-                plan.globals.push_back(
-                    {u.cell, u.array, u.accumulated ? MERGE_ACCUMULATED : MERGE_ASSIGNED});
+                plan.globals.push_back({u.cell, u.array,
+                                        !u.accumulated ? MERGE_ASSIGNED
+                                        : counted(c)   ? MERGE_COUNTED
+                                                       : MERGE_ACCUMULATED});
             }
         if (plan.parallel)
             for (const auto& a : accumulations_) {
-                if (!uses_.at(a.second).accumulated) continue;
+                if (!uses_.at(a.second).accumulated || counted(a.second)) continue;
                 for (std::size_t g = 0; g < order_cells_.size(); ++g)
                     if (order_cells_[g] == a.second)
                         plan.accumulations.push_back({const_cast<Instruction*>(a.first), g});
@@ -226,6 +228,22 @@ class Planner {
             // An update from the old value, or an increment whose value is used, reads it.
             if (access == ACCESS_UPDATE || value_used) u.read = true;
         }
+    }
+
+    // Every accumulation into `target` is an increment, or every one a decrement.
+    bool counted(const void* target) const {
+        int up = 0, down = 0, other = 0;
+        for (const auto& a : accumulations_) {
+            if (a.second != target) continue;
+            const intptr_t op = a.first->op;
+            if (op == OP_post_inc || op == OP_pre_inc)
+                ++up;
+            else if (op == OP_post_dec || op == OP_pre_dec)
+                ++down;
+            else
+                ++other;
+        }
+        return other == 0 && (up == 0) != (down == 0);
     }
 
     // The scalars that the main rules always assign, in each record, before they read them

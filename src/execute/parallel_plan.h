@@ -30,6 +30,8 @@ struct AssocArray;
 enum MergeKind : uint8_t {
     MERGE_ACCUMULATED,  // the pieces' changes are added to the value before the main rules
     MERGE_ASSIGNED,     // the last piece that assigned it gives the value
+    MERGE_COUNTED,      // accumulated by increments only, or by decrements only: a piece's
+                        // change is a count, which tells how the serial run made it
 };
 
 // A global that the main rules write: a scalar's cell or an array, and how it merges.
@@ -47,8 +49,8 @@ struct ParallelPlan {
     // NR, FNR or FILENAME is read somewhere in the program (so each piece needs its counts).
     bool reads_position = false;
     // The instructions (add_asg, sub_asg, increments) that accumulate into the globals that
-    // merge as accumulated, each with the index of its global in `globals`: a worker notes
-    // their addends (see note_add in opcodes.def).
+    // merge as accumulated (not those counted), each with the index of its global in
+    // `globals`: a worker notes their addends (see note_add in opcodes.def).
     struct Accumulation {
         Instruction* at;
         std::size_t global;

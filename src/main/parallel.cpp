@@ -311,7 +311,7 @@ void reset_merged_globals() {
             continue;
         }
         cell_release(g.cell);
-        if (g.kind == MERGE_ACCUMULATED) {
+        if (g.kind != MERGE_ASSIGNED) {
             g.cell->kind = Cell::Uninit;
         } else {
             g.cell->kind = Cell::String;
@@ -388,6 +388,9 @@ void write_element(void* context, const SharedString* key, Cell* value) {
     e->w->put_text(key->chars(), key->len);
     if (e->kind == MERGE_ACCUMULATED) {
         write_runs(e->w, value);
+    } else if (e->kind == MERGE_COUNTED) {
+        cell_to_number(value);
+        e->w->put_double(value->number);
     } else {
         e->w->put_cell(value);
     }
@@ -415,7 +418,13 @@ void write_merge_data(Writer* w) {
             continue;
         }
         Cell* c = g.cell;
-        if (g.kind == MERGE_ACCUMULATED) {
+        if (g.kind == MERGE_COUNTED) {
+            w->put_u8(c->kind != Cell::Uninit);
+            if (c->kind != Cell::Uninit) {
+                cell_to_number(c);
+                w->put_double(c->number);
+            }
+        } else if (g.kind == MERGE_ACCUMULATED) {
             if (run.noted.find(c) < 0) {
                 w->put_u8(0);
             } else {
@@ -819,6 +828,20 @@ void add_runs(Reader* r, Cell* c) {
     }
 }
 
+// A piece's count of increments (or, negative, of decrements) into `c`: at once while every
+// partial sum is an exact integer, else one by one as the serial run adds them.
+void add_count(Cell* c, double count) {
+    cell_to_number(c);
+    double& x = c->number;
+    constexpr double exact = 9007199254740992.0;  // 2^53
+    if (std::floor(x) == x && std::fabs(x) + std::fabs(count) <= exact) {
+        x += count;
+        return;
+    }
+    const double step = count < 0 ? -1.0 : 1.0;
+    for (double k = std::fabs(count); k > 0; k -= 1) x += step;
+}
+
 void merge_piece(Reader* r, std::string* last_record) {
     for (const PlannedGlobal& g : run.plan.globals) {
         if (g.array) {
@@ -829,6 +852,8 @@ void merge_piece(Reader* r, std::string* last_record) {
                 Cell* c = array_find_text(g.array, key, len, ARRAY_CREATE);
                 if (g.kind == MERGE_ACCUMULATED) {
                     add_runs(r, c);
+                } else if (g.kind == MERGE_COUNTED) {
+                    add_count(c, r->get_double());
                 } else {
                     cell_release(c);
                     r->get_cell(c);
@@ -839,6 +864,8 @@ void merge_piece(Reader* r, std::string* last_record) {
         if (!r->get_u8()) continue;
         if (g.kind == MERGE_ACCUMULATED) {
             add_runs(r, g.cell);
+        } else if (g.kind == MERGE_COUNTED) {
+            add_count(g.cell, r->get_double());
         } else {
             cell_release(g.cell);
             r->get_cell(g.cell);

@@ -861,6 +861,53 @@ fay -0.20000000000000173
 gus -0.10000000000000009
 cy 0.099999999999999756
 
+### counts onto a fraction and past the last exact integer, as serially
+=== args
+-W jobs=3 -W chunk=9 'BEGIN { c = 0.1; d["x"] = 2^53 - 3 } { c++; d["x"]++; e-- } END { printf "%.17g %.17g %d\n", c, d["x"], e }' a
+=== file a
+gus 10
+gus 3
+ann 19
+cy 14
+dee 17
+cy 5
+fay 7
+cy 15
+ann 8
+eve 15
+ann 4
+ann 16
+dee 1
+eve 14
+cy 2
+bob 2
+eve 12
+fay 6
+eve 7
+fay 12
+eve 12
+eve 10
+fay 11
+eve 3
+gus 16
+bob 16
+eve 15
+fay 6
+bob 6
+eve 11
+fay 17
+bob 19
+ann 3
+ann 14
+ann 19
+cy 19
+cy 19
+cy 4
+cy 10
+eve 10
+=== stdout
+40.100000000000001 9007199254740992 -40
+
 ### output through a function and a match
 === args
 -W jobs=3 -W chunk=9 'function show(s) { printf "%s;", s } match($0, /[0-9]+/) { hits++; show(substr($0, RSTART, RLENGTH)) } END { print ""; print hits, RSTART, RLENGTH }' a
