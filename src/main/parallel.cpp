@@ -1013,7 +1013,9 @@ int start_main_rules() {
         if (run.out_file < 0 || run.err_file < 0 || ::dup2(run.out_file, 1) < 0 ||
             ::dup2(run.err_file, 2) < 0)
             std::_Exit(2);
-        run.untouched = new_string("");
+        // A block of its own: no value a program makes is this string (the shared empty
+        // string, which "" and a missing field give, would be taken for "not assigned").
+        run.untouched = new_string("untouched");
         records_state.next_piece = worker_next_piece;
         execute_state.rule_exit = worker_rule_exit;
         execute_state.note_addend = note_addend;

@@ -955,3 +955,14 @@ eve 10
 === stdout
 10;3;19;14;17;5;7;15;8;15;4;16;1;14;2;2;12;6;7;12;12;10;11;3;16;16;15;6;6;11;17;19;3;14;19;19;19;4;10;10;
 40 5 2
+
+### an empty string or a missing field assigned in a piece is an assignment like any other
+=== args
+-W jobs=3 -W chunk=4 'BEGIN { x = "init"; y = "init" } { x = ""; y = $5; z = substr($0, 9) } END { print "[" x "][" y "][" z "]", (y == 0), (y == ""), length(z) }' a
+=== file a
+a b c
+d e f
+g h i
+j k l
+=== stdout
+[][][] 0 1 0
