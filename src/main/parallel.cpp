@@ -643,16 +643,19 @@ void cut_pieces() {
     cell_to_number(&nr);
     double records = nr.number;
     std::vector<char> window(65536);
+    bool stdin_read = false;
     for (std::size_t s = 0; s < run.sources.size(); ++s) {
         const int fd = run.sources[s].descriptor;
         struct stat st;
         if (::fstat(fd, &st) != 0) continue;
+        const off_t size = st.st_size;
         off_t at = 0;
         if (run.sources[s].name == "-") {
-            at = ::lseek(fd, 0, SEEK_CUR);
+            // Standard input named again is at the end where the first one left it.
+            at = stdin_read ? size : ::lseek(fd, 0, SEEK_CUR);
             if (at < 0) at = 0;
+            stdin_read = true;
         }
-        const off_t size = st.st_size;
         double in_file = 0;
         while (at < size) {
             off_t cut = at + static_cast<off_t>(run.chunk);
@@ -742,6 +745,15 @@ void stop_workers() {
     exit_program(2);
 }
 
+// Standard output or error (`to`) could not be written: the run ends as the serial run's
+// output layer ends it, by SIGPIPE's status for a broken pipe, else with the message and 1.
+[[noreturn]] void write_failed(int to, int err) {
+    stop_workers();
+    std::FILE* stream = to == 1 ? stdout : stderr;
+    std::clearerr(stream);
+    output_write_failed(stream, err);
+}
+
 // Copies n bytes from a worker's pipe to descriptor `to` (1 or 2).
 void copy_out(int from, int to, uint64_t n) {
     bool can_splice = true;
@@ -756,16 +768,7 @@ void copy_out(int from, int to, uint64_t n) {
             }
             if (k < 0 && errno == EINTR) continue;
             if (k == 0) worker_failed();
-            if (errno != EINVAL && errno != ENOSYS) {
-                const int err = errno;
-                stop_workers();
-                if (to == 1) {
-                    std::clearerr(stdout);
-                    output_write_failed(stdout, err);
-                }
-                // Standard error that cannot be written: the rest of its bytes are dropped.
-                can_splice = false;
-            }
+            if (errno != EINVAL && errno != ENOSYS) write_failed(to, errno);
             can_splice = false;
         }
         if (!read_all(from, block, want)) worker_failed();
@@ -774,14 +777,7 @@ void copy_out(int from, int to, uint64_t n) {
         while (left > 0) {
             ssize_t k = ::write(to, p, left);
             if (k < 0 && errno == EINTR) continue;
-            if (k < 0) {
-                if (to == 1) {
-                    const int err = errno;
-                    stop_workers();
-                    output_write_failed(stdout, err);
-                }
-                break;
-            }
+            if (k < 0) write_failed(to, errno);
             p += k;
             left -= static_cast<std::size_t>(k);
         }

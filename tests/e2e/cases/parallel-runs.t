@@ -966,3 +966,51 @@ g h i
 j k l
 === stdout
 [][][] 0 1 0
+
+### standard input named twice: the second finds it at its end, as serially
+=== args
+-W jobs=3 -W chunk=4 '{ print FILENAME, $0 } END { print NR, FILENAME }' - a -
+=== stdin
+x 1
+y 2
+z 3
+=== file a
+a 1
+b 2
+=== stdout
+- x 1
+- y 2
+- z 3
+a a 1
+a b 2
+5 
+
+### standard error that cannot be written ends the run as serially: full
+=== args
+-W jobs=3 -W chunk=4 '{ print; print "err", $1 > "/dev/stderr" }' a
+=== file a
+a 1
+b 2
+c 3
+d 4
+=== fd 2
+full
+=== stdout
+a 1
+=== status
+1
+
+### standard error a broken pipe
+=== args
+-W jobs=3 -W chunk=4 '{ print; print "err", $1 > "/dev/stderr" }' a
+=== file a
+a 1
+b 2
+c 3
+d 4
+=== fd 2
+broken pipe
+=== stdout
+a 1
+=== status
+-13
