@@ -972,8 +972,17 @@ int coordinate() {
     return MAIN_RULES_DONE;
 }
 
+// Standard output and error are one open file (a file, a pipe or a terminal both are): the
+// serial run's buffering decides how their bytes interleave there, which pieces would not keep.
+bool one_output_file() {
+    struct stat out, err;
+    return ::fstat(1, &out) == 0 && ::fstat(2, &err) == 0 && out.st_dev == err.st_dev &&
+           out.st_ino == err.st_ino;
+}
+
 int start_main_rules() {
     execute_state.main_rules_start = nullptr;
+    if (one_output_file()) return MAIN_RULES_HERE;
     if (run.jobs < 0) {
         const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
         run.jobs = online > 1024 ? 1024 : online > 1 ? static_cast<int>(online) : 1;

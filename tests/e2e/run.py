@@ -22,7 +22,8 @@ each introduced by a line "=== SECTION"; a section's content is the lines up to 
     === written NAME  what file NAME must hold after the run
     === fd N          descriptor N (0, 1 or 2) of vole: "closed", "full" (/dev/full) or
                       "broken pipe" (a pipe whose reading end is closed); standard output and
-                      error so given are not captured
+                      error so given are not captured; for 2 also "stdout": the descriptor
+                      standard output is, so that the stdout section holds both
     === sigpipe       "ignored": vole starts with SIGPIPE ignored, as a shell's trap '' PIPE
                       leaves it (otherwise at its default action)
     === stdout        expected standard output, exactly
@@ -162,6 +163,8 @@ def descriptors(secs, build):
         elif how == "full":
             streams[fd] = os.open("/dev/full", os.O_RDWR)
             opened.append(streams[fd])
+        elif how == "stdout" and fd == 2:
+            streams[fd] = subprocess.STDOUT
         elif how == "broken pipe":
             r, w = os.pipe()
             os.close(r)

@@ -1014,3 +1014,28 @@ broken pipe
 a 1
 === status
 -13
+
+### standard output and error one file: their bytes interleave as the serial run buffers them
+=== args
+-W jobs=3 -W chunk=4 '{ print "out", $1; print "err", $1 > "/dev/stderr" } $2 == "h" { print 1 / 0 }' a
+=== file a
+a b
+c d
+e f
+g h
+i j
+=== fd 2
+stdout
+=== stdout
+err a
+err c
+err e
+err g
+vole: run time error: division by zero
+	FILENAME="a"
+out a
+out c
+out e
+out g
+=== status
+1
