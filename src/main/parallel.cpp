@@ -642,6 +642,15 @@ void cut_pieces() {
     cell_copy(&nr, &values_state.builtin_cells[BV_NR]);
     cell_to_number(&nr);
     double records = nr.number;
+    // The table of pieces is made before the first one runs: a chunk too small for the input
+    // is raised so that it holds at most max_pieces.
+    off_t total = 0;
+    for (const Source& source : run.sources) {
+        struct stat st;
+        if (::fstat(source.descriptor, &st) == 0 && st.st_size > 0) total += st.st_size;
+    }
+    const auto least = static_cast<std::size_t>(total / static_cast<off_t>(max_pieces)) + 1;
+    const std::size_t chunk = run.chunk < least ? least : run.chunk;
     std::vector<char> window(65536);
     bool stdin_read = false;
     for (std::size_t s = 0; s < run.sources.size(); ++s) {
@@ -658,7 +667,7 @@ void cut_pieces() {
         }
         double in_file = 0;
         while (at < size) {
-            off_t cut = at + static_cast<off_t>(run.chunk);
+            off_t cut = at + static_cast<off_t>(chunk);
             if (cut >= size) {
                 cut = size;
             } else {

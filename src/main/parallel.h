@@ -34,6 +34,9 @@
 
 // The size of the pieces when -W chunk does not give one.
 inline constexpr std::size_t default_chunk_bytes = 1u << 20;
+// The most pieces a run's input is cut into: a smaller -W chunk is raised to the input's size
+// over this (an input under this many bytes keeps the chunk it was given).
+inline constexpr std::size_t max_pieces = 1u << 16;
 
 // After translation: plans the run when -W jobs asks for workers, prints the plan when -W dump
 // lists the code, and when the plan is parallel arranges for the main rules to start through

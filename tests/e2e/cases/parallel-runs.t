@@ -1039,3 +1039,14 @@ out e
 out g
 === status
 1
+
+### more pieces than a run cuts: the chunk is raised, the pieces still end after a record
+=== args
+-W jobs=3 -W chunk=1 '{ s += $1; n[$2]++; last = $0 } END { print s, NR, n["x"], n["yy"], last }' a
+=== file a
+=== repeat 40000
+{i} x
+=== repeat 30000
+{i} yy
+=== stdout
+1249965000 70000 40000 30000 29999 yy
