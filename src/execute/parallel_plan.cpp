@@ -40,7 +40,10 @@ struct Use {
     bool read = false;
     bool assigned = false;
     bool accumulated = false;
-    unsigned line = 0;  // of the first write
+    bool made = false;    // an element's value read, which makes a missing element
+    bool looked = false;  // the keys looked at: in, length, for-in
+    unsigned line = 0;    // of the first write
+    unsigned made_line = 0;
     Cell* cell = nullptr;
     AssocArray* array = nullptr;
 };
@@ -79,9 +82,10 @@ class Planner {
             for (const void* c : order_cells_) {
                 const Use& u = uses_.at(c);
                 plan.globals.push_back({u.cell, u.array,
-                                        !u.accumulated ? MERGE_ASSIGNED
-                                        : counted(c)   ? MERGE_COUNTED
-                                                       : MERGE_ACCUMULATED});
+                                        !u.assigned && !u.accumulated ? MERGE_MADE
+                                        : !u.accumulated              ? MERGE_ASSIGNED
+                                        : counted(c)                  ? MERGE_COUNTED
+                                                                      : MERGE_ACCUMULATED});
             }
         if (plan.parallel)
             for (const auto& a : accumulations_) {
@@ -150,7 +154,7 @@ class Planner {
         return -1;
     }
 
-    void read_global(const void* target, bool is_array) {
+    void read_global(const void* target, bool is_array, bool makes = false, bool looks = false) {
         if (!is_array) {
             // The record's own, or a special variable that the rules may read; RSTART and
             // RLENGTH are written by match, so they are followed as the program's own globals.
@@ -162,6 +166,9 @@ class Planner {
                      ? use_of(target, nullptr, static_cast<AssocArray*>(const_cast<void*>(target)))
                      : use_of(target, static_cast<Cell*>(const_cast<void*>(target)), nullptr);
         u.read = true;
+        if (makes && !u.made) u.made_line = line_at(current_);
+        u.made = u.made || makes;
+        u.looked = u.looked || looks;
         if (!is_array) note_event(target, true, false);
     }
 
@@ -330,11 +337,22 @@ class Planner {
                 return;
             }
         }
-        // Only the written globals travel.
+        // An array the rules only read: the elements its reads make are the pieces' to merge,
+        // unless the rules also look at its keys, which would see only their own piece's.
+        for (const void* key : order_cells_) {
+            const Use& u = uses_.at(key);
+            if (u.made && u.looked && !u.assigned && !u.accumulated) {
+                fail(std::string(name_of(u)) +
+                         " made by a read and its keys looked at in the main rules",
+                     u.made_line);
+                return;
+            }
+        }
+        // Only the written globals travel (the elements that reads make are writes).
         std::vector<const void*> written;
         for (const void* key : order_cells_) {
             const Use& u = uses_.at(key);
-            if (u.assigned || u.accumulated) written.push_back(key);
+            if (u.assigned || u.accumulated || u.made) written.push_back(key);
         }
         order_cells_ = written;
     }
@@ -468,7 +486,8 @@ class Planner {
         switch (info.access) {
             case ACCESS_READ:
                 if (info.shape == SHAPE_VAR) read_global(p[1].cell, false);
-                if (info.shape == SHAPE_ARRAY) read_global(p[1].array, true);
+                // A's value A[k] makes the element when it is missing.
+                if (info.shape == SHAPE_ARRAY) read_global(p[1].array, true, p->op == OP_ae_pushi);
                 if (info.shape == SHAPE_SYMBOL) {
                     const Symbol* s = p[1].symbol;
                     if (s->kind == SK_ARRAY) read_global(s->value.array, true);
@@ -482,7 +501,7 @@ class Planner {
                 break;
             case ACCESS_LOOK:
                 for (const Entry& e : taken) {
-                    if (e.kind == E_GLOBAL_ARRAY) read_global(e.target, true);
+                    if (e.kind == E_GLOBAL_ARRAY) read_global(e.target, true, false, true);
                     // for (k in A) assigns k
                     if (e.kind == E_GLOBAL || e.kind == E_ELEMENT || e.kind == E_FIELD)
                         write_place(e, ACCESS_ASSIGN, false, p);

@@ -13,9 +13,11 @@
 // global that they also read, or both assign and accumulate into. Every global written is then
 // accumulated only (+=, -=, ++, -- with the value unused: the merge adds the pieces' addends in
 // input order to what BEGIN left) or assigned only (the merge keeps the last piece's assignment),
-// scalars and arrays element by element. What the input itself allows (regular files, a
-// one-character RS) is the runtime's to check (main/parallel.h). Covered by the e2e cases
-// parallel-*.t.
+// scalars and arrays element by element. An array whose elements the rules only read is written
+// too, since a read makes a missing element: the merge makes each piece's new keys in turn,
+// and the rules must not look at its keys (in, length, for-in), which would see one piece's. What
+// the input itself allows (regular files, a one-character RS) is the runtime's to check
+// (main/parallel.h). Covered by the e2e cases parallel-*.t.
 #pragma once
 
 #include <cstdio>
@@ -32,6 +34,8 @@ enum MergeKind : uint8_t {
     MERGE_ASSIGNED,     // the last piece that assigned it gives the value
     MERGE_COUNTED,      // accumulated by increments only, or by decrements only: a piece's
                         // change is a count, which tells how the serial run made it
+    MERGE_MADE,         // an array whose elements the rules only read, which makes the
+                        // missing ones: each piece's new keys are made in turn
 };
 
 // A global that the main rules write: a scalar's cell or an array, and how it merges.

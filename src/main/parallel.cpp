@@ -192,6 +192,8 @@ struct Run {
         std::size_t index;
     };
     Recent recent[16] = {};
+    // For each global, the elements of an array that merges as MERGE_MADE before the piece.
+    std::vector<std::size_t> sizes_before;
 };
 
 Run run;
@@ -304,8 +306,15 @@ void reset_merged_globals() {
     run.touched.clear();
     run.noted.clear();
     for (Run::Recent& r : run.recent) r = {};
-    for (const PlannedGlobal& g : run.plan.globals) {
+    run.sizes_before.resize(run.plan.globals.size());
+    for (std::size_t i = 0; i < run.plan.globals.size(); ++i) {
+        const PlannedGlobal& g = run.plan.globals[i];
         if (g.array && g.kind == MERGE_ACCUMULATED) continue;
+        // Kept whole, as the rules read it: the elements past this many are the piece's.
+        if (g.kind == MERGE_MADE) {
+            run.sizes_before[i] = array_size(g.array);
+            continue;
+        }
         if (g.array) {
             array_renew(g.array);
             continue;
@@ -381,11 +390,17 @@ void write_runs(Writer* w, const Cell* target) {
 struct ElementWriter {
     Writer* w;
     MergeKind kind;
+    std::size_t skip;  // the elements not to write, the first in creation order
 };
 
 void write_element(void* context, const SharedString* key, Cell* value) {
     auto* e = static_cast<ElementWriter*>(context);
+    if (e->skip > 0) {
+        --e->skip;
+        return;
+    }
     e->w->put_text(key->chars(), key->len);
+    if (e->kind == MERGE_MADE) return;
     if (e->kind == MERGE_ACCUMULATED) {
         write_runs(e->w, value);
     } else if (e->kind == MERGE_COUNTED) {
@@ -411,9 +426,18 @@ void write_merge_data(Writer* w) {
             }
             continue;
         }
+        if (g.kind == MERGE_MADE) {
+            // The rules delete nothing: the elements made last are the piece's.
+            const std::size_t before = run.sizes_before[i];
+            w->put_u64(array_size(g.array) - before);
+            if (array_size(g.array) == before) continue;
+            ElementWriter e{w, g.kind, before};
+            array_visit_by_creation(g.array, write_element, &e);
+            continue;
+        }
         if (g.array) {
             w->put_u64(array_size(g.array));
-            ElementWriter e{w, g.kind};
+            ElementWriter e{w, g.kind, 0};
             array_visit_by_creation(g.array, write_element, &e);
             continue;
         }
@@ -855,7 +879,9 @@ void merge_piece(Reader* r, std::string* last_record) {
                 const char* key;
                 const std::size_t len = r->get_text(&key);
                 Cell* c = array_find_text(g.array, key, len, ARRAY_CREATE);
-                if (g.kind == MERGE_ACCUMULATED) {
+                if (g.kind == MERGE_MADE) {
+                    continue;
+                } else if (g.kind == MERGE_ACCUMULATED) {
                     add_runs(r, c);
                 } else if (g.kind == MERGE_COUNTED) {
                     add_count(c, r->get_double());
@@ -997,6 +1023,10 @@ int start_main_rules() {
         run.jobs = online > 1024 ? 1024 : online > 1 ? static_cast<int>(online) : 1;
         if (run.jobs < 2) return MAIN_RULES_HERE;
     }
+    // The elements a piece's reads make are found as the last in creation order, which
+    // holes that BEGIN's deletes left would change.
+    for (const PlannedGlobal& g : run.plan.globals)
+        if (g.kind == MERGE_MADE && array_has_holes(g.array)) return MAIN_RULES_HERE;
     if (!gather_sources()) {
         close_run_descriptors();
         run.sources.clear();

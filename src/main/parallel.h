@@ -6,8 +6,8 @@
 // checks what the input allows: every operand a regular file (standard input too, when it is
 // one), no assignment operand among them, RS one character, nothing read of the main input
 // yet, and standard output and error not one open file (their interleaving there is the serial
-// run's buffering). It cuts each file into pieces of about -W chunk bytes, each ending just after an RS
-// byte, and, when the program uses NR or FNR, counts the records before each piece. Piece k
+// run's buffering). It cuts each file into pieces of about -W chunk bytes, each ending just after
+// an RS byte, and, when the program uses NR or FNR, counts the records before each piece. Piece k
 // goes to worker k mod N. A worker runs the main rules on its pieces' records only, with NR,
 // FNR and FILENAME as the serial run would have them, its standard output and error going to
 // two in-memory files; at the end of each piece it sends the coordinator, through its own

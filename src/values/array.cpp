@@ -779,6 +779,11 @@ std::size_t array_size(const AssocArray* array) {
     return array->live;
 }
 
+bool array_has_holes(const AssocArray* array) {
+    // Every node ever made has its number; a hole is a node without a key.
+    return array->live != array->next_seq;
+}
+
 unsigned array_bucket_of(const char* text, std::size_t len) {
     return bucket_of(text, len);
 }

@@ -109,6 +109,9 @@ uint64_t array_changes(const AssocArray* array);
 
 // The number of live elements.
 std::size_t array_size(const AssocArray* array);
+// Whether a delete left places that the next elements made take (they then come earlier in
+// creation order than the elements made before them).
+bool array_has_holes(const AssocArray* array);
 
 // The bucket of a key text: h = 2h + byte (mod 65536) over the bytes up to the first NUL,
 // then h mod 37. Exposed for tests of the visiting order.

@@ -193,6 +193,36 @@ END { }
 serial: a read and written in the main rules, line 1
 === only full
 
+### plan of { x = names[$1]; print z[$2] }
+=== args
+-W jobs=2 -W dump '{ x = names[$1]; print z[$2] }'
+=== stderr-has
+parallel
+=== only full
+
+### plan of { print z[$1] } { if ($2 in z) n++ }
+=== args
+-W jobs=2 -W dump '{ n++ }
+{ print z[$1] }
+{ if ($2 in z) n++ }'
+=== stderr-has
+serial: z made by a read and its keys looked at in the main rules, line 2
+=== only full
+
+### plan of { z[$1]; t += length(z) }
+=== args
+-W jobs=2 -W dump '{ z[$1]; t += length(z) }'
+=== stderr-has
+serial: z made by a read and its keys looked at in the main rules, line 1
+=== only full
+
+### plan of { x = z[$1]; z[$2] = 1 }
+=== args
+-W jobs=2 -W dump '{ x = z[$1]; z[$2] = 1 }'
+=== stderr-has
+serial: z read and written in the main rules, line 1
+=== only full
+
 ### plan of { delete a[$1] }
 === args
 -W jobs=2 -W dump '{ delete a[$1] }'

@@ -1050,3 +1050,38 @@ out g
 {i} yy
 === stdout
 1249965000 70000 40000 30000 29999 yy
+
+### elements that reading makes, in the serial order, onto what BEGIN left
+=== args
+-W jobs=3 -W chunk=4 'BEGIN { z["c"] = 5; w["q"] } { z[$1]; x = w[$1 $1]; print length(v[NR % 3]), z[$1] } END { print length(z), length(w), length(v); for (k in z) print k, z[k]; for (k in w) print k; for (k in v) print k }' a
+=== file a
+a
+b
+c
+d
+b
+a
+e
+=== stdout
+0 
+0 
+0 5
+0 
+0 
+0 
+0 
+5 6 3
+a 
+b 
+c 5
+d 
+e 
+cc
+q
+dd
+ee
+aa
+bb
+0
+1
+2
