@@ -70,6 +70,9 @@ struct FrameHeader {
     uint64_t merge_bytes;
     double nr;
     double fnr;
+    // The sum of the magnitudes of the piece's addends and counts: no partial sum of a merge
+    // strays further than this from where the target stood.
+    double magnitude;
 };
 
 struct Writer {
@@ -194,6 +197,12 @@ struct Run {
     Recent recent[16] = {};
     // For each global, the elements of an array that merges as MERGE_MADE before the piece.
     std::vector<std::size_t> sizes_before;
+    double magnitude = 0;  // of the frame being written (FrameHeader::magnitude)
+    // The coordinator's: a bound of the magnitude of every accumulated value, and whether it
+    // runs the rest of the input itself (from piece `first_here`), as the serial run would.
+    double bound = 0;
+    bool here = false;
+    std::size_t first_here = 0;
 };
 
 Run run;
@@ -362,6 +371,8 @@ void write_runs(Writer* w, const Cell* target) {
         return;
     }
     const std::vector<AddendRun>& runs = run.addends[static_cast<std::size_t>(index)];
+    for (const AddendRun& r : runs)
+        run.magnitude += std::fabs(r.value) * static_cast<double>(r.count);
     w->put_u64(runs.size());
     // Addends each added once (a column summed): the bare numbers, which the coordinator
     // adds in one tight loop.
@@ -405,6 +416,7 @@ void write_element(void* context, const SharedString* key, Cell* value) {
         write_runs(e->w, value);
     } else if (e->kind == MERGE_COUNTED) {
         cell_to_number(value);
+        run.magnitude += std::fabs(value->number);
         e->w->put_double(value->number);
     } else {
         e->w->put_cell(value);
@@ -446,6 +458,7 @@ void write_merge_data(Writer* w) {
             w->put_u8(c->kind != Cell::Uninit);
             if (c->kind != Cell::Uninit) {
                 cell_to_number(c);
+                run.magnitude += std::fabs(c->number);
                 w->put_double(c->number);
             }
         } else if (g.kind == MERGE_ACCUMULATED) {
@@ -501,6 +514,7 @@ void send_frame(FrameKind kind, int status) {
     std::fflush(stderr);
     Writer& merge = run.merge;
     merge.bytes.clear();
+    run.magnitude = 0;
     if (kind != FRAME_FAILED) write_merge_data(&merge);
     FrameHeader h{};
     h.kind = kind;
@@ -510,6 +524,7 @@ void send_frame(FrameKind kind, int status) {
     h.out_bytes = out > 0 ? static_cast<uint64_t>(out) : 0;
     h.err_bytes = err > 0 ? static_cast<uint64_t>(err) : 0;
     h.merge_bytes = merge.bytes.size();
+    h.magnitude = run.magnitude;
     Cell nr[2];
     cell_copy(&nr[0], &values_state.builtin_cells[BV_NR]);
     cell_copy(&nr[1], &values_state.builtin_cells[BV_FNR]);
@@ -535,6 +550,7 @@ void set_counter(int which, double value) {
 InputFile* begin_piece(std::size_t k) {
     const Piece& piece = run.pieces[k];
     const bool new_file = k < static_cast<std::size_t>(run.jobs) ||
+                          (run.here && k == run.first_here) ||
                           run.pieces[k - static_cast<std::size_t>(run.jobs)].source != piece.source;
     if (new_file) {
         Cell* fn = &values_state.builtin_cells[BV_FILENAME];
@@ -546,7 +562,7 @@ InputFile* begin_piece(std::size_t k) {
         set_counter(BV_NR, piece.nr_before);
         set_counter(BV_FNR, piece.fnr_before);
     }
-    reset_merged_globals();
+    if (!run.here) reset_merged_globals();
     if (piece.length + 1 > run.buffer_room) {
         std::free(run.buffer);
         run.buffer_room = piece.length + 1;
@@ -603,6 +619,62 @@ void worker_close_down() {
 }
 
 // ---- the coordinator ----
+
+void close_run_descriptors();
+void end_workers();
+
+// The end of a piece the coordinator ran itself: the next, or the main input's end as the
+// serial run leaves it.
+InputFile* next_piece_here() {
+    const std::size_t next = run.current + 1;
+    if (next < run.pieces.size()) return begin_piece(next);
+    records_state.next_piece = nullptr;
+    for (const Source& s : run.sources)
+        if (s.name == "-") ::lseek(0, 0, SEEK_END);
+    close_run_descriptors();
+    Cell argc;
+    cell_copy(&argc, &values_state.builtin_cells[BV_ARGC]);
+    cell_to_number(&argc);
+    if (records_state.argv_index < argc.number) records_state.argv_index = argc.number;
+    return next_main_input(false);
+}
+
+// The rest of the input from piece k, run here as the serial run would, the workers ended:
+// a merge that might leave the finite numbers (where the serial run ends with its error, at
+// its record) is not the pieces' to make.
+int run_rest_here(std::size_t k) {
+    end_workers();
+    run.jobs = 1;
+    run.here = true;
+    run.first_here = k;
+    records_state.next_piece = next_piece_here;
+    records_state.main_input = begin_piece(k);
+    return MAIN_RULES_HERE;
+}
+
+// Where the accumulated values stand before the first piece.
+double magnitude_of(Cell* c) {
+    Cell v;
+    cell_copy(&v, c);
+    cell_to_number(&v);
+    return std::fabs(v.number);
+}
+
+void add_magnitude(void* context, const SharedString*, Cell* value) {
+    *static_cast<double*>(context) += magnitude_of(value);
+}
+
+double starting_bound() {
+    double bound = 0;
+    for (const PlannedGlobal& g : run.plan.globals) {
+        if (g.kind != MERGE_ACCUMULATED && g.kind != MERGE_COUNTED) continue;
+        if (g.array)
+            array_visit_by_creation(g.array, add_magnitude, &bound);
+        else
+            bound += magnitude_of(g.cell);
+    }
+    return bound;
+}
 
 // The input as the main rules would read it, if it allows a parallel run: every operand a
 // regular file, no assignment operand, nothing read yet.
@@ -758,9 +830,8 @@ void close_run_descriptors() {
         }
 }
 
-// Ends the workers still running (none is left to outlive the run) and closes the run's
-// descriptors.
-void stop_workers() {
+// Ends the workers still running (none is left to outlive the run) and closes their pipes.
+void end_workers() {
     for (pid_t w : run.workers)
         if (w > 0) ::kill(w, SIGKILL);
     for (pid_t& w : run.workers)
@@ -769,6 +840,16 @@ void stop_workers() {
             }
             w = 0;
         }
+    for (int& fd : run.channels)
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+}
+
+// end_workers, and the input files closed.
+void stop_workers() {
+    end_workers();
     close_run_descriptors();
 }
 
@@ -965,6 +1046,7 @@ int coordinate() {
     // fewer, longer writes. Nothing changes for anything else.
     ::fcntl(1, F_SETPIPE_SZ, 1 << 20);
 
+    run.bound = starting_bound();
     std::string last_record;
     bool any = false;
     std::vector<char> merge;
@@ -972,6 +1054,9 @@ int coordinate() {
     for (std::size_t k = 0; k < run.pieces.size(); ++k) {
         const int from = run.channels[k % static_cast<std::size_t>(run.jobs)];
         if (!read_all(from, &h, sizeof h)) worker_failed();
+        // 2^1000: far enough from the largest double that rounding cannot reach it.
+        if (!(run.bound + h.magnitude < 0x1p1000)) return run_rest_here(k);
+        run.bound += h.magnitude;
         copy_out(from, 1, h.out_bytes);
         copy_out(from, 2, h.err_bytes);
         merge.resize(static_cast<std::size_t>(h.merge_bytes));

@@ -1085,3 +1085,50 @@ bb
 0
 1
 2
+
+### a sum that would leave the finite numbers: the serial run's error, at its record
+=== args
+-W jobs=3 -W chunk=4 '{ print NR, $2; s += $1 } END { print "end", s }' a
+=== file a
+1 a
+2 b
+3 c
+4 d
+1e308 a
+5 b
+1e308 a
+6 b
+-1e308 a
+7 c
+8 d
+=== stdout
+1 a
+2 b
+3 c
+4 d
+5 a
+6 b
+7 a
+=== stderr
+vole: run time error: floating point overflow
+	FILENAME="a" FNR=7 NR=7
+=== status
+1
+
+### sums of elements near the largest number, as serially
+=== args
+-W jobs=3 -W chunk=4 'BEGIN { c["b"] = 1e308 } { c[$2] += $1; n[$2]++ } END { for (k in c) print k, c[k], n[k] }' a
+=== file a
+1 a
+2 b
+1e308 a
+-1e308 a
+3 c
+1e308 c
+4 d
+-1e308 b
+=== stdout
+a 0 3
+b 0 2
+c 1e+308 2
+d 4 1
