@@ -78,6 +78,7 @@ class Planner {
         plan.reason = reason_;
         plan.line = line_;
         plan.reads_position = values_state.diagnostics.record_counters_used;
+        plan.prints = prints_;
         if (plan.parallel)
             for (const void* c : order_cells_) {
                 const Use& u = uses_.at(c);
@@ -120,6 +121,7 @@ class Planner {
     const Instruction* current_ = nullptr;
     bool record_changed_ = false;
     bool exits_ = false;
+    bool prints_ = false;
     unsigned record_line_ = 0;
     Symbol* argv_ = nullptr;
 
@@ -553,6 +555,7 @@ class Planner {
                 if (!taken.empty()) write_place(taken.back(), ACCESS_UPDATE, false, p);
                 break;
             case EFFECT_OUTPUT: {
+                prints_ = true;
                 if (taken.empty() || taken.back().kind != E_INTEGER || taken.back().n >= 0) break;
                 if (taken.back().n == OutPipe) {
                     fail("output to a command", line);

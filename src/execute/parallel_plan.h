@@ -52,6 +52,9 @@ struct ParallelPlan {
     std::vector<PlannedGlobal> globals;
     // NR, FNR or FILENAME is read somewhere in the program (so each piece needs its counts).
     bool reads_position = false;
+    // The main rules print (to standard output or error): a worker then watches how much
+    // output a piece has made as it goes.
+    bool prints = false;
     // The instructions (add_asg, sub_asg, increments) that accumulate into the globals that
     // merge as accumulated (not those counted), each with the index of its global in
     // `globals`: a worker notes their addends (see note_add in opcodes.def).

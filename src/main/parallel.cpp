@@ -60,7 +60,17 @@ enum FrameKind : uint32_t {
     FRAME_PIECE = 1,   // the piece's records are done
     FRAME_EXIT = 2,    // an exit in a rule ended it; status is the exit status
     FRAME_FAILED = 3,  // the run ended in it (a run-time error); status is the run's status
+    // A part of the piece is done, its records' output grown past part_output: the frame of a
+    // piece of its own, and the rest of the piece, from byte `resume` of it, follows.
+    FRAME_PART = 4,
 };
+
+// A worker that prints looks at its output after each slice of at most this many bytes of its
+// piece (a quarter of the chunk when that is smaller), and ends a part of the piece when the
+// output passes part_output: so a worker holds at most about part_output plus a slice's
+// output, whatever the chunk.
+constexpr std::size_t largest_slice = 65536;
+constexpr uint64_t part_output = 1u << 20;
 
 struct FrameHeader {
     uint32_t kind;
@@ -73,6 +83,7 @@ struct FrameHeader {
     // The sum of the magnitudes of the piece's addends and counts: no partial sum of a merge
     // strays further than this from where the target stood.
     double magnitude;
+    uint64_t resume;  // FRAME_PART: where in the piece the next part starts
 };
 
 struct Writer {
@@ -174,6 +185,8 @@ struct Run {
     int err_file = -1;
     std::size_t current = 0;
     InputFile input = {};
+    char* piece_end = nullptr;  // the end of the piece in `buffer` (input.end: of the slice)
+    std::size_t slice = 0;      // the bytes of a slice
     char* buffer = nullptr;
     std::size_t buffer_room = 0;
     SharedString* untouched = nullptr;
@@ -198,6 +211,7 @@ struct Run {
     // For each global, the elements of an array that merges as MERGE_MADE before the piece.
     std::vector<std::size_t> sizes_before;
     double magnitude = 0;  // of the frame being written (FrameHeader::magnitude)
+    uint64_t resume = 0;   // of the FRAME_PART being written
     // The coordinator's: a bound of the magnitude of every accumulated value, and whether it
     // runs the rest of the input itself (from piece `first_here`), as the serial run would.
     double bound = 0;
@@ -525,6 +539,7 @@ void send_frame(FrameKind kind, int status) {
     h.err_bytes = err > 0 ? static_cast<uint64_t>(err) : 0;
     h.merge_bytes = merge.bytes.size();
     h.magnitude = run.magnitude;
+    h.resume = run.resume;
     Cell nr[2];
     cell_copy(&nr[0], &values_state.builtin_cells[BV_NR]);
     cell_copy(&nr[1], &values_state.builtin_cells[BV_FNR]);
@@ -544,6 +559,20 @@ void set_counter(int which, double value) {
     cell_release(c);
     c->kind = Cell::Number;
     c->number = value;
+}
+
+// Ends the input's text at the end of the slice that starts at its position: just after the
+// first RS byte past slice_bytes, or at the end of the piece.
+void end_slice(InputFile* f) {
+    const auto left = static_cast<std::size_t>(run.piece_end - f->position);
+    if (left <= run.slice) {
+        f->end = run.piece_end;
+        return;
+    }
+    char* from = f->position + run.slice - 1;
+    auto* rs = static_cast<char*>(std::memchr(from, records_state.rs_shadow.character,
+                                              static_cast<std::size_t>(run.piece_end - from)));
+    f->end = rs ? rs + 1 : run.piece_end;
 }
 
 // The main input of the worker: piece `k`.
@@ -588,12 +617,30 @@ InputFile* begin_piece(std::size_t k) {
     f.end = run.buffer + got;
     f.capacity = run.buffer_room - 1;
     f.flags = InputMain | InputAtEnd | InputWholeBlocks;
+    run.piece_end = f.end;
     run.current = k;
+    if (run.plan.prints && !run.here) end_slice(&f);
     return &f;
 }
 
-// The end of a piece's records: its frame, then the next piece, or the worker's end.
+// The end of a slice's records: the next slice, after the frame of a part when the output
+// has grown; at the end of the piece its frame, then the next piece, or the worker's end.
 InputFile* worker_next_piece() {
+    InputFile& f = run.input;
+    if (f.end < run.piece_end) {
+        std::fflush(stdout);
+        const off_t out = ::lseek(run.out_file, 0, SEEK_CUR);
+        const off_t err = ::lseek(run.err_file, 0, SEEK_CUR);
+        if (static_cast<uint64_t>(out > 0 ? out : 0) + static_cast<uint64_t>(err > 0 ? err : 0) >
+            part_output) {
+            run.resume = static_cast<uint64_t>(f.end - run.buffer);
+            send_frame(FRAME_PART, 0);
+            reset_merged_globals();
+        }
+        f.position = f.end;
+        end_slice(&f);
+        return &f;
+    }
     send_frame(FRAME_PIECE, 0);
     const std::size_t next = run.current + static_cast<std::size_t>(run.jobs);
     if (next >= run.pieces.size()) std::_Exit(0);
@@ -642,13 +689,23 @@ InputFile* next_piece_here() {
 // The rest of the input from piece k, run here as the serial run would, the workers ended:
 // a merge that might leave the finite numbers (where the serial run ends with its error, at
 // its record) is not the pieces' to make.
-int run_rest_here(std::size_t k) {
+// After parts of the piece were merged, it goes on from byte `resume` of it with the record
+// counts `nr` and `fnr` that their frames ended with.
+int run_rest_here(std::size_t k, uint64_t resume, double nr, double fnr) {
     end_workers();
     run.jobs = 1;
     run.here = true;
     run.first_here = k;
     records_state.next_piece = next_piece_here;
-    records_state.main_input = begin_piece(k);
+    InputFile* f = begin_piece(k);
+    if (resume > 0) {
+        f->position = run.buffer + resume;
+        if (run.plan.reads_position) {
+            set_counter(BV_NR, nr);
+            set_counter(BV_FNR, fnr);
+        }
+    }
+    records_state.main_input = f;
     return MAIN_RULES_HERE;
 }
 
@@ -1047,6 +1104,8 @@ int coordinate() {
     ::fcntl(1, F_SETPIPE_SZ, 1 << 20);
 
     run.bound = starting_bound();
+    uint64_t resume = 0;  // where the current piece goes on after its parts merged so far
+    double nr = 0, fnr = 0;
     std::string last_record;
     bool any = false;
     std::vector<char> merge;
@@ -1055,7 +1114,7 @@ int coordinate() {
         const int from = run.channels[k % static_cast<std::size_t>(run.jobs)];
         if (!read_all(from, &h, sizeof h)) worker_failed();
         // 2^1000: far enough from the largest double that rounding cannot reach it.
-        if (!(run.bound + h.magnitude < 0x1p1000)) return run_rest_here(k);
+        if (!(run.bound + h.magnitude < 0x1p1000)) return run_rest_here(k, resume, nr, fnr);
         run.bound += h.magnitude;
         copy_out(from, 1, h.out_bytes);
         copy_out(from, 2, h.err_bytes);
@@ -1069,6 +1128,15 @@ int coordinate() {
         merge_piece(&r, &last_record);
         if (!r.ok) worker_failed();
         any = true;
+        if (h.kind == FRAME_PART) {
+            // The rest of the same piece comes next, from the same worker.
+            resume = h.resume;
+            nr = h.nr;
+            fnr = h.fnr;
+            --k;
+            continue;
+        }
+        resume = 0;
         if (h.kind == FRAME_EXIT) {
             stop_workers();
             if (run.plan.reads_position) {
@@ -1181,5 +1249,6 @@ void prepare_parallel_run() {
     if (!run.plan.parallel) return;
     run.jobs = startup_state.jobs;
     run.chunk = startup_state.chunk ? startup_state.chunk : default_chunk_bytes;
+    run.slice = run.chunk / 4 < largest_slice ? run.chunk / 4 + 1 : largest_slice;
     execute_state.main_rules_start = start_main_rules;
 }

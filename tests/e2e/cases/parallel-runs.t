@@ -1132,3 +1132,14 @@ a 0 3
 b 0 2
 c 1e+308 2
 d 4 1
+
+### a piece whose output grows large goes in parts, each merged as a piece of its own
+=== args
+-W jobs=2 -W chunk=1500 '{ for (i = 0; i < 2000; i++) print; s += NR; n[$1]++; last = NR; made[NR % 7] } END { print s, n["r"], last, length(made), NR }' a
+=== file a
+=== repeat 16
+r aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+=== stdout
+=== repeat 32000
+r aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+136 16 16 7 16
