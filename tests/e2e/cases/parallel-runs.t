@@ -1143,3 +1143,26 @@ r aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 === repeat 32000
 r aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 136 16 16 7 16
+
+### elements that reading makes, into the places that BEGIN deleted (x, w and the new S, R share lists)
+=== args
+-W jobs=3 -W chunk=2 'BEGIN { z["a"]; z["x"]; z["y"]; z["w"]; delete z["x"]; delete z["w"] } { x = z[$1] } END { for (k in z) print k }' a
+=== file a
+b
+S
+d
+R
+a
+.
+f
+-
+=== stdout
+-
+R
+.
+S
+y
+a
+b
+d
+f
