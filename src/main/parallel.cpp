@@ -529,7 +529,16 @@ void send_frame(FrameKind kind, int status) {
     Writer& merge = run.merge;
     merge.bytes.clear();
     run.magnitude = 0;
-    if (kind != FRAME_FAILED) write_merge_data(&merge);
+    if (kind != FRAME_FAILED) {
+        write_merge_data(&merge);
+    } else {
+        // No merge follows an error, but a sum the serial run made before it may have left
+        // the finite numbers first: the coordinator weighs the addends all the same. (A
+        // count moves a sum by at most the increments a worker can make, far from that.)
+        for (std::size_t i = 0; i < run.addends_used; ++i)
+            for (const AddendRun& r : run.addends[i])
+                run.magnitude += std::fabs(r.value) * static_cast<double>(r.count);
+    }
     FrameHeader h{};
     h.kind = kind;
     h.status = status;

@@ -1166,3 +1166,23 @@ a
 b
 d
 f
+
+### a sum that leaves the finite numbers in the record where a worker then fails: the serial error
+=== args
+-W jobs=2 -W chunk=1 '{ print NR; s += $1; if ($2 == "z") x = 1 / 0 } END { print s }' a
+=== file a
+1
+5e300
+1
+1.79769313e308 z
+1
+=== stdout
+1
+2
+3
+4
+=== stderr
+vole: run time error: floating point overflow
+	FILENAME="a" FNR=4 NR=4
+=== status
+1
