@@ -1171,10 +1171,14 @@ int coordinate() {
 
 // Standard output and error are one open file (a file, a pipe or a terminal both are): the
 // serial run's buffering decides how their bytes interleave there, which pieces would not keep.
+// (/dev/null keeps nothing of either.)
 bool one_output_file() {
-    struct stat out, err;
-    return ::fstat(1, &out) == 0 && ::fstat(2, &err) == 0 && out.st_dev == err.st_dev &&
-           out.st_ino == err.st_ino;
+    struct stat out, err, null;
+    if (::fstat(1, &out) != 0 || ::fstat(2, &err) != 0 || out.st_dev != err.st_dev ||
+        out.st_ino != err.st_ino)
+        return false;
+    return !(S_ISCHR(out.st_mode) && ::stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) &&
+             out.st_rdev == null.st_rdev);
 }
 
 int start_main_rules() {
