@@ -5,8 +5,8 @@
 #include "records/split.h"
 
 const BuiltinEntry builtin_table[builtin_count] = {
-#define BUILTIN_FUNCTION(name, least, greatest) {#name, bi_##name, least, greatest},
-#define BUILTIN_KEYWORD(name, token, takes, entries)
+#define BUILTIN_FUNCTION(name, least, greatest, effect) {#name, bi_##name, least, greatest},
+#define BUILTIN_KEYWORD(name, token, takes, entries, effect)
 #include "builtins/builtins.def"
 #undef BUILTIN_FUNCTION
 #undef BUILTIN_KEYWORD
@@ -15,10 +15,11 @@ const BuiltinEntry builtin_table[builtin_count] = {
 namespace {
 
 const RoutineEntry routine_table[] = {
-#define BUILTIN_FUNCTION(name, least, greatest) \
-    {#name, bi_##name, least == greatest ? TAKES_FIXED : TAKES_COUNTED, least, greatest},
-#define BUILTIN_KEYWORD(name, token, takes, entries) \
-    {#name, bi_##name, TAKES_##takes, entries, entries},
+#define BUILTIN_FUNCTION(name, least, greatest, effect)                 \
+    {#name, bi_##name, least == greatest ? TAKES_FIXED : TAKES_COUNTED, \
+     least, greatest,  EFFECT_##effect},
+#define BUILTIN_KEYWORD(name, token, takes, entries, effect) \
+    {#name, bi_##name, TAKES_##takes, entries, entries, EFFECT_##effect},
 #include "builtins/builtins.def"
 #undef BUILTIN_FUNCTION
 #undef BUILTIN_KEYWORD

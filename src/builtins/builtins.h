@@ -26,8 +26,8 @@ struct BuiltinEntry {
 
 // The built-in function table: the BUILTIN_FUNCTION rows of builtins.def, in their order.
 inline constexpr int builtin_count = 0
-#define BUILTIN_FUNCTION(name, least, greatest) +1
-#define BUILTIN_KEYWORD(name, token, takes, entries)
+#define BUILTIN_FUNCTION(name, least, greatest, effect) +1
+#define BUILTIN_KEYWORD(name, token, takes, entries, effect)
 #include "builtins/builtins.def"
 #undef BUILTIN_FUNCTION
 #undef BUILTIN_KEYWORD
@@ -44,6 +44,20 @@ enum RoutineTakes : uint8_t {
                     // the name and such a count below it
 };
 
+// What a routine does beyond giving its result (the `effect` column of builtins.def), for the
+// parallel plan (execute/parallel_plan.h), which must know what ties one record to another.
+enum RoutineEffect : uint8_t {
+    EFFECT_NONE,
+    EFFECT_RANDOM,      // rand, srand: the generator's state runs through the whole input
+    EFFECT_CLOSE,       // close: a file or command
+    EFFECT_COMMAND,     // system
+    EFFECT_INPUT,       // getline
+    EFFECT_MATCH,       // match: sets RSTART and RLENGTH
+    EFFECT_SPLIT,       // split: rewrites the array it takes
+    EFFECT_SUBSTITUTE,  // sub, gsub: rewrite the target whose address they take
+    EFFECT_OUTPUT,      // print, printf: to a redirection when the kind on top says so
+};
+
 // A row of the routine table: every routine of builtins.def (a function or one whose calls have
 // grammar of their own: split, match, getline, sub, gsub, print, printf).
 struct RoutineEntry {
@@ -52,6 +66,7 @@ struct RoutineEntry {
     RoutineTakes takes;
     uint8_t least;
     uint8_t greatest;
+    RoutineEffect effect;
 };
 
 // The row of `routine`, or null for a routine that builtins.def does not list.

@@ -76,6 +76,21 @@ enum Flow : uint8_t {
     FLOW_END,     // nowhere: the block, the record, the call or the run ends, the stack empty
 };
 
+// What an opcode does to the place or array it takes or names (the `access` column), for the
+// parallel plan (parallel_plan.h).
+enum Access : uint8_t {
+    ACCESS_NONE,
+    ACCESS_READ,        // reads the value of the global its operand names
+    ACCESS_ASSIGN,      // assigns the place it takes
+    ACCESS_ACCUMULATE,  // adds to or subtracts from the place it takes (increments too)
+    ACCESS_UPDATE,      // rewrites the place it takes from its old value otherwise
+    ACCESS_LOOK,        // looks at the keys of the array it takes (in, length, for-in)
+    ACCESS_DELETE,      // deletes elements of the array it takes
+    ACCESS_RANGE,       // a range pattern: its state runs from record to record
+    ACCESS_NEXTFILE,    // skips the rest of the file
+    ACCESS_EXIT,        // ends the main rules: the rest of the input is left unread
+};
+
 enum Opcode : uint16_t {
 #define OPCODE(name, number, ...) OP_##name = number,
 #include "execute/opcodes.def"
@@ -129,19 +144,21 @@ struct OpcodeInfo {
     Fusion fuses;
     int16_t read;  // the value push of the same place, or OP_none
     int16_t held;  // the element push that holds the key, or what finds it again, or OP_none
+    Access access;
 };
 
 // A row of opcodes.def as opcode_info holds it.
 constexpr OpcodeInfo opcode_row(const char* name, OperandShape shape, int8_t takes, int8_t leaves,
                                 PushKind pushes, Flow flow, Fusion fuses, int16_t read,
-                                int16_t held) {
-    return {name, shape_words[shape], shape, takes, leaves, pushes, flow, fuses, read, held};
+                                int16_t held, Access access) {
+    return {name,  shape_words[shape], shape, takes, leaves, pushes, flow, fuses, read, held,
+            access};
 }
 
 inline constexpr OpcodeInfo opcode_info[] = {
-#define OPCODE(name, number, shape, takes, leaves, pushes, flow, fuses, read, held)           \
+#define OPCODE(name, number, shape, takes, leaves, pushes, flow, fuses, read, held, access)   \
     opcode_row(#name, SHAPE_##shape, takes, leaves, PUSH_##pushes, FLOW_##flow, FUSE_##fuses, \
-               OP_##read, OP_##held),
+               OP_##read, OP_##held, ACCESS_##access),
 #include "execute/opcodes.def"
 #undef OPCODE
 };
@@ -177,7 +194,7 @@ constexpr bool numbers_are_positions() {
     return true;
 }
 static_assert(numbers_are_positions(), "every opcode's number is its position in opcodes.def");
-static_assert(opcode_count == 100, "100 opcodes, numbered 0 to 99");
+static_assert(opcode_count == 104, "104 opcodes, numbered 0 to 103");
 static_assert(sizeof fusion_info / sizeof fusion_info[0] == 4, "four kinds of fusion");
 }  // namespace opcode_order
 

@@ -607,6 +607,25 @@ __attribute__((always_inline)) inline void pre_increment(Cell*& sp, Instruction*
     sp->number = t->number;
 }
 
+// note_add, note_sub (takes 2), note_inc, note_dec (takes 1): the accumulation of a worker's
+// merged global, its addend noted first.
+[[gnu::noinline]] Cell* noted_accumulation(Cell* sp, int takes, bool subtract,
+                                           const Instruction* at) {
+    double a = 1.0;
+    if (takes == 2) {
+        Cell* v = sp--;
+        if (v->kind != Cell::Number) cell_to_number(v);
+        a = v->number;
+    }
+    Cell* t = sp->cell;
+    if (t->kind != Cell::Number) cell_to_number(t);
+    execute_state.note_addend(t, a, subtract, at);
+    t->number = subtract ? t->number - a : t->number + a;
+    sp->kind = Cell::Number;
+    sp->number = t->number;
+    return sp;
+}
+
 // Compound assignment to a field-like target: op is the plain arithmetic opcode.
 void field_compound(Cell* sp, int op) {
     Cell& scratch = execute_state.scratch_cell;
@@ -688,6 +707,7 @@ void release_left_activations();
 
 // exit0: runs the END code unless it is absent or already running. Returns where to go on.
 Instruction* leave_for_end(Cell** sp) {
+    if (execute_state.rule_exit && !execute_state.end_started) execute_state.rule_exit();
     if (!program.end_block.start || execute_state.end_started)
         exit_program(execute_state.exit_code);
     execute_state.end_started = true;
@@ -1032,7 +1052,7 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
 #define OPCODE(name, ...) &&op_##name,
 #include "execute/opcodes.def"
 #undef OPCODE
-        BAD4 BAD4 BAD4 BAD4 BAD4 BAD4 BAD4};
+        BAD4 BAD4 BAD4 BAD4 BAD4 BAD4};
 #undef BAD4
     static_assert(sizeof dispatch / sizeof dispatch[0] == kDispatchSize, "a label per entry");
 #endif
@@ -1517,6 +1537,17 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
                 NEXT;
             }
             OPCASE(omain) {
+                if (execute_state.main_rules_start) {
+                    const int how = execute_state.main_rules_start();
+                    if (how == MAIN_RULES_DONE) {
+                        pc = input_exhausted();
+                        NEXT;
+                    }
+                    if (how == MAIN_RULES_EXITED) {
+                        pc = leave_for_end(&sp);
+                        NEXT;
+                    }
+                }
                 main_input_open();
                 execute_state.main_loop_top = pc;
                 pc = program.main_loop_read;
@@ -1600,6 +1631,24 @@ void execute(Instruction* pc, Cell* sp, Cell* fp) {
             OPCASE(lae_again) {  // key &L[key] v -> &L[key] v
                 sp = held_element(pc, sp, fp);
                 ++pc;
+                NEXT;
+            }
+
+            // ---- a worker's accumulations into merged globals ----
+            OPCASE(note_add) {  // &v a -> v+a
+                sp = noted_accumulation(sp, 2, false, pc - 1);
+                NEXT;
+            }
+            OPCASE(note_sub) {  // &v a -> v-a
+                sp = noted_accumulation(sp, 2, true, pc - 1);
+                NEXT;
+            }
+            OPCASE(note_inc) {  // &v -> v+1
+                sp = noted_accumulation(sp, 1, false, pc - 1);
+                NEXT;
+            }
+            OPCASE(note_dec) {  // &v -> v-1
+                sp = noted_accumulation(sp, 1, true, pc - 1);
                 NEXT;
             }
 

@@ -81,6 +81,18 @@ void program_reset() {
     program = Program{};  // the names' storage is released with the old vector
 }
 
+unsigned program_line_of(const void* owner, const Instruction* start, const Instruction* at) {
+    const long offset = at - start;
+    unsigned line = 0;
+    long best = -1;
+    for (const LineMark& m : program.line_marks)
+        if (m.owner == owner && m.offset <= offset && m.offset >= best) {
+            best = m.offset;
+            line = m.line;
+        }
+    return line;
+}
+
 void program_add_name(int kind, const void* target, const char* name) {
     program.names.push_back({kind, target, name});
 }

@@ -45,6 +45,14 @@ struct ProgramName {
     const char* name;
 };
 
+// The source line of the code from word `offset` of a block on, up to the next mark of that
+// block: `owner` is the CodeBlock of BEGIN, the main rules or END, or a function's FunctionInfo.
+struct LineMark {
+    const void* owner;
+    int offset;
+    unsigned line;
+};
+
 struct Program {
     CodeBlock begin_block = {};
     CodeBlock main_block = {};
@@ -58,11 +66,20 @@ struct Program {
     // these, which are never written.
     double shared_zero = 0.0;
     double shared_one = 1.0;
+    // Whether the translator marks the source line of every opcode it writes: only when a
+    // parallel run is asked for, whose plan names the line of the reason it runs serially.
+    bool record_lines = false;
+    // The marks, in the order written (a word may be marked again after code was moved).
+    std::vector<LineMark> line_marks;
 };
 
 // The one program. The member initializers are its start-up state, which program_reset
 // restores.
 extern Program program;
+
+// The source line of word `at` of the code that `owner` holds from `start` (see LineMark), or 0
+// when no line was marked.
+unsigned program_line_of(const void* owner, const Instruction* start, const Instruction* at);
 
 // A number constant of value `d` for the code to hold.
 double* new_number_constant(double d);

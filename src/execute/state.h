@@ -75,6 +75,16 @@ struct ExecuteState {
     // end it.
     void (*step_hook)() = nullptr;
 
+    // A parallel run (main/parallel.h). main_rules_start is asked when the main rules start,
+    // before the first record is read, and says how the run goes on (MainRulesStart); rule_exit
+    // is called by an exit in the main rules of a worker, and does not return.
+    int (*main_rules_start)() = nullptr;
+    void (*rule_exit)() = nullptr;
+    // Called by note_add, note_sub, note_inc and note_dec with the target, the addend,
+    // whether it is subtracted and the instruction, before the target changes.
+    void (*note_addend)(Cell* target, double addend, bool subtract,
+                        const Instruction* at) = nullptr;
+
     // ---- The listing (listing.cpp); see listing.h.
 
     // -W dump: the translator lists the code before the program runs. Never set in the reduced
@@ -89,6 +99,11 @@ struct ExecuteState {
                 base_segment + eval_limits::segment_cells - 1};
     }
 };
+
+// What main_rules_start says: read the records here (a serial run, or a worker with its
+// first piece); the input has been read elsewhere and END comes next; an exit in the main
+// rules has happened elsewhere and what follows it comes next (END, with exit_code set).
+enum MainRulesStart : int { MAIN_RULES_HERE = 0, MAIN_RULES_DONE = 1, MAIN_RULES_EXITED = 2 };
 
 // The one run state.
 extern ExecuteState execute_state;

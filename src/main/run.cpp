@@ -10,6 +10,7 @@
 
 #include "builtins/math.h"
 #include "execute/interp.h"
+#include "main/parallel.h"
 #include "main/startup.h"
 #include "main/state.h"
 #include "output/files.h"
@@ -91,6 +92,7 @@ void translate_and_run() {
     if (parse_program() != 0 || values_state.diagnostics.compile_error_count != 0) exit_program(1);
     scanner_close();
     finish_blocks();
+    prepare_parallel_run();
     if (startup_state.accept_program && !startup_state.accept_program()) exit_program(0);
     values_state.run.execution_started = true;
     execute(program.begin_block.start ? program.begin_block.start : program.main_block.start,

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "execute/listing.h"
+#include "execute/program.h"
 #include "main/run.h"
 #include "main/state.h"
 #include "output/files.h"
@@ -61,6 +62,9 @@ const char* const usage_line =
         "  -W sprintf=N   a sprintf buffer of N bytes\n"
         "  -W binmode=N   binary mode: 1 input, 2 output, 3 both\n"
         "  -W posix_space a newline is not a blank when fields are split on blanks\n"
+        "  -W jobs=N      run the main rules in N workers when that is exact (0, auto: one\n"
+        "                 per CPU)\n"
+        "  -W chunk=BYTES the size of the pieces of input the workers take\n"
         "  --             the end of the options\n"
         "  -h, --help     this text\n"
         "\n"
@@ -73,6 +77,16 @@ const char* const usage_line =
 long number_after_equals(const char* value) {
     const char* eq = std::strchr(value, '=');
     return eq ? std::strtol(eq + 1, nullptr, 10) : 0;
+}
+
+// -W jobs=N: N workers; 0, "auto" or no number: one per online CPU (-1 until the main rules
+// start, so that a run that never reads input never asks how many there are).
+void set_jobs(const char* value) {
+    const char* eq = std::strchr(value, '=');
+    long n = eq && std::strcmp(eq + 1, "auto") != 0 ? std::strtol(eq + 1, nullptr, 10) : 0;
+    startup_state.jobs = n <= 0 ? -1 : static_cast<int>(n > 1024 ? 1024 : n);
+    // The plan names the source line of the reason a program runs serially.
+    program.record_lines = startup_state.jobs != 1;
 }
 
 int clamp_to_int(long n) {
@@ -97,6 +111,12 @@ void act_on_w_option(char* value) {
         }
         case 'B': set_binmode(clamp_to_int(number_after_equals(value))); break;
         case 'P': records_state.strict_blanks = true; break;
+        case 'J': set_jobs(value); break;
+        case 'C': {
+            long n = number_after_equals(value);
+            startup_state.chunk = n > 0 ? static_cast<std::size_t>(n) : 0;
+            break;
+        }
         default: report_message(0, "vacuous option: -W %s", value); break;
     }
 }

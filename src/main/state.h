@@ -7,6 +7,7 @@
 // Covered by tests/reset/reset_test.cpp.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 struct StartupState {
@@ -14,6 +15,10 @@ struct StartupState {
     // Asked once the program is translated; false ends the run there with status 0. None in
     // the programs.
     bool (*accept_program)() = nullptr;
+    // -W jobs: the workers of a parallel run (0 or 1: a serial run; -1: one per online CPU);
+    // -W chunk: the size of the pieces the input is cut into for them (main/parallel.h).
+    int jobs = 0;
+    std::size_t chunk = 0;
 };
 
 extern StartupState startup_state;

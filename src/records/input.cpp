@@ -325,6 +325,7 @@ InputFile* open_main_input() {
 }
 
 InputFile* next_main_input(bool first) {
+    if (records_state.next_piece) return records_state.main_input = records_state.next_piece();
     if (records_state.main_input) {
         input_close(records_state.main_input);
         records_state.main_input = nullptr;

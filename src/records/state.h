@@ -132,6 +132,10 @@ struct RecordsState {
 
     // The main input: null until first needed.
     InputFile* main_input = nullptr;
+    // A worker of a parallel run (main/parallel.h) reads pieces of the input, not ARGV: at the
+    // end of each piece the main input asks this for the next one (it never returns null: a
+    // worker whose pieces are done ends there).
+    InputFile* (*next_piece)() = nullptr;
     // The buffer size of a new reader (a page; tests lower it to force every boundary case).
     std::size_t input_initial_capacity = limits::input_page;
     // The text of a released or exhausted reader: always empty.

@@ -229,8 +229,41 @@ void loop_close(Instruction* break_target, Instruction* continue_target) {
     }
 }
 
+namespace {
+
+// The owner of the line marks of the block being written (LineMark).
+const void* marks_owner() {
+    if (translation.scope == SCOPE_FUNCTION && translation.function_being_defined)
+        return translation.function_being_defined;
+    return section_block();
+}
+
+}  // namespace
+
+void mark_line() {
+    program.line_marks.push_back(
+        {marks_owner(), emit_offset(), values_state.diagnostics.token_line});
+}
+
 bool save_code(Instruction* start, int count) {
     if (translation_failed() || count < 0) return false;
+    if (program.record_lines) {
+        // The marks of the piece travel with it.
+        const void* owner = marks_owner();
+        const int from = static_cast<int>(start - active_block_start());
+        std::vector<LineMark> moved;
+        std::vector<LineMark>& marks = program.line_marks;
+        for (std::size_t i = 0; i < marks.size();) {
+            if (marks[i].owner == owner && marks[i].offset >= from &&
+                marks[i].offset < from + count) {
+                moved.push_back({owner, marks[i].offset - from, marks[i].line});
+                marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+        translation.moved_line_marks.push_back(std::move(moved));
+    }
     translation.moved_code_stack.emplace_back(start, start + count);
     pending_code_saved(static_cast<int>(start - active_block_start()), count,
                        static_cast<int>(translation.moved_code_stack.size()));
@@ -245,6 +278,12 @@ int restore_code(Instruction* at) {
     if (count) std::memcpy(at, piece.data(), to_size(count) * sizeof(Instruction));
     pending_code_restored(static_cast<int>(translation.moved_code_stack.size()),
                           static_cast<int>(at - active_block_start()));
+    if (program.record_lines && !translation.moved_line_marks.empty()) {
+        const int to = static_cast<int>(at - active_block_start());
+        for (const LineMark& m : translation.moved_line_marks.back())
+            program.line_marks.push_back({m.owner, m.offset + to, m.line});
+        translation.moved_line_marks.pop_back();
+    }
     translation.moved_code_stack.pop_back();
     return count;
 }

@@ -20,8 +20,12 @@
 // Reports the size limit of the active block; called when a word would not fit.
 [[noreturn]] void code_block_full();
 
+// Marks the source line of the opcode about to be written (program.record_lines).
+void mark_line();
+
 inline void emit_op(Opcode op) {
     if (translation.emit_point == translation.emit_end) code_block_full();
+    if (__builtin_expect(program.record_lines, false)) mark_line();
     (translation.emit_point++)->op = op;
 }
 inline void emit_int(intptr_t value) {

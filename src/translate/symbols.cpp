@@ -25,7 +25,7 @@ const KeywordRow keyword_table[] = {
 #define KEYWORD(name, token) {#name, T_##token},
 #include "translate/keywords.def"
 #undef KEYWORD
-#define BUILTIN_FUNCTION(name, least, greatest)
+#define BUILTIN_FUNCTION(name, least, greatest, effect)
 #define BUILTIN_KEYWORD(name, token, ...) {#name, T_##token},
 #include "builtins/builtins.def"
 #undef BUILTIN_FUNCTION

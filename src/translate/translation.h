@@ -120,6 +120,9 @@ struct Translation {
     // saved before it are never put back, and hold the only references of the constants in
     // them until the reset gives those back.
     std::vector<std::vector<Instruction>> moved_code_stack;
+    // The line marks of each piece on moved_code_stack, offsets counted from the piece's start
+    // (empty unless program.record_lines).
+    std::vector<std::vector<LineMark>> moved_line_marks;
     // The cats that join the operands of concatenations, in the order written; a concatenation's
     // descriptor (codegen.h) says where its own begin and how many they are. The first
     // open_cats entries belong to the concatenations not yet ended, outermost first; the

@@ -1,8 +1,11 @@
 // Associative arrays; see array.h.
 #include "values/array.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "values/checked.h"
 #include "values/diagnostics.h"
@@ -710,7 +713,10 @@ bool array_next_key(ArrayLoopState* state) {
     }
 }
 
-void array_free(AssocArray* array) {
+namespace {
+
+// Gives back every element and table of the array, leaving its own block.
+void free_contents(AssocArray* array) {
     for (unsigned b = 0; b < kBuckets; ++b) {
         for (ArrayNode* n = array->heads[b]; n;) {
             ArrayNode* next = n->next;
@@ -728,7 +734,35 @@ void array_free(AssocArray* array) {
             if (array->holes[b].nodes) block_free(array->holes[b].nodes, array->holes[b].cap);
         block_free(array->holes, bytes_to_units(sizeof(HoleHeap) * kBuckets));
     }
+}
+
+}  // namespace
+
+void array_free(AssocArray* array) {
+    free_contents(array);
     block_free(array, kArrayUnits);
+}
+
+void array_renew(AssocArray* array) {
+    free_contents(array);
+    std::memset(array, 0, sizeof *array);
+}
+
+const SharedString* array_element_key(const Cell* element) {
+    const auto* node = reinterpret_cast<const ArrayNode*>(reinterpret_cast<const char*>(element) -
+                                                          offsetof(ArrayNode, value));
+    return node->key;
+}
+
+void array_visit_by_creation(AssocArray* array, ArrayVisitor visit, void* context) {
+    std::vector<ArrayNode*> nodes;
+    nodes.reserve(array->live);
+    for (unsigned b = 0; b < kBuckets; ++b)
+        for (ArrayNode* n = array->heads[b]; n; n = n->next)
+            if (n->key) nodes.push_back(n);
+    std::sort(nodes.begin(), nodes.end(),
+              [](const ArrayNode* x, const ArrayNode* y) { return x->seq < y->seq; });
+    for (ArrayNode* n : nodes) visit(context, n->key, &n->value);
 }
 
 ArrayLoopState* array_loop_state_new() {
@@ -743,6 +777,11 @@ uint64_t array_changes(const AssocArray* array) {
 
 std::size_t array_size(const AssocArray* array) {
     return array->live;
+}
+
+bool array_has_holes(const AssocArray* array) {
+    // Every node ever made has its number; a hole is a node without a key.
+    return array->live != array->next_seq;
 }
 
 unsigned array_bucket_of(const char* text, std::size_t len) {

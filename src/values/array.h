@@ -89,6 +89,15 @@ bool array_next_key(ArrayLoopState* state);
 
 // Releases every element and the array itself.
 void array_free(AssocArray* array);
+// Releases every element and makes the array as array_new makes one, in place: unlike
+// array_clear, no hole is left, so the elements made next take the places a new array gives.
+void array_renew(AssocArray* array);
+// Calls `visit` with each live element's key and value, in the order the elements were made.
+using ArrayVisitor = void (*)(void* context, const SharedString* key, Cell* value);
+void array_visit_by_creation(AssocArray* array, ArrayVisitor visit, void* context);
+// The key of the element whose value cell `element` is (an address array_find gave, of an
+// element still there).
+const SharedString* array_element_key(const Cell* element);
 
 // A new loop state for the translator (zeroed).
 ArrayLoopState* array_loop_state_new();
@@ -100,6 +109,9 @@ uint64_t array_changes(const AssocArray* array);
 
 // The number of live elements.
 std::size_t array_size(const AssocArray* array);
+// Whether a delete left places that the next elements made take (they then come earlier in
+// creation order than the elements made before them).
+bool array_has_holes(const AssocArray* array);
 
 // The bucket of a key text: h = 2h + byte (mod 65536) over the bytes up to the first NUL,
 // then h mod 37. Exposed for tests of the visiting order.

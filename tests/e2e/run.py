@@ -1,7 +1,16 @@
 #!/usr/bin/env python3
 """Runs end-to-end case files against one vole program.
 
-    run.py --build full|small PATH/TO/vole CASEFILE...
+    run.py --build full|small [--extra ARGS] PATH/TO/vole CASEFILE...
+
+With --extra, ARGS (split as a POSIX shell would) go first on every command line, and every
+case must still give what it expects: the second pass of the suite runs it so with -W jobs and a
+tiny -W chunk, so that each case whose program and input allow it runs in parallel and the
+others serially; there standard input is a regular file holding the stdin section (the workers
+cut a regular file, a pipe runs serially), unless the case sets descriptor 0 itself. The one
+difference allowed is the line of -W dump that says how the run goes
+("parallel" or "serial: ..."), printed only when -W jobs asks for workers: it is taken out of
+standard error before the comparison when the case lists the code.
 
 A case file holds one or more cases. Each case starts with a line "### NAME" and has sections,
 each introduced by a line "=== SECTION"; a section's content is the lines up to the next header.
@@ -13,7 +22,8 @@ each introduced by a line "=== SECTION"; a section's content is the lines up to 
     === written NAME  what file NAME must hold after the run
     === fd N          descriptor N (0, 1 or 2) of vole: "closed", "full" (/dev/full) or
                       "broken pipe" (a pipe whose reading end is closed); standard output and
-                      error so given are not captured
+                      error so given are not captured; for 2 also "stdout": the descriptor
+                      standard output is, so that the stdout section holds both
     === sigpipe       "ignored": vole starts with SIGPIPE ignored, as a shell's trap '' PIPE
                       leaves it (otherwise at its default action)
     === stdout        expected standard output, exactly
@@ -43,6 +53,7 @@ each copy, "{i}" stands for the copy's number, counting from 0. A repeat line ma
 another: it applies to the lines that one stands for.
 """
 import os
+import re
 import shlex
 import signal
 import subprocess
@@ -152,6 +163,8 @@ def descriptors(secs, build):
         elif how == "full":
             streams[fd] = os.open("/dev/full", os.O_RDWR)
             opened.append(streams[fd])
+        elif how == "stdout" and fd == 2:
+            streams[fd] = subprocess.STDOUT
         elif how == "broken pipe":
             r, w = os.pipe()
             os.close(r)
@@ -162,13 +175,33 @@ def descriptors(secs, build):
     return streams, closed, opened
 
 
-def run_case(vole, build, case):
+# The plan line of -W dump (see the docstring).
+PLAN_LINE = re.compile(rb"^(parallel|serial: .*)\n", re.M)
+
+
+def w_words(args):
+    """The first letters of the -W words of a command line, in lower case."""
+    letters = set()
+    for i, a in enumerate(args):
+        if a == "--":
+            break
+        word = a[2:] if a.startswith("-W") and len(a) > 2 else (
+            args[i + 1] if a == "-W" and i + 1 < len(args) else None)
+        if word:
+            letters.add(word[:1].lower())
+    return letters
+
+
+def run_case(vole, build, case, extra=()):
     secs = case["sections"]
     if "only full" in secs and build != "full":
         return None
     if "only small" in secs and build != "small":
         return None
     args = shlex.split(pick(secs, "args", build).decode()) if pick(secs, "args", build) is not None else []
+    # The plan line that only the extra words bring is not the case's to expect.
+    strip_plan = bool(extra) and "d" in w_words(args) and "j" not in w_words(args)
+    args = list(extra) + args
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LC_ALL": "C"}
     # A sanitizer report must never pass for an expected status of 1.
     env["ASAN_OPTIONS"] = "exitcode=86:detect_leaks=0"
@@ -200,6 +233,13 @@ def run_case(vole, build, case):
             for fd in closed:
                 os.close(fd)
 
+        if extra and 0 not in streams:
+            with tempfile.TemporaryFile() as f:
+                f.write(stdin)
+                f.flush()
+                f.seek(0)
+                streams[0] = os.dup(f.fileno())
+            opened.append(streams[0])
         try:
             p = subprocess.run([vole] + args, input=None if 0 in streams else stdin,
                                stdin=streams.get(0), stdout=streams.get(1, subprocess.PIPE),
@@ -212,6 +252,8 @@ def run_case(vole, build, case):
                 os.close(fd)
         p.stdout = p.stdout or b""
         p.stderr = p.stderr or b""
+        if strip_plan:
+            p.stderr = PLAN_LINE.sub(b"", p.stderr, count=1)
         problems = []
         for header, body in secs.items():
             if header.startswith("written "):
@@ -256,12 +298,20 @@ def main():
     argv = sys.argv[1:]
     if len(argv) < 3 or argv[0] != "--build":
         raise SystemExit(__doc__)
-    build, vole, files = argv[1], os.path.abspath(argv[2]), argv[3:]
+    build, argv = argv[1], argv[2:]
+    extra = []
+    if argv and argv[0] == "--extra":
+        if len(argv) < 2:
+            raise SystemExit(__doc__)
+        extra, argv = shlex.split(argv[1]), argv[2:]
+    if not argv:
+        raise SystemExit(__doc__)
+    vole, files = os.path.abspath(argv[0]), argv[1:]
     failed = 0
     ran = 0
     for path in files:
         for case in parse(path):
-            problems = run_case(vole, build, case)
+            problems = run_case(vole, build, case, extra)
             if problems is None:
                 continue
             ran += 1

@@ -5,7 +5,9 @@
 // a command or change ARGV is not run (harness.cpp); every other runs within the harness's
 // bounds of steps, output and memory. Each input runs twice, with every layer reset after
 // each run: both runs must end alike and print the same, or the first one left something
-// behind. An error is an orderly end: status 1 with vole's own message.
+// behind. An error is an orderly end: status 1 with vole's own message. A third run asks for
+// workers and pieces of a few bytes (-W jobs, -W chunk): whether the program then runs in
+// parallel or serially, it must end and print exactly as the first run.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,5 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                        fuzz::quoted(first.out) + " " + fuzz::quoted(first.err) +
                        "\nsecond: " + std::to_string(second.status) + " " +
                        fuzz::quoted(second.out) + " " + fuzz::quoted(second.err));
+    fuzz::RunResult parallel =
+        fuzz::run({"-W", "jobs=3", "-W", "chunk=5", "--", program}, input, fuzz::Mode::Sandboxed);
+    if (parallel.over_budget) return 0;
+    if (parallel.status != first.status || parallel.out != first.out || parallel.err != first.err)
+        fuzz::fail("a parallel run differs from the serial run",
+                   detail + "\nserial:   " + std::to_string(first.status) + " " +
+                       fuzz::quoted(first.out) + " " + fuzz::quoted(first.err) +
+                       "\nparallel: " + std::to_string(parallel.status) + " " +
+                       fuzz::quoted(parallel.out) + " " + fuzz::quoted(parallel.err));
     return 0;
 }

@@ -192,10 +192,13 @@ TEST_F(Arrays, DeletedElementsLeaveHolesThatNewElementsTake) {
     find(a, k[0]);
     find(a, k[1]);
     find(a, k[2]);  // list: 2 1 0
+    EXPECT_FALSE(array_has_holes(a));
     erase(a, k[1]);
     erase(a, "not there");
+    EXPECT_TRUE(array_has_holes(a));
     EXPECT_EQ(walk(a), (std::vector<std::string>{k[2], k[0]}));
     find(a, k[3]);  // takes 1's place
+    EXPECT_FALSE(array_has_holes(a));
     EXPECT_EQ(walk(a), (std::vector<std::string>{k[2], k[3], k[0]}));
     erase(a, k[0]);
     erase(a, k[2]);  // holes at the first and the last place
@@ -236,6 +239,7 @@ TEST_F(Arrays, DeletingEveryElementDuringTheWalk) {
     EXPECT_EQ(seen.size(), 99u);
     EXPECT_EQ(seen.count("4"), 0u);
     EXPECT_EQ(array_size(a), 0u);
+    EXPECT_TRUE(array_has_holes(a));
     EXPECT_TRUE(walk(a).empty());
 }
 
@@ -252,6 +256,7 @@ TEST_F(Arrays, ClearingIsDeletingEveryElement) {
     array_clear(a);
     for (const std::string& key : walk(b)) erase(b, key);
     EXPECT_EQ(array_size(a), 0u);
+    EXPECT_TRUE(array_has_holes(a));
     EXPECT_TRUE(walk(a).empty());
     EXPECT_EQ(find(a, num(1e12), ARRAY_LOOK), nullptr);
     AssocArray* fresh = array_new();
@@ -297,6 +302,7 @@ TEST_F(Arrays, SplitLoadsEmptyTheArrayFirst) {
     // No pieces: the array ends empty.
     split_load_array(a, 0);
     EXPECT_EQ(array_size(a), 0u);
+    EXPECT_TRUE(array_has_holes(a));
     EXPECT_TRUE(walk(a).empty());
 
     // 1 to 11 from a split: "1" .. "9", then "10", "11".

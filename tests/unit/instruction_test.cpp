@@ -156,3 +156,58 @@ TEST(Routines, TheFunctionTableAndTheRoutineTableAgree) {
     EXPECT_EQ(builtin_routine(nullptr), nullptr);
     EXPECT_EQ(builtin_routine_name(nullptr), nullptr);
 }
+
+// The access column, which the parallel plan asks: every opcode that takes a place and changes
+// it says how, and what changes a place takes one; the value push of a global reads it.
+TEST(Opcodes, AccessAgreesWithTheStackEffect) {
+    for (int op = 0; op < opcode_count; ++op) {
+        const OpcodeInfo& o = info(op);
+        switch (o.access) {
+            case ACCESS_ASSIGN: EXPECT_EQ(o.takes, 2) << o.name; break;
+            case ACCESS_UPDATE: EXPECT_TRUE(o.takes == 2 || o.takes == BY_COUNT) << o.name; break;
+            case ACCESS_ACCUMULATE:
+                EXPECT_TRUE(o.takes == 1 || o.takes == 2) << o.name;
+                EXPECT_EQ(o.leaves, 1) << o.name;
+                break;
+            case ACCESS_READ:
+                EXPECT_EQ(o.pushes, PUSH_VALUE) << o.name;
+                EXPECT_TRUE(o.shape == SHAPE_VAR || o.shape == SHAPE_ARRAY ||
+                            o.shape == SHAPE_SYMBOL)
+                    << o.name;
+                break;
+            case ACCESS_EXIT:
+            case ACCESS_NEXTFILE: EXPECT_EQ(o.flow, FLOW_END) << o.name; break;
+            default: break;
+        }
+        // An assignment statement's fused pop drops the value of a change of a place.
+        if (o.fuses == FUSE_POP) {
+            EXPECT_TRUE(o.access == ACCESS_ASSIGN || o.access == ACCESS_ACCUMULATE ||
+                        o.access == ACCESS_UPDATE)
+                << o.name;
+        }
+        // The address pushes of globals have a value twin that reads the same place.
+        if (o.read != OP_none && (o.shape == SHAPE_VAR || o.shape == SHAPE_ARRAY)) {
+            EXPECT_EQ(info(o.read).access, ACCESS_READ) << o.name;
+        }
+    }
+}
+
+// The effect column: the routines that tie records together are the ones the plan refuses,
+// and the ones that write what they take are split and the substitutions.
+TEST(Builtins, EffectsOfTheRoutines) {
+    struct Row {
+        BuiltinRoutine routine;
+        RoutineEffect effect;
+    };
+    const Row rows[] = {
+        {bi_getline, EFFECT_INPUT},  {bi_system, EFFECT_COMMAND},  {bi_close, EFFECT_CLOSE},
+        {bi_rand, EFFECT_RANDOM},    {bi_srand, EFFECT_RANDOM},    {bi_match, EFFECT_MATCH},
+        {bi_sub, EFFECT_SUBSTITUTE}, {bi_gsub, EFFECT_SUBSTITUTE}, {bi_length, EFFECT_NONE},
+        {bi_substr, EFFECT_NONE},    {bi_fflush, EFFECT_NONE},
+    };
+    for (const Row& r : rows) {
+        const RoutineEntry* e = builtin_routine(r.routine);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->effect, r.effect) << e->name;
+    }
+}
