@@ -151,10 +151,13 @@ __attribute__((always_inline)) inline Cell* print_to(FILE* stream, Cell* sp) {
     return args - 1;
 }
 
-[[gnu::noinline]] Cell* print_redirected(Cell* sp) {
+// print or printf (`to`) with a redirection: the name is given back once the text is written.
+// Kept out of line so that the plain case stays small.
+template <Cell* (*to)(FILE*, Cell*)>
+[[gnu::noinline]] Cell* redirected(Cell* sp) {
     const Cell* name = sp - 1;
     FILE* stream = output_stream(sp);
-    Cell* below = print_to(stream, sp);
+    Cell* below = to(stream, sp);
     string_release(name->str);
     return below;
 }
@@ -162,7 +165,7 @@ __attribute__((always_inline)) inline Cell* print_to(FILE* stream, Cell* sp) {
 }  // namespace
 
 Cell* bi_print(Cell* sp) {
-    if (entry_int(sp) < 0) return print_redirected(sp);
+    if (entry_int(sp) < 0) return redirected<print_to>(sp);
     return print_to(stdout, sp);
 }
 
@@ -640,18 +643,10 @@ __attribute__((always_inline)) inline Cell* printf_to(FILE* stream, Cell* sp) {
     return args - 1;
 }
 
-[[gnu::noinline]] Cell* printf_redirected(Cell* sp) {
-    const Cell* name = sp - 1;
-    FILE* stream = output_stream(sp);
-    Cell* below = printf_to(stream, sp);
-    string_release(name->str);
-    return below;
-}
-
 }  // namespace
 
 Cell* bi_printf(Cell* sp) {
-    if (entry_int(sp) < 0) return printf_redirected(sp);
+    if (entry_int(sp) < 0) return redirected<printf_to>(sp);
     return printf_to(stdout, sp);
 }
 
